@@ -6,6 +6,7 @@
 #include "kernel/base/services/LayerComm.h"
 #include "kernel/base/services/LayerMgr.h"
 #include "kernel/ida/IdaRecordBuffer.h"
+#include "kernel/layers/networks/NetLayers.h"
 
 #include <limits>
 
@@ -44,11 +45,7 @@ QString ItemsText(const QString& Params, const QString& Value)
     return QStringLiteral("???");
 }
 
-std::shared_ptr<ILayerStn> StnLayer()
-{
-    const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
-    return layers ? layers->GetStn() : nullptr;
-}
+using netlayers::StnLayer;
 
 } // namespace
 

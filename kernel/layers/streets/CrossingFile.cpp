@@ -34,11 +34,7 @@ const QString TypeNames[] = {QStringLiteral("Křižovatka"), QStringLiteral("Vlo
 
 const TidaFields& CrossingFields()
 {
-    static const TidaFields fields = MakeIdaFields({
-        Field("Kind", "", idaByte, 0, fmData, "Druh"),
-        Field("Level", "", idaWord16, 0, fmData, "Vrstva"),
-        Field("Specif", "", idaInt32, 0, fmData, "Specifikace"),
-        Field("Number", "CrossingNumber", idaInt32, 0, fmData, "Číslo objektu"),
+    static const TidaFields fields = IdtFields("CrossingNumber", "Číslo objektu") + MakeIdaFields({
         Field("CrossingNumber", "", idaInt32, 0, fmData, "Číslo křižovatky"),
         Field("Name", "", idaAnsiString, 255, fmData, "Název křižovatky"),
         Field("MainStreetNumber", "", idaInt32, 0, fmData, "Hlavní ulice"),
@@ -67,11 +63,7 @@ const TidaIndices& CrossingIndices()
 
 const TWizardFields& CrossingWizards()
 {
-    static const TWizardFields wizards = Columns({
-        {"Kind", wtGrfKind, wvHide, "", 0, waLeftJustify, agCase},
-        {"Level", wtGrfLevel, wvHide, "", 0, waLeftJustify, agCase},
-        {"Specif", wtGrfSpecif, wvHide, "", 0, waDefault, agList},
-        {"Number", wtGrfNumber, wvHide, "Idt", 0, waDefault, agList},
+    static const TWizardFields wizards = IdtColumns(wvHide) + Columns({
         {"CrossingNumber", wtUnchanged, wvShow, "CrossingNumber", 0, waDefault, agList, wfEqualNumber, true},
         {"Name", wtUnchanged, wvShow, "Name", 0, waDefault, agList, wfStartText},
         {"MainStreetNumber", wtStreet, wvShow, "", 100, waLeftJustify, agCase},
@@ -91,10 +83,7 @@ const TWizardFields& CrossingWizards()
 void TCrossingFile::RecToRecord(const TCrossingRec& Rec, void* Record) const
 {
     IidaDataSource& t = *FTable;
-    t.SetValue(Record, cfKind, int(Rec.Idt.Kind));
-    t.SetValue(Record, cfLevel, int(Rec.Idt.Level));
-    t.SetValue(Record, cfSpecif, Rec.Idt.Specif);
-    t.SetValue(Record, cfNumber, Rec.Idt.Number);
+    WriteIdt(t, Record, cfKind, Rec.Idt);
     t.SetValue(Record, cfCrossingNumber, Rec.CrossingNumber);
     t.SetValue(Record, cfName, Rec.Name);
     t.SetValue(Record, cfMainStreetNumber, Rec.MainStreetNumber);
@@ -111,7 +100,7 @@ void TCrossingFile::RecordToRec(const void* Record, TCrossingRec& Rec) const
     IidaDataSource& t = *FTable;
     auto i = [&](int f) { return t.GetTrueValue(Record, f).toInt(); };
     auto u = [&](int f) { return t.GetTrueValue(Record, f).toUInt(); };
-    Rec.Idt = TGrfIdt::Make(uint8_t(u(cfKind)), uint16_t(u(cfLevel)), i(cfSpecif), i(cfNumber));
+    Rec.Idt = ReadIdt(t, Record, cfKind);
     Rec.CrossingNumber = i(cfCrossingNumber);
     Rec.Name = t.GetTrueValue(Record, cfName).toString();
     Rec.MainStreetNumber = i(cfMainStreetNumber);
@@ -134,14 +123,9 @@ bool TCrossingFile::ReadCrossing(int32_t CrossingNumber, TCrossingRec& Rec)
 
 bool TCrossingFile::WriteCrossing(const TCrossingRec& Rec, bool SetHistory)
 {
-    const auto work = Work();
-    if (!FTable)
-        return false;
-    // By the number whatever index a search left active: the object
-    // identifier of a crossing may have changed since it was stored.
-    const TKeepIndex keep(*FTable);
-    FTable->SetActiveIndex(IndexCrossingNumber);
-    return WriteStamped(FTable, Rec, SetHistory, {Rec.CrossingNumber}, ToRecord(), QString(), QString());
+    // By the number: the object identifier of a crossing may have changed
+    // since it was stored.
+    return WriteKeepingIndex(IndexCrossingNumber, {Rec.CrossingNumber}, Rec, SetHistory, QString(), QString());
 }
 
 bool TCrossingFile::AddCrossing(const TCrossingRec& Rec, bool SetHistory)
@@ -181,9 +165,7 @@ void TCrossingFile::StoredProcedure(const void* Rec, int FieldIndex, const QStri
         if (stn)
             Value = stn->StreetName(Value.toInt(), QString());
     } else if (name == QLatin1StringView("crossingtype")) {
-        const int type = Value.toInt();
-        if (type >= 0 && type < int(std::size(TypeNames)))
-            Value = TypeNames[type];
+        NameOfCode(Value, TypeNames);
     } else if (name == QLatin1StringView("streets")) {
         if (stn) {
             QString text;

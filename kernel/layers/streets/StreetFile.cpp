@@ -201,14 +201,8 @@ void TStreetFile::FindNames(const QString& Pattern, TMatchMode Mode, bool Positi
 
 bool TStreetFile::WriteStreet(const TStreetRec& Rec, bool SetHistory)
 {
-    const auto work = Work();
-    if (!FTable)
-        return false;
-    // By the number whatever index a name search left active: the name is
-    // what a rename changes.
-    const TKeepIndex keep(*FTable);
-    FTable->SetActiveIndex(IndexStreetNumber);
-    return WriteStamped(FTable, Rec, SetHistory, {Rec.StreetNumber}, ToRecord(), ModifyFailed, WriteAddFailed);
+    // By the number: the name is what a rename changes.
+    return WriteKeepingIndex(IndexStreetNumber, {Rec.StreetNumber}, Rec, SetHistory, ModifyFailed, WriteAddFailed);
 }
 
 bool TStreetFile::AddStreet(const TStreetRec& Rec, bool SetHistory)
@@ -218,12 +212,7 @@ bool TStreetFile::AddStreet(const TStreetRec& Rec, bool SetHistory)
 
 bool TStreetFile::DeleteStreet(int32_t StreetNumber)
 {
-    const auto work = Work();
-    if (!FTable)
-        return false;
-    const TKeepIndex keep(*FTable);
-    FTable->SetActiveIndex(IndexStreetNumber);
-    return FTable->SeekF({StreetNumber}, true) && FTable->RecordDelete();
+    return DeleteKey(IndexStreetNumber, {StreetNumber}, true);
 }
 
 // ---------------------------------------------------------------- value hook

@@ -83,11 +83,7 @@ const QHash<QString, THookField>& HookFields()
 
 const TidaFields& StreetLapFields()
 {
-    static const TidaFields fields = MakeIdaFields({
-        Field("Kind", "", idaByte, 0, fmData, "Druh"),
-        Field("Level", "", idaWord16, 0, fmData, "Vrstva"),
-        Field("Specif", "", idaInt32, 0, fmData, "Specifikace"),
-        Field("Number", "", idaInt32, 0, fmData, "Číslo objektu"),
+    static const TidaFields fields = IdtFields("", "Číslo objektu") + MakeIdaFields({
         Field("StreetNumber", "", idaInt32, 0, fmData, "Ulice"),
         Field("Crossing1", "Crossing1;Lap1", idaInt32, 0, fmData, "Křižovatka I"),
         Field("Crossing2", "Crossing2;Lap2", idaInt32, 0, fmData, "Křižovatka II"),
@@ -153,11 +149,7 @@ const TidaIndices& StreetLapIndices()
 
 const TWizardFields& StreetLapWizards()
 {
-    static const TWizardFields wizards = Columns({
-        {"Kind", wtGrfKind, wvNever, "", 0, waLeftJustify, agCase},
-        {"Level", wtGrfLevel, wvNever, "", 0, waLeftJustify, agCase},
-        {"Specif", wtGrfSpecif, wvNever, "", 0, waDefault, agList},
-        {"Number", wtGrfNumber, wvNever, "Idt", 0, waDefault, agList},
+    static const TWizardFields wizards = IdtColumns(wvNever) + Columns({
         {"StreetNumber", wtStreet, wvShow, "Street", 100, waLeftJustify, agCase, wfNone, true, 5},
         {"Crossing1", wtUnchanged, wvShow, "Crossing1", 100, waDefault, agList, wfEqualNumber},
         {"Crossing2", wtUnchanged, wvShow, "Crossing2", 100, waDefault, agList, wfEqualNumber},
@@ -206,10 +198,7 @@ const TWizardFields& StreetLapWizards()
 void TStreetLapFile::RecToRecord(const TStreetLapRec& Rec, void* Record) const
 {
     IidaDataSource& t = *FTable;
-    t.SetValue(Record, sfKind, int(Rec.Idt.Kind));
-    t.SetValue(Record, sfLevel, int(Rec.Idt.Level));
-    t.SetValue(Record, sfSpecif, Rec.Idt.Specif);
-    t.SetValue(Record, sfNumber, Rec.Idt.Number);
+    WriteIdt(t, Record, sfKind, Rec.Idt);
     t.SetValue(Record, sfStreetNumber, Rec.StreetNumber);
     t.SetValue(Record, sfCrossing1, Rec.StreetLap.Crossing1);
     t.SetValue(Record, sfCrossing2, Rec.StreetLap.Crossing2);
@@ -255,7 +244,7 @@ void TStreetLapFile::RecordToRec(const void* Record, TStreetLapRec& Rec) const
     auto u = [&](int f) { return t.GetTrueValue(Record, f).toUInt(); };
     auto b = [&](int f) { return t.GetTrueValue(Record, f).toBool(); };
     auto s = [&](int f) { return t.GetTrueValue(Record, f).toFloat(); };
-    Rec.Idt = TGrfIdt::Make(uint8_t(u(sfKind)), uint16_t(u(sfLevel)), i(sfSpecif), i(sfNumber));
+    Rec.Idt = ReadIdt(t, Record, sfKind);
     Rec.StreetNumber = i(sfStreetNumber);
     Rec.StreetLap = TStreetLap{i(sfCrossing1), i(sfCrossing2)};
     Rec.CommunicationClass = TCommunicationClass(u(sfCommunicationClass));
@@ -317,9 +306,7 @@ void TStreetLapFile::AppendRange(const QVariantList& From, const QVariantList& T
         TStreetLapInfo info;
         info.StreetNumber = t.GetTrueValue(Rec, sfStreetNumber).toInt();
         info.StreetLap = TStreetLap{t.GetTrueValue(Rec, sfCrossing1).toInt(), t.GetTrueValue(Rec, sfCrossing2).toInt()};
-        info.Idt = TGrfIdt::Make(uint8_t(t.GetTrueValue(Rec, sfKind).toUInt()),
-                                 uint16_t(t.GetTrueValue(Rec, sfLevel).toUInt()),
-                                 t.GetTrueValue(Rec, sfSpecif).toInt(), t.GetTrueValue(Rec, sfNumber).toInt());
+        info.Idt = ReadIdt(t, Rec, sfKind);
         info.GID = 0;
         Laps.append(info);
     });
@@ -429,12 +416,9 @@ void TStreetLapFile::StoredProcedure(const void* Rec, int FieldIndex, const QStr
             Value = text;
         }
         break;
-    case hfCommunicationClass: {
-        const int cls = Value.toInt();
-        if (cls >= 0 && cls < RoadClassCount)
-            Value = RoadClassNames[size_t(cls)];
+    case hfCommunicationClass:
+        NameOfCode(Value, RoadClassNames);
         break;
-    }
     case hfCategory: {
         const int cls = field(sfCommunicationClass);
         if (cls >= 0 && cls < RoadClassCount)
@@ -446,12 +430,9 @@ void TStreetLapFile::StoredProcedure(const void* Rec, int FieldIndex, const QStr
         Value = state >= 0 && state < StreetLapStateTexts.size() ? StreetLapStateTexts[state] : QString();
         break;
     }
-    case hfFunctionalClass: {
-        const int cls = Value.toInt();
-        if (cls >= 0 && cls < FunctionalClassCount)
-            Value = FunctionalClassNames[size_t(cls)];
+    case hfFunctionalClass:
+        NameOfCode(Value, FunctionalClassNames);
         break;
-    }
     case hfProvider:
         if (stn) {
             stn->Provider(Value.toInt(), QString(), text);
@@ -464,12 +445,9 @@ void TStreetLapFile::StoredProcedure(const void* Rec, int FieldIndex, const QStr
             Value = text;
         }
         break;
-    case hfTrafficDirection: {
-        const int direction = Value.toInt();
-        if (direction >= 0 && direction < int(TrafficDirectionNames.size()))
-            Value = TrafficDirectionNames[size_t(direction)];
+    case hfTrafficDirection:
+        NameOfCode(Value, TrafficDirectionNames);
         break;
-    }
     case hfStreetNetType:
         if (stn)
             Value = stn->StreetNetTypeText(Value.toUInt(), QStringLiteral(", "));
@@ -484,8 +462,7 @@ void TStreetLapFile::StoredProcedure(const void* Rec, int FieldIndex, const QStr
         CommonValue(FieldName.toLower(), Value);
         break;
     case hfDocuments:
-        Value = CountDocs(FDocFile, TGrfIdt::Make(uint8_t(field(sfKind)), uint16_t(field(sfLevel)), field(sfSpecif),
-                                                  field(sfNumber)));
+        Value = CountDocs(FDocFile, ReadIdt(t, Rec, sfKind));
         break;
     }
 }

@@ -49,6 +49,41 @@ TWizardFields Columns(std::initializer_list<TColumn> List)
     return list;
 }
 
+TidaFields IdtFields(const char* NumberOldName, const char* NumberCaption)
+{
+    return MakeIdaFields({
+        Field("Kind", "", idaByte, 0, fmData, "Druh"),
+        Field("Level", "", idaWord16, 0, fmData, "Vrstva"),
+        Field("Specif", "", idaInt32, 0, fmData, "Specifikace"),
+        Field("Number", NumberOldName, idaInt32, 0, fmData, NumberCaption),
+    });
+}
+
+TWizardFields IdtColumns(TWizardVisible Visible)
+{
+    return Columns({
+        {"Kind", wtGrfKind, Visible, "", 0, waLeftJustify, agCase},
+        {"Level", wtGrfLevel, Visible, "", 0, waLeftJustify, agCase},
+        {"Specif", wtGrfSpecif, Visible, "", 0, waDefault, agList},
+        {"Number", wtGrfNumber, Visible, "Idt", 0, waDefault, agList},
+    });
+}
+
+void WriteIdt(IidaDataSource& Table, void* Record, int First, const TGrfIdt& Idt)
+{
+    Table.SetValue(Record, First, int(Idt.Kind));
+    Table.SetValue(Record, First + 1, int(Idt.Level));
+    Table.SetValue(Record, First + 2, Idt.Specif);
+    Table.SetValue(Record, First + 3, Idt.Number);
+}
+
+TGrfIdt ReadIdt(IidaDataSource& Table, const void* Record, int First)
+{
+    return TGrfIdt::Make(uint8_t(Table.GetTrueValue(Record, First).toUInt()),
+                         uint16_t(Table.GetTrueValue(Record, First + 1).toUInt()),
+                         Table.GetTrueValue(Record, First + 2).toInt(), Table.GetTrueValue(Record, First + 3).toInt());
+}
+
 TidaFields HistoryFields()
 {
     return MakeIdaFields({

@@ -21,7 +21,9 @@
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <iterator>
 #include <memory>
+#include <optional>
 
 namespace streetnet {
 
@@ -46,6 +48,17 @@ struct TColumn
 };
 TWizardField Column(const TColumn& c);
 TWizardFields Columns(std::initializer_list<TColumn> List);
+
+// The four fields of a graphic object's identifier (kind, level,
+// specification and number, the number with NumberOldName and
+// NumberCaption) that the tables of the network's objects begin with, and
+// their columns, shown as Visible says, the number's going by the index
+// "Idt".
+TidaFields IdtFields(const char* NumberOldName, const char* NumberCaption);
+TWizardFields IdtColumns(TWizardVisible Visible);
+// The identifier to and from the four identifier fields from First on.
+void WriteIdt(IidaDataSource& Table, void* Record, int First, const TGrfIdt& Idt);
+TGrfIdt ReadIdt(IidaDataSource& Table, const void* Record, int First);
 
 // The four history fields (creation time and user, update time and user)
 // every table of the database stores in this order, and their columns.
@@ -163,6 +176,16 @@ IDocumentLinkFilePtr AttachDocs(const QString& DatabaseName, const QString& Tabl
 // Documents linked to the identifier: every type, any topic; 0 without the
 // table.
 int CountDocs(const IDocumentLinkFilePtr& Docs, const TGrfIdt& Idt);
+
+// The display value of a coded column: the name of code Value among Names;
+// Value left as it came for a code past them.
+template <class TNames>
+void NameOfCode(QVariant& Value, const TNames& Names)
+{
+    const int code = Value.toInt();
+    if (code >= 0 && code < int(std::size(Names)))
+        Value = Names[size_t(code)];
+}
 
 // The display value of a column every table of the database has: the
 // cadastre's and the district's names from their layers, the names of the
@@ -312,14 +335,32 @@ public:
 protected:
     // Within one unit of work, the record of Key on Index (the active index
     // when Index is empty) deleted; false without the table or the record.
-    bool DeleteKey(const QString& Index, const QVariantList& Key)
+    // KeepIndex puts the index that was active back after.
+    bool DeleteKey(const QString& Index, const QVariantList& Key, bool KeepIndex = false)
     {
         const auto work = Work();
         if (!FTable)
             return false;
+        std::optional<TKeepIndex> keep;
+        if (KeepIndex)
+            keep.emplace(*FTable);
         if (!Index.isEmpty())
             FTable->SetActiveIndex(Index);
         return FTable->SeekF(Key, true) && FTable->RecordDelete();
+    }
+    // Within one unit of work, Rec written over the record of Key on Index
+    // or added (WriteStamped), whatever index a search left active, which
+    // is put back after.
+    template <class TRec>
+    bool WriteKeepingIndex(const QString& Index, const QVariantList& Key, const TRec& Rec, bool SetHistory,
+                           const QString& ModifyFailed, const QString& AddFailed)
+    {
+        const auto work = Work();
+        if (!FTable)
+            return false;
+        const TKeepIndex keep(*FTable);
+        FTable->SetActiveIndex(Index);
+        return WriteStamped(FTable, Rec, SetHistory, Key, ToRecord(), ModifyFailed, AddFailed);
     }
     // In one unit of work whose range goes after: the range of Value on the
     // first field of the index First, then on that of Second, each applied

@@ -6,6 +6,7 @@
 #include "kernel/base/services/LayerMgr.h"
 #include "kernel/forms/cfg/CfgFrameIntf.h"
 #include "kernel/forms/cfg/CfgKeyTable.h"
+#include "kernel/layers/networks/NetLayers.h"
 
 namespace {
 
@@ -59,8 +60,7 @@ TLayerRdnCfg::TLayerRdnCfg() : TLayerConfig(ltRdn) {}
 
 std::shared_ptr<ILayerRdn> TLayerRdnCfg::rdnLayer()
 {
-    const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
-    return layers ? layers->GetRdn() : nullptr;
+    return netlayers::RdnLayer();
 }
 
 TLayerRdnCfgRec TLayerRdnCfg::DefaultRec()

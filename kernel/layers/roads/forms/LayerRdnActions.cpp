@@ -5,6 +5,7 @@
 #include "kernel/base/services/LayerComm.h"
 #include "kernel/base/services/LayerMgr.h"
 #include "kernel/gui/ActionModuleCreator.h"
+#include "kernel/layers/networks/NetLayers.h"
 
 const QString TLayerRdnActions::ClassName = QStringLiteral("TLayerRdnActions");
 
@@ -14,11 +15,7 @@ const QString ModuleName = QStringLiteral("LayerRdnActions");
 // The road network's place in the find menu.
 constexpr double FindMenuPosition = 6;
 
-std::shared_ptr<ILayerRdn> RdnLayer()
-{
-    const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
-    return layers ? layers->GetRdn() : nullptr;
-}
+using netlayers::RdnLayer;
 
 } // namespace
 

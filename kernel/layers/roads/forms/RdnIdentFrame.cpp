@@ -15,6 +15,7 @@
 #include "kernel/controls/PageControl.h"
 #include "kernel/forms/ClassCreators.h"
 #include "kernel/grffiles/DocumentLinkFile.h"
+#include "kernel/layers/networks/NetLayers.h"
 #include "kernel/layers/roads/tables/RoadFile.h"
 #include "kernel/objects/GrfObject.h"
 
@@ -31,11 +32,7 @@ const QString TRdnIdentFrame::DocumentTable = QStringLiteral("RoadNet_Doc");
 
 namespace {
 
-std::shared_ptr<ILayerRdn> RdnLayer()
-{
-    const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
-    return layers ? layers->GetRdn() : nullptr;
-}
+using netlayers::RdnLayer;
 
 // The caption of a class or character; empty for one outside the table.
 template <size_t N>

@@ -11,6 +11,7 @@
 #include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/ida/gui/IdaBrowser.h"
 #include "kernel/layers/networks/NetBrowser.h"
+#include "kernel/layers/networks/NetLayers.h"
 #include "kernel/layers/roads/RdnDialogClasses.h"
 #include "kernel/layers/roads/tables/JunctionFile.h"
 #include "kernel/layers/roads/tables/RoadFile.h"
@@ -21,9 +22,6 @@
 
 namespace {
 
-constexpr int cShowImage = 131;
-constexpr int cEditImage = 133;
-constexpr int cDocumentsEditImage = 138;
 const QString cOkHint = QStringLiteral("Vybrat objekty podle vybraných úseků uliční sítě");
 
 // A blank of Width pixels between tool items.
@@ -53,13 +51,13 @@ TRdnBrowserDlg::TRdnBrowserDlg(QWidget* Owner) : TBrowserDlg(Owner)
         return a;
     };
     Toolbar->addWidget(Blank(Toolbar, 10));
-    ShowBtn = tool("ShowBtn", QStringLiteral("Prohlížení databáze"), cShowImage);
+    ShowBtn = tool("ShowBtn", QStringLiteral("Prohlížení databáze"), netnames::ShowImage);
     Toolbar->addWidget(Blank(Toolbar, 2));
-    EditBtn = tool("EditBtn", QStringLiteral("Editace databáze"), cEditImage);
+    EditBtn = tool("EditBtn", QStringLiteral("Editace databáze"), netnames::EditImage);
     Toolbar->addWidget(Blank(Toolbar, 2));
     DocumentsShowBtn = tool("DocumentsShowBtn", QStringLiteral("Prohlížení dokumentace"), DocumentsImage);
     Toolbar->addWidget(Blank(Toolbar, 2));
-    DocumentsEditBtn = tool("DocumentsEditBtn", QStringLiteral("Editace dokumentace"), cDocumentsEditImage);
+    DocumentsEditBtn = tool("DocumentsEditBtn", QStringLiteral("Editace dokumentace"), netnames::DocumentsEditImage);
     connect(ShowBtn, &QAction::triggered, this, [this] { ShowBtnClick(); });
     connect(EditBtn, &QAction::triggered, this, [this] { EditBtnClick(); });
     connect(DocumentsShowBtn, &QAction::triggered, this, [this] { DocumentsShowBtnClick(); });
@@ -79,8 +77,7 @@ TRdnBrowserDlg::~TRdnBrowserDlg() = default;
 
 std::shared_ptr<ILayerRdn> TRdnBrowserDlg::RdnLayer()
 {
-    const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
-    return layers ? layers->GetRdn() : nullptr;
+    return netlayers::RdnLayer();
 }
 
 template <class TFile>

@@ -12,6 +12,7 @@
 #include "kernel/base/GrfIdt.h"
 #include "kernel/browsers/gui/BrowserDlg.h"
 #include "kernel/ida/IdaFile.h"
+#include "kernel/layers/networks/NetNames.h"
 #include "kernel/layers/roads/RoadTypes.h"
 
 #include <QString>
@@ -51,7 +52,7 @@ public:
     // The road-network layer of the registry's layer manager.
     static std::shared_ptr<ILayerRdn> RdnLayer();
     // The image of the documents' mark.
-    static constexpr int DocumentsImage = 137;
+    static constexpr int DocumentsImage = netnames::DocumentsShowImage;
 
 protected:
     // The last words of the view and edit rights.

@@ -9,6 +9,7 @@
 #include "kernel/controls/CrTimeEdit.h"
 #include "kernel/controls/PageControl.h"
 #include "kernel/forms/ClassCreators.h"
+#include "kernel/layers/networks/NetLayers.h"
 #include "kernel/layers/roads/RdnDialogClasses.h"
 #include "kernel/layers/streets/StreetLapFile.h"
 #include "kernel/layers/streets/StreetNetTables.h"
@@ -25,16 +26,7 @@
 namespace {
 
 ILayerMgrPtr Layers() { return Map ? Map->GetLayers() : nullptr; }
-std::shared_ptr<ILayerRdn> Rdn()
-{
-    const ILayerMgrPtr layers = Layers();
-    return layers ? layers->GetRdn() : nullptr;
-}
-
-QString Metres(double Length)
-{
-    return WholeMetres(Length);
-}
+using netlayers::RdnLayer;
 
 TcrNumericEdit* NumberEdit(QWidget* Parent, const char* Name, int Decimals)
 {
@@ -82,12 +74,9 @@ template <class TDlg>
 void AddComputedPages(TDlg& D, const QString& LapCaption, TcrPage*& Location, const char* LocationName,
                       const std::function<void()>& LapShow, const std::function<void()>& LocationShow)
 {
-    D.LapSht = AddPage(D.PageControl, "LapSht", LapCaption);
-    D.LapsEdi = PageMemo(D.LapSht, "LapsEdi", true);
-    D.LapSht->OnShow = [LapShow](QObject*) { LapShow(); };
-    Location = AddPage(D.PageControl, LocationName, QStringLiteral("Umístění"));
-    D.IntersectionEdi = PageMemo(Location, "IntersectionEdi", true);
-    Location->OnShow = [LocationShow](QObject*) { LocationShow(); };
+    D.LapSht = D.AddMemoPage("LapSht", LapCaption, "LapsEdi", D.LapsEdi, LapShow);
+    Location =
+        D.AddMemoPage(LocationName, QStringLiteral("Umístění"), "IntersectionEdi", D.IntersectionEdi, LocationShow);
     D.AddCommentPages();
 }
 
@@ -102,10 +91,7 @@ QGridLayout* Grid(TcrPage* Page)
 
 TJunctionDlg::TJunctionDlg(QWidget* Owner) : TRdnRecordDlg(Owner)
 {
-    setObjectName(QStringLiteral("JunctionDlg"));
-    FormStorage.Section = objectName();
-    setWindowTitle(QStringLiteral("Uzel silniční sítě"));
-    MainSht = AddPage(PageControl, "MainSht", QStringLiteral("Hlavní"));
+    NameDialog(QStringLiteral("JunctionDlg"), QStringLiteral("Uzel silniční sítě"));
     {
         QWidget* p = MainSht->widget();
         NumberEdi = ShownEdit(p, "NumberEdi");
@@ -113,12 +99,9 @@ TJunctionDlg::TJunctionDlg(QWidget* Owner) : TRdnRecordDlg(Owner)
         CharacterEdi = ListCombo(p, "CharacterEdi", Captions(JunctionCharacterNames), -1);
         CharacterEdi->SetIndicateAsRequired(true);
         QGridLayout* grid = Grid(MainSht);
-        grid->addWidget(Label(QStringLiteral("Uzel"), NumberEdi, p), 0, 0);
-        grid->addWidget(NumberEdi, 0, 1);
-        grid->addWidget(Label(QStringLiteral("Název"), NameEdi, p), 1, 0);
-        grid->addWidget(NameEdi, 1, 1);
-        grid->addWidget(Label(QStringLiteral("Charakter"), CharacterEdi, p), 2, 0);
-        grid->addWidget(CharacterEdi, 2, 1);
+        AddRow(grid, 0, QStringLiteral("Uzel"), NumberEdi);
+        AddRow(grid, 1, QStringLiteral("Název"), NameEdi);
+        AddRow(grid, 2, QStringLiteral("Charakter"), CharacterEdi);
         grid->setRowStretch(3, 1);
     }
     AddComputedPages(*this, QStringLiteral("Ramena"), LocalizationSht, "LocalizationSht", [this] { LapShtShow(); },
@@ -147,23 +130,23 @@ void TJunctionDlg::FormShow()
 
 void TJunctionDlg::LapShtShow()
 {
-    if (FLaps)
-        return;
-    FLaps = true;
-    QStringList lines{QStringLiteral("Ramena křižovatky: ")};
-    if (const std::shared_ptr<ILayerRdn> rdn = Rdn()) {
-        TRoadLapsInfo arms;
-        rdn->JunctionShoulder(FRec.JunctionNumber, arms);
-        for (const TRoadLapInfo& arm : arms)
-            lines << QStringLiteral("  ") + arm.RoadNumber + QStringLiteral(" (") + RoadLapToStr(arm.RoadLap) + u')';
-    }
-    LapsEdi->setPlainText(lines.join(u'\n'));
+    ShowOnce(FLaps, *LapsEdi, [this] {
+        QStringList lines{QStringLiteral("Ramena křižovatky: ")};
+        if (const std::shared_ptr<ILayerRdn> rdn = RdnLayer()) {
+            TRoadLapsInfo arms;
+            rdn->JunctionShoulder(FRec.JunctionNumber, arms);
+            for (const TRoadLapInfo& arm : arms)
+                lines << QStringLiteral("  ") + arm.RoadNumber + QStringLiteral(" (") + RoadLapToStr(arm.RoadLap) +
+                             u')';
+        }
+        return lines;
+    });
 }
 
 void TJunctionDlg::LocalizationShtShow()
 {
     ShowLocation(FIntersections, *IntersectionEdi, [this] {
-        const std::shared_ptr<ILayerRdn> rdn = Rdn();
+        const std::shared_ptr<ILayerRdn> rdn = RdnLayer();
         const IGrfObjectPtr obj = rdn ? rdn->JunctionObj(FRec.JunctionNumber) : nullptr;
         QStringList lines;
         if (!obj)
@@ -191,10 +174,7 @@ bool TJunctionDlg::OKBtnClick()
 
 TRoadLapDlg::TRoadLapDlg(QWidget* Owner) : TRdnRecordDlg(Owner)
 {
-    setObjectName(QStringLiteral("RoadLapDlg"));
-    FormStorage.Section = objectName();
-    setWindowTitle(QStringLiteral("Úseky silniční sítě"));
-    MainSht = AddPage(PageControl, "MainSht", QStringLiteral("Hlavní"));
+    NameDialog(QStringLiteral("RoadLapDlg"), QStringLiteral("Úseky silniční sítě"));
     {
         QWidget* p = MainSht->widget();
         Junction1Edi = ShownEdit(p, "Junction1Edi");
@@ -207,21 +187,15 @@ TRoadLapDlg::TRoadLapDlg(QWidget* Owner) : TRdnRecordDlg(Owner)
         RoadClassEdi->SetReadOnly(true);
         InterEdi = ShownEdit(p, "InterEdi");
         QGridLayout* grid = Grid(MainSht);
-        grid->addWidget(Label(QStringLiteral("Číslo"), Junction1Edi, p), 0, 0);
-        grid->addWidget(Junction1Edi, 0, 1);
+        AddRow(grid, 0, QStringLiteral("Číslo"), Junction1Edi);
         grid->addWidget(new QLabel(QStringLiteral("•"), p), 0, 2);
         grid->addWidget(Junction2Edi, 0, 3);
-        grid->addWidget(Label(QStringLiteral("Název"), RoadNameEdi, p), 1, 0);
-        grid->addWidget(RoadNameEdi, 1, 1, 1, 3);
-        grid->addWidget(Label(QStringLiteral("Silnice"), RoadNumberEdi, p), 2, 0);
-        grid->addWidget(RoadNumberEdi, 2, 1);
+        AddRow(grid, 1, QStringLiteral("Název"), RoadNameEdi, 0, 3);
+        AddRow(grid, 2, QStringLiteral("Silnice"), RoadNumberEdi);
         grid->addWidget(RoadCharEdi, 2, 2);
-        grid->addWidget(Label(QStringLiteral("směr"), RoadDirectionEdi, p), 2, 3);
-        grid->addWidget(RoadDirectionEdi, 2, 4);
-        grid->addWidget(Label(QStringLiteral("Třída silnice"), RoadClassEdi, p), 3, 0);
-        grid->addWidget(RoadClassEdi, 3, 1, 1, 3);
-        grid->addWidget(Label(QStringLiteral("Mezinárodní tahy"), InterEdi, p), 4, 0);
-        grid->addWidget(InterEdi, 4, 1, 1, 3);
+        AddRow(grid, 2, QStringLiteral("směr"), RoadDirectionEdi, 3);
+        AddRow(grid, 3, QStringLiteral("Třída silnice"), RoadClassEdi, 0, 3);
+        AddRow(grid, 4, QStringLiteral("Mezinárodní tahy"), InterEdi, 0, 3);
         grid->setRowStretch(5, 1);
     }
     ParametrySht = AddPage(PageControl, "ParametrySht", QStringLiteral("Staničení"));
@@ -241,17 +215,13 @@ TRoadLapDlg::TRoadLapDlg(QWidget* Owner) : TRdnRecordDlg(Owner)
         StatSwapEdi->setObjectName(QStringLiteral("StatSwapEdi"));
         StatSwapEdi->setEnabled(false);
         QGridLayout* grid = Grid(ParametrySht);
-        grid->addWidget(Label(QStringLiteral("Mapová délka"), MapLengthEdi, p), 0, 0);
-        grid->addWidget(MapLengthEdi, 0, 1);
+        AddRow(grid, 0, QStringLiteral("Mapová délka"), MapLengthEdi);
         grid->addWidget(new QLabel(QStringLiteral("m"), p), 0, 2);
-        grid->addWidget(Label(QStringLiteral("Délka z staničení"), LengthEdi, p), 1, 0);
-        grid->addWidget(LengthEdi, 1, 1);
+        AddRow(grid, 1, QStringLiteral("Délka z staničení"), LengthEdi);
         grid->addWidget(new QLabel(QStringLiteral("m"), p), 1, 2);
         grid->addWidget(StatIncludeEdi, 2, 1);
-        grid->addWidget(Label(QStringLiteral("Pořadí v silnici"), RoadOrderEdi, p), 3, 0);
-        grid->addWidget(RoadOrderEdi, 3, 1);
-        grid->addWidget(Label(QStringLiteral("Staničení"), Stat1Edi, p), 4, 0);
-        grid->addWidget(Stat1Edi, 4, 1);
+        AddRow(grid, 3, QStringLiteral("Pořadí v silnici"), RoadOrderEdi);
+        AddRow(grid, 4, QStringLiteral("Staničení"), Stat1Edi);
         grid->addWidget(new QLabel(QStringLiteral("_"), p), 4, 2);
         grid->addWidget(Stat2Edi, 4, 3);
         grid->addWidget(new QLabel(QStringLiteral("m"), p), 4, 4);
@@ -276,7 +246,7 @@ void TRoadLapDlg::FormShow()
     ShowComment();
     Junction1Edi->setText(QString::number(FRec.RoadLap.Junction1));
     Junction2Edi->setText(QString::number(FRec.RoadLap.Junction2));
-    const std::shared_ptr<ILayerRdn> rdn = Rdn();
+    const std::shared_ptr<ILayerRdn> rdn = RdnLayer();
     RoadNameEdi->setText(rdn ? rdn->RoadlapName(FRec.RoadLap, true) : QString());
     RoadNumberEdi->setText(FRec.RoadNumber);
     RoadCharEdi->setText(FRec.RoadChar);
@@ -296,47 +266,44 @@ void TRoadLapDlg::FormShow()
 
 void TRoadLapDlg::LapShtShow()
 {
-    if (FLaps)
-        return;
-    FLaps = true;
-    const ILayerMgrPtr layers = Layers();
-    const std::shared_ptr<ILayerStn> stn = layers ? layers->GetStn() : nullptr;
-    if (!stn) {
-        LapsEdi->setPlainText(QStringLiteral("Vrstva uliční sítě nenalezena!"));
-        return;
-    }
-    QStringList lines{QStringLiteral("Uliční úseky: ")};
-    TStreetLapsInfo laps;
-    stn->RoadLapLaps(FRec.RoadLap, laps);
-    for (const TStreetLapInfo& lap : laps) {
-        TStreetLapRec rec;
-        stn->StreetLapRec(lap.StreetLap, rec);
-        QString line = QString::number(lap.StreetLap.Crossing1) + QStringLiteral(" - ") +
-                       QString::number(lap.StreetLap.Crossing2) + QStringLiteral(" (") + Metres(rec.Length) +
-                       QStringLiteral(" m)");
-        if (rec.StreetInventory)
-            line += QStringLiteral(" inv");
-        if (rec.StatInclude)
-            line += QStringLiteral(" stat");
-        QString name;
-        stn->StreetLapName(lap.StreetLap, true, name);
-        lines << line << QStringLiteral("    ") + name;
-    }
-    lines << QString();
-    const auto sum = [&](const char* Caption, TStreetLengthType Type) {
-        lines << QString::fromUtf8(Caption) + Metres(stn->RoadLapLength(FRec.RoadLap, Type)) + QStringLiteral(" m");
-    };
-    sum("Inventární délka: ", slInventory);
-    sum("Délka staničení: ", slStationing);
-    sum("Celková délka: ", slTotal);
-    sum("Mapová délka: ", slMap);
-    LapsEdi->setPlainText(lines.join(u'\n'));
+    ShowOnce(FLaps, *LapsEdi, [this] {
+        const ILayerMgrPtr layers = Layers();
+        const std::shared_ptr<ILayerStn> stn = layers ? layers->GetStn() : nullptr;
+        if (!stn)
+            return QStringList{QStringLiteral("Vrstva uliční sítě nenalezena!")};
+        QStringList lines{QStringLiteral("Uliční úseky: ")};
+        TStreetLapsInfo laps;
+        stn->RoadLapLaps(FRec.RoadLap, laps);
+        for (const TStreetLapInfo& lap : laps) {
+            TStreetLapRec rec;
+            stn->StreetLapRec(lap.StreetLap, rec);
+            QString line = QString::number(lap.StreetLap.Crossing1) + QStringLiteral(" - ") +
+                           QString::number(lap.StreetLap.Crossing2) + QStringLiteral(" (") + WholeMetres(rec.Length) +
+                           QStringLiteral(" m)");
+            if (rec.StreetInventory)
+                line += QStringLiteral(" inv");
+            if (rec.StatInclude)
+                line += QStringLiteral(" stat");
+            QString name;
+            stn->StreetLapName(lap.StreetLap, true, name);
+            lines << line << QStringLiteral("    ") + name;
+        }
+        lines << QString();
+        const auto sum = [&](const char* Caption, TStreetLengthType Type) {
+            lines << LengthLine(QString::fromUtf8(Caption), stn->RoadLapLength(FRec.RoadLap, Type));
+        };
+        sum("Inventární délka: ", slInventory);
+        sum("Délka staničení: ", slStationing);
+        sum("Celková délka: ", slTotal);
+        sum("Mapová délka: ", slMap);
+        return lines;
+    });
 }
 
 void TRoadLapDlg::LocalizationShtShow()
 {
     ShowLocation(FIntersections, *IntersectionEdi, [this] {
-        const std::shared_ptr<ILayerRdn> rdn = Rdn();
+        const std::shared_ptr<ILayerRdn> rdn = RdnLayer();
         return LineAreas(rdn ? rdn->RoadlapObj(FRec.RoadLap) : nullptr,
                          QStringLiteral("Chyba: Neexistuje objekt úseku silniční sítě!"));
     });
@@ -352,10 +319,7 @@ bool TRoadLapDlg::OKBtnClick()
 
 TRoadDlg::TRoadDlg(QWidget* Owner) : TRdnRecordDlg(Owner)
 {
-    setObjectName(QStringLiteral("RoadDlg"));
-    FormStorage.Section = objectName();
-    setWindowTitle(QStringLiteral("Silnice"));
-    MainSht = AddPage(PageControl, "MainSht", QStringLiteral("Hlavní"));
+    NameDialog(QStringLiteral("RoadDlg"), QStringLiteral("Silnice"));
     {
         QWidget* p = MainSht->widget();
         NumberEdi = ShownEdit(p, "NumberEdi");
@@ -367,8 +331,7 @@ TRoadDlg::TRoadDlg(QWidget* Owner) : TRdnRecordDlg(Owner)
         QGridLayout* grid = Grid(MainSht);
         int row = 0;
         const auto add = [&](const QString& Caption, QWidget* W, bool Metres) {
-            grid->addWidget(Label(Caption, W, p), row, 0);
-            grid->addWidget(W, row, 1);
+            AddRow(grid, row, Caption, W);
             if (Metres)
                 grid->addWidget(new QLabel(QStringLiteral("m"), p), row, 2);
             ++row;
@@ -399,7 +362,7 @@ void TRoadDlg::FormShow()
     NumberEdi->setText(FRec.RoadNumber);
     const int cls = int(FRec.RoadClass);
     RoadClassEdi->setCurrentIndex(cls < RdnRoadClassCount ? cls : -1);
-    const std::shared_ptr<ILayerRdn> rdn = Rdn();
+    const std::shared_ptr<ILayerRdn> rdn = RdnLayer();
     LengthStatEdi->SetValue(rdn ? rdn->RoadLength(FRec.RoadNumber, rlStationing) : 0.0);
     LengthTotalEdi->SetValue(rdn ? rdn->RoadLength(FRec.RoadNumber, rlTotal) : 0.0);
     LengthMapEdi->SetValue(rdn ? rdn->RoadLength(FRec.RoadNumber, rlMap) : 0.0);
@@ -407,36 +370,34 @@ void TRoadDlg::FormShow()
 
 void TRoadDlg::LapShtShow()
 {
-    if (FLaps)
-        return;
-    FLaps = true;
-    QStringList lines{QStringLiteral("Úseky: ")};
-    if (const std::shared_ptr<ILayerRdn> rdn = Rdn()) {
-        TRoadLapsInfo laps;
-        rdn->RoadLaps(FRec.RoadNumber, laps);
-        for (const TRoadLapInfo& lap : laps) {
-            TRoadLapRec rec;
-            rdn->RoadlapRec(lap.RoadLap, rec);
-            QString line = RoadLapToStr(lap.RoadLap) + QStringLiteral(" (") + Metres(rec.Length) + QStringLiteral(" m)");
-            if (rec.StatInclude)
-                line += QStringLiteral(" stan");
-            lines << line << QStringLiteral("    ") + rdn->RoadlapName(lap.RoadLap, false);
+    ShowOnce(FLaps, *LapsEdi, [this] {
+        QStringList lines{QStringLiteral("Úseky: ")};
+        if (const std::shared_ptr<ILayerRdn> rdn = RdnLayer()) {
+            TRoadLapsInfo laps;
+            rdn->RoadLaps(FRec.RoadNumber, laps);
+            for (const TRoadLapInfo& lap : laps) {
+                TRoadLapRec rec;
+                rdn->RoadlapRec(lap.RoadLap, rec);
+                QString line =
+                    RoadLapToStr(lap.RoadLap) + QStringLiteral(" (") + WholeMetres(rec.Length) + QStringLiteral(" m)");
+                if (rec.StatInclude)
+                    line += QStringLiteral(" stan");
+                lines << line << QStringLiteral("    ") + rdn->RoadlapName(lap.RoadLap, false);
+            }
+            const auto length = [&](const char* Caption, TRoadLengthType Type) {
+                return LengthLine(QString::fromUtf8(Caption), rdn->RoadLength(FRec.RoadNumber, Type));
+            };
+            lines << QString() << length("Délka staničení: ", rlStationing) << length("Celková délka: ", rlTotal)
+                  << length("Mapová délka: ", rlMap);
         }
-        lines << QString();
-        lines << QStringLiteral("Délka staničení: ") + Metres(rdn->RoadLength(FRec.RoadNumber, rlStationing)) +
-                     QStringLiteral(" m")
-              << QStringLiteral("Celková délka: ") + Metres(rdn->RoadLength(FRec.RoadNumber, rlTotal)) +
-                     QStringLiteral(" m")
-              << QStringLiteral("Mapová délka: ") + Metres(rdn->RoadLength(FRec.RoadNumber, rlMap)) +
-                     QStringLiteral(" m");
-    }
-    LapsEdi->setPlainText(lines.join(u'\n'));
+        return lines;
+    });
 }
 
 void TRoadDlg::IntersectionShtShow()
 {
     ShowLocation(FIntersections, *IntersectionEdi, [this] {
-        const std::shared_ptr<ILayerRdn> rdn = Rdn();
+        const std::shared_ptr<ILayerRdn> rdn = RdnLayer();
         return LineAreas(rdn ? rdn->RoadObj(FRec.RoadNumber) : nullptr, QStringLiteral("Grafický polis nenalezen!"));
     });
 }

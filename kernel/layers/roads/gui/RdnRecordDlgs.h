@@ -25,27 +25,15 @@ class TcrMemo;
 class TcrNumericEdit;
 class TcrPage;
 
-// What all three have: pages computed when first shown and the size.
+// What all three have: their size, with OK closing the dialog when Ok agrees.
 template <class TRec>
 class TRdnRecordDlg : public TStnRecordDlg<TRec>
 {
 public:
     using TStnRecordDlg<TRec>::TStnRecordDlg;
 
-    bool FLaps = false;
-    bool FIntersections = false;
-
 protected:
-    // Lays the pages out above OK and "Návrat"; OK closes the dialog when
-    // Ok agrees.
-    void Finish(const std::function<bool()>& Ok)
-    {
-        this->LayOut({}, 480, 400);
-        QObject::connect(this->OKBtn, &QPushButton::clicked, this, [this, Ok] {
-            if (Ok())
-                this->accept();
-        });
-    }
+    void Finish(const std::function<bool()>& Ok) { this->LayOutClosing(480, 400, Ok); }
 };
 
 class TJunctionDlg : public TRdnRecordDlg<TJunctionRec>
@@ -65,14 +53,11 @@ public:
     // the character is "Nezadáno".
     bool OKBtnClick();
 
-    TcrPage* MainSht = nullptr;
     TcrPage* LapSht = nullptr;
     TcrPage* LocalizationSht = nullptr;
     TcrEdit* NumberEdi = nullptr;
     TcrEdit* NameEdi = nullptr;
     TcrComboBox* CharacterEdi = nullptr;
-    TcrMemo* LapsEdi = nullptr;
-    TcrMemo* IntersectionEdi = nullptr;
 };
 
 class TRoadLapDlg : public TRdnRecordDlg<TRoadLapRec>
@@ -88,7 +73,6 @@ public:
     void LocalizationShtShow();
     bool OKBtnClick();
 
-    TcrPage* MainSht = nullptr;
     TcrPage* ParametrySht = nullptr;
     TcrPage* LapSht = nullptr;
     TcrPage* LocalizationSht = nullptr;
@@ -107,8 +91,6 @@ public:
     TcrNumericEdit* Stat1Edi = nullptr;
     TcrNumericEdit* Stat2Edi = nullptr;
     TcrCheckBox* StatSwapEdi = nullptr;
-    TcrMemo* LapsEdi = nullptr;
-    TcrMemo* IntersectionEdi = nullptr;
 };
 
 class TRoadDlg : public TRdnRecordDlg<TRoadRec>
@@ -124,7 +106,6 @@ public:
     void IntersectionShtShow();
     bool OKBtnClick();
 
-    TcrPage* MainSht = nullptr;
     TcrPage* LapSht = nullptr;
     TcrPage* IntersectionSht = nullptr;
     TcrEdit* NumberEdi = nullptr;
@@ -132,8 +113,6 @@ public:
     TcrNumericEdit* LengthStatEdi = nullptr;
     TcrNumericEdit* LengthTotalEdi = nullptr;
     TcrNumericEdit* LengthMapEdi = nullptr;
-    TcrMemo* LapsEdi = nullptr;
-    TcrMemo* IntersectionEdi = nullptr;
 };
 
 // Registers the three dialogs under their class names (RdnDialogClasses.h).

@@ -92,8 +92,6 @@ public:
                       const QList<uint16_t>& Levels);
     // The pile levels that window WinID shows, in the order 4, 1, 3.
     QList<uint16_t> DrawLevels(TWinID WinID);
-    // A scale range admits Scale from Min on, up to Max unless Max is 0.
-    static bool InScaleRange(const TMapScaleRange& Range, double Scale);
     // Whether a lap label of Length map units fits the room its lap leaves
     // (Room × 1000 map units, as an unsigned 32-bit count); a length that is
     // not a number never does.

@@ -13,6 +13,9 @@
 #include "kernel/base/Geometry.h"
 #include "kernel/base/PaletteRoutines.h"
 #include "kernel/layers/LayerPilePass.h"
+#include "kernel/layers/networks/NetDraw.h"
+#include "kernel/layers/networks/NetNames.h"
+#include "kernel/layers/ScaleRange.h"
 #include "kernel/objects/PilePoint.h"
 
 #include <cmath>
@@ -20,10 +23,8 @@
 
 namespace {
 
-// The pile kinds the layer reads, in the order it reads them.
-constexpr uint8_t KindLine = 2;
-constexpr uint8_t KindText = 5;
-constexpr uint8_t KindSymbol = 8;
+using layerscale::InScaleRange;
+using namespace netnames;
 
 // A lap label is estimated at 0.7 of its height per character.
 constexpr double LabelCharWidth = 0.7;
@@ -42,21 +43,15 @@ TJunctionCharacter CharacterOf(int32_t Value)
     return Value >= 0 && Value < JunctionCharacterCount ? TJunctionCharacter(Value) : jcUnknown;
 }
 
+// The labels' background.
+constexpr uint32_t LabelBackColor = 0x00FFFFFFu;
+
 void SetTextFont(IMapCanvas& MC, const TPalette& Palette, const IObjTextCfg* Display)
 {
-    if (!Display)
-        return;
-    MC.Font()->Assign(Display->GetFontName(), Display->GetHeight(), Display->GetFontStyle(),
-                      Display->GetJustification(), TMapSize{0, muMeter}, 0x00FFFFFFu,
-                      PaletteIndexToColor(MC, Palette, Display->GetColor(), Display->GetOpacity()));
+    netdraw::SetTextFont(MC, Palette, Display, LabelBackColor);
 }
 
 } // namespace
-
-bool TLayerRdn::InScaleRange(const TMapScaleRange& Range, double Scale)
-{
-    return Range.Min <= Scale && (Range.Max == 0 || Scale <= Range.Max);
-}
 
 bool TLayerRdn::LabelFits(double Length, int32_t Room)
 {
@@ -90,19 +85,19 @@ public:
         const ILayerRdnCfg& cfg = *FCfg;
         const double scale = FProjection ? FProjection->Scale() : 0;
         if (Level == RoadLapLevel) {
-            if (Kind == KindLine || Kind == KindSymbol)
+            if (Kind == PileLineKind || Kind == PileSymbolKind)
                 Draw = cfg.RoadlapLineDraw(FWinID) && InScaleRange(cfg.RoadlapLineScaleRange(), scale);
-            else if (Kind == KindText) {
+            else if (Kind == PileTextKind) {
                 Draw = cfg.RoadlapLabelDraw(FWinID) && InScaleRange(cfg.RoadlapLabelScaleRange(), scale);
                 SetTextFont(FMC, FPalette, cfg.RoadlapLabelDisplay().get());
             }
         } else if (Level == JunctionLevel) {
-            if (Kind == KindText) {
+            if (Kind == PileTextKind) {
                 Draw = cfg.JunctionLabelDraw(FWinID);
                 SetTextFont(FMC, FPalette, cfg.JunctionLabelDisplay().get());
-            } else if (Kind == KindSymbol)
+            } else if (Kind == PileSymbolKind)
                 Draw = cfg.JunctionSymbolDraw(FWinID);
-        } else if (Level == StationingLevel && Kind == KindText)
+        } else if (Level == StationingLevel && Kind == PileTextKind)
             SetTextFont(FMC, FPalette, cfg.RoadlapStatDisplay().get());
     }
 
@@ -120,21 +115,21 @@ private:
         const uint8_t kind = E.GetKind() & 127;
         switch (E.GetLevel()) {
         case RoadLapLevel:
-            if (kind == KindLine)
+            if (kind == PileLineKind)
                 PrepareLapLine(Cfg.RoadlapDisplay(ClassOf(E.GetTemp1())).get());
-            else if (kind == KindText)
+            else if (kind == PileTextKind)
                 return PrepareLapLabel(E, Cfg.RoadlapLabelDisplay().get());
-            else if (kind == KindSymbol)
+            else if (kind == PileSymbolKind)
                 PrepareArrow(E, Cfg.RoadlapDisplay(ClassOf(E.GetTemp1())).get(), Cfg.RoadlapRoadLapArrowSize());
             break;
         case JunctionLevel:
-            if (kind == KindText)
+            if (kind == PileTextKind)
                 MoveLabel(E, Cfg.JunctionLabelDisplay().get(), true);
-            else if (kind == KindSymbol)
+            else if (kind == PileSymbolKind)
                 PrepareJunction(E, Cfg);
             break;
         case StationingLevel:
-            if (kind == KindText)
+            if (kind == PileTextKind)
                 MoveLabel(E, Cfg.RoadlapStatDisplay().get(), false);
             break;
         default:
@@ -265,12 +260,7 @@ TReadResult TLayerRdn::Paint(TWinID WinID, IMapCanvas& MapCanvas, const TPileEle
     if (!projection)
         return lrError;
     TPaintPass pass(*this, MapCanvas, WinID, Proc, FPileFile->GetPalette());
-    return FPileFile->ReadRect(
-        pmNone, QString(), Levels, MakePileKindArray({KindSymbol, KindLine, KindText}), projection->OnePixelSize(),
-        projection->BoundingRect(),
-        [&pass](uint16_t Level, uint8_t Kind, bool& Draw) { pass.BeforeLevel(Level, Kind, Draw); },
-        [&pass](const IPileElementPtr& E) { pass.Element(E); },
-        [&pass](uint16_t, uint8_t, bool& Abort) { pass.AfterLevel(Abort); }, true);
+    return netdraw::ReadPass(*FPileFile, Levels, *projection, pass);
 }
 
 void TLayerRdn::ReportPileError()

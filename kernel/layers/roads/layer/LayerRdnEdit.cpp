@@ -17,6 +17,7 @@
 #include "kernel/forms/ClassCreators.h"
 #include "kernel/ida/IdaIntf.h"
 #include "kernel/ida/IdaWriteTransaction.h"
+#include "kernel/layers/networks/NetNames.h"
 #include "kernel/layers/roads/RdnDialogClasses.h"
 #include "kernel/objects/ObjPoint.h"
 #include "platform/engine/SqlLiterals.h"
@@ -39,16 +40,19 @@ const QString TLayerRdn::DocumentTableName = QStringLiteral("RoadNet_Doc");
 
 namespace {
 
-constexpr int cSqlTimeout = 60000;
+using namespace netnames;
+
 const QString Caller = QStringLiteral("TLayerRdn");
-const QString DocumentSessionName = QStringLiteral("applic");
 // The documents of the network's objects are kept in the local store only.
 constexpr uint32_t LocalSiteTypes = 1; // the local store site alone
 constexpr TDocumentTypesMask RdnDocumentTypes = 4095;
 const QString RecordWriteError = QStringLiteral("Chyba při zápisu záznamu silniční sítě");
 
-void Localize(const IGrfObjectPtr& Obj)
+// Shows the object found on the map; Missing without one.
+void Localize(const IGrfObjectPtr& Obj, const QString& Missing)
 {
+    if (!Obj)
+        return MessageWarning(Missing);
     if (const ILocalizationMgrPtr loc = Map ? Map->GetLocalization() : nullptr)
         loc->Localize(Obj);
 }
@@ -86,10 +90,7 @@ void TLayerRdn::FindRoad()
     QString road;
     if (!SelectRoad(road))
         return;
-    if (const IGrfObjectPtr obj = RoadObj(road))
-        Localize(obj);
-    else
-        MessageWarning(NoRoadObjectText);
+    Localize(RoadObj(road), NoRoadObjectText);
 }
 
 void TLayerRdn::FindRoadLap()
@@ -97,10 +98,7 @@ void TLayerRdn::FindRoadLap()
     TRoadLap lap;
     if (!SelectRoadLap(lap))
         return;
-    if (const IGrfObjectPtr obj = RoadlapObj(lap))
-        Localize(obj);
-    else
-        MessageWarning(NoRoadLapObjectText);
+    Localize(RoadlapObj(lap), NoRoadLapObjectText);
 }
 
 void TLayerRdn::FindJunction()
@@ -110,10 +108,7 @@ void TLayerRdn::FindJunction()
     int32_t junction = 0;
     if (!SelectJunction(junction))
         return;
-    if (const IGrfObjectPtr obj = JunctionObj(junction))
-        Localize(obj);
-    else
-        MessageWarning(NoJunctionObjectText);
+    Localize(JunctionObj(junction), NoJunctionObjectText);
 }
 
 // --- browsers and picks ------------------------------------------------------------------
@@ -184,7 +179,7 @@ bool TLayerRdn::MultiSelectRoad(QStringList& RoadNumbers)
                                 .arg(SqlQuotedIdent(temp->GetTableName()), SqlQuotedIdent(roads->GetTableName()),
                                      StrArrayToSqlList(RoadNumbers));
         if (const IidaManagerPtr ida = Map ? Map->GetIda() : nullptr)
-            ida->ExecQuery(temp->GetSessionName(), temp->GetDatabaseName(), QString(), sql, cSqlTimeout);
+            ida->ExecQuery(temp->GetSessionName(), temp->GetDatabaseName(), QString(), sql, SqlTimeout);
     }
     const bool confirmed =
         MultiPick() && MultiPick()(roads->GetDataSource(), temp->GetDataSource(), RoadWizards(),

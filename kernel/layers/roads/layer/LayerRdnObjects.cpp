@@ -17,23 +17,17 @@
 #include "kernel/base/MapWindowsIntf.h"
 #include "kernel/base/services/MapGUI.h"
 #include "kernel/ida/IdaRoutines.h"
+#include "kernel/layers/networks/NetNames.h"
 #include "kernel/objects/ObjLine.h"
 #include "kernel/objects/ObjPoint.h"
 #include "kernel/objects/PileElementConvert.h"
 
 namespace {
 
-constexpr uint8_t PointKind = 1;
-constexpr uint8_t LineKind = 2;
+using namespace netnames;
 
 const QString RoadObjError = QStringLiteral("TLayerRdn - unknown error in GetRoadObj (%s)");
 const QString CrossObjError = QStringLiteral("TLayerRdn - unknown error in GetCrossObj (%s)");
-
-const QString AdJunction1 = QStringLiteral("Junction1");
-const QString AdJunction2 = QStringLiteral("Junction2");
-const QString AdRoadNumber = QStringLiteral("RoadNumber");
-const QString AdJunctionNumber = QStringLiteral("JunctionNumber");
-const QString AdJunctionCharacter = QStringLiteral("JunctionCharacter");
 
 // The character of a junction's low byte; character 0 for one beyond the
 // table, so that no display is looked up past the fifteen there are.

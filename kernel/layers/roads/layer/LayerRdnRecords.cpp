@@ -11,12 +11,13 @@
 #include "kernel/base/Polyline.h"
 #include "kernel/base/RotatedRect.h"
 #include "kernel/base/Xml.h"
+#include "kernel/layers/networks/NetNames.h"
 #include "kernel/objects/ObjLine.h"
 
 namespace {
 
-constexpr uint8_t PointKind = 1;
-constexpr uint8_t LineKind = 2;
+using namespace netnames;
+
 // Distances below this count as none.
 constexpr double SamePlace = 0.0001;
 

@@ -14,6 +14,8 @@
 #include "kernel/forms/msg/MapMsg.h"
 #include "kernel/layers/ConnectModeParts.h"
 #include "kernel/layers/networks/NetConnectMode.h"
+#include "kernel/layers/networks/NetLayers.h"
+#include "kernel/layers/networks/NetNames.h"
 #include "kernel/objects/GrfObject.h"
 
 const QString TOmRdnConnect::ClassName = QStringLiteral("TOmRdnConnect");
@@ -25,16 +27,10 @@ const QString TOmRdnConnect::CursorName = QStringLiteral("CUR_CROSSSELECT");
 
 namespace {
 
-constexpr uint8_t LineKind = 2;
+using namespace netnames;
+
 // The pick distance of a lap: five pixels of the window.
 constexpr int LapPickPixels = 5;
-
-const QString AdRoadNumber = QStringLiteral("RoadNumber");
-const QString AdRoadClass = QStringLiteral("RoadClass");
-const QString AdMainRoadClass = QStringLiteral("MainRoadClass");
-const QString AdJunction1 = QStringLiteral("Junction1");
-const QString AdJunction2 = QStringLiteral("Junction2");
-const QString AdJunctionNumber = QStringLiteral("JunctionNumber");
 
 IMapOMDPtr Omd()
 {
@@ -58,8 +54,7 @@ TOmRdnConnect::TOmRdnConnect(TOperatingModeType ModeType, TDBAction Action) : TO
 
 std::shared_ptr<ILayerRdn> TOmRdnConnect::Rdn()
 {
-    const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
-    return layers ? layers->GetRdn() : nullptr;
+    return netlayers::RdnLayer();
 }
 
 void TOmRdnConnect::SetGrfObject(const std::shared_ptr<IGrfObject>& Value)

@@ -2,6 +2,7 @@
 
 #include "kernel/base/services/LayerComm.h"
 #include "kernel/base/services/LayerMgr.h"
+#include "kernel/layers/networks/NetLayers.h"
 #include "kernel/layers/roads/layer/OmRdnConnect.h"
 
 #include <QAction>
@@ -17,11 +18,7 @@ constexpr int cFindImage = 150;
 constexpr int cAcceptImage = 1;
 constexpr int cClearImage = 39;
 
-std::shared_ptr<ILayerRdn> Rdn()
-{
-    const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
-    return layers ? layers->GetRdn() : nullptr;
-}
+using netlayers::RdnLayer;
 
 } // namespace
 
@@ -108,7 +105,7 @@ void TTbRdnConnect::UpdateControls()
 void TTbRdnConnect::A_RoadLapSelectExecute()
 {
     const std::shared_ptr<TOmRdnConnect> mode = Running();
-    const std::shared_ptr<ILayerRdn> rdn = Rdn();
+    const std::shared_ptr<ILayerRdn> rdn = RdnLayer();
     if (!mode || !rdn)
         return;
     TRoadLap lap = mode->RoadLap();
@@ -119,7 +116,7 @@ void TTbRdnConnect::A_RoadLapSelectExecute()
 void TTbRdnConnect::A_RoadCrossSelectExecute()
 {
     const std::shared_ptr<TOmRdnConnect> mode = Running();
-    const std::shared_ptr<ILayerRdn> rdn = Rdn();
+    const std::shared_ptr<ILayerRdn> rdn = RdnLayer();
     if (!mode || !rdn)
         return;
     int32_t junction = mode->RoadLap().Junction2;

@@ -15,11 +15,7 @@ enum TJunctionField : int {
 
 const TidaFields& JunctionFields()
 {
-    static const TidaFields fields = MakeIdaFields({
-        Field("Kind", "", idaByte, 0, fmData, "Druh"),
-        Field("Level", "", idaWord16, 0, fmData, "Vrstva"),
-        Field("Specif", "", idaInt32, 0, fmData, "Specifikace"),
-        Field("Number", "", idaInt32, 0, fmData, "Číslo"),
+    static const TidaFields fields = IdtFields("", "Číslo") + MakeIdaFields({
         Field("JunctionNumber", "", idaInt32, 0, fmData, "Číslo křižovatky"),
         Field("JunctionCharacter", "", idaByte, 0, fmData, "Charakter uzlu"),
         Field("JunctionNumRD", "", idaAnsiString, 10, fmData, "Uzel silniční databanky"),
@@ -45,11 +41,7 @@ const TidaIndices& JunctionIndices()
 
 const TWizardFields& JunctionWizards()
 {
-    static const TWizardFields wizards = Columns({
-        {"Kind", wtGrfKind, wvNever, "", 0, waLeftJustify, agCase},
-        {"Level", wtGrfLevel, wvNever, "", 0, waLeftJustify, agCase},
-        {"Specif", wtGrfSpecif, wvNever, "", 0, waDefault, agList},
-        {"Number", wtGrfNumber, wvNever, "Idt", 0, waDefault, agList},
+    static const TWizardFields wizards = IdtColumns(wvNever) + Columns({
         {"JunctionNumber", wtUnchanged, wvShow, "JunctionNumber", 0, waDefault, agList, wfEqualNumber},
         {"JunctionCharacter", wtRdnJunctionCharacter, wvShow, "", 150, waLeftJustify, agCase},
         {"JunctionNumRD", wtUnchanged, wvShow, "", 0, waDefault, agList},
@@ -65,10 +57,7 @@ const TWizardFields& JunctionWizards()
 void TJunctionFile::RecToRecord(const TJunctionRec& Rec, void* Record) const
 {
     IidaDataSource& t = *FTable;
-    t.SetValue(Record, jfKind, int(Rec.Idt.Kind));
-    t.SetValue(Record, jfLevel, int(Rec.Idt.Level));
-    t.SetValue(Record, jfSpecif, Rec.Idt.Specif);
-    t.SetValue(Record, jfNumber, Rec.Idt.Number);
+    WriteIdt(t, Record, jfKind, Rec.Idt);
     t.SetValue(Record, jfJunctionNumber, Rec.JunctionNumber);
     t.SetValue(Record, jfJunctionCharacter, int(Rec.JunctionCharacter));
     t.SetValue(Record, jfJunctionNumRD, Rec.JunctionNumRD);
@@ -82,8 +71,7 @@ void TJunctionFile::RecordToRec(const void* Record, TJunctionRec& Rec) const
 {
     IidaDataSource& t = *FTable;
     auto v = [&](int f) { return t.GetTrueValue(Record, f); };
-    Rec.Idt = TGrfIdt::Make(uint8_t(v(jfKind).toUInt()), uint16_t(v(jfLevel).toUInt()), v(jfSpecif).toInt(),
-                            v(jfNumber).toInt());
+    Rec.Idt = ReadIdt(t, Record, jfKind);
     Rec.JunctionNumber = v(jfJunctionNumber).toInt();
     Rec.JunctionCharacter = TJunctionCharacter(uint8_t(v(jfJunctionCharacter).toUInt()));
     Rec.JunctionNumRD = v(jfJunctionNumRD).toString();
@@ -126,14 +114,9 @@ void TJunctionFile::StoredProcedure(const void* Rec, int FieldIndex, const QStri
     const QString lower = FieldName.toLower();
     IidaDataSource& t = *FTable;
     if (lower == QLatin1String("junctioncharacter")) {
-        const int character = Value.toInt();
-        if (character >= 0 && character < JunctionCharacterCount)
-            Value = JunctionCharacterNames[size_t(character)];
+        NameOfCode(Value, JunctionCharacterNames);
     } else if (lower == QLatin1String("documents")) {
-        Value = CountDocs(FDocFile, TGrfIdt::Make(uint8_t(t.GetTrueValue(Rec, jfKind).toUInt()),
-                                                  uint16_t(t.GetTrueValue(Rec, jfLevel).toUInt()),
-                                                  t.GetTrueValue(Rec, jfSpecif).toInt(),
-                                                  t.GetTrueValue(Rec, jfNumber).toInt()));
+        Value = CountDocs(FDocFile, ReadIdt(t, Rec, jfKind));
     } else if (lower == QLatin1String("creationuser") || lower == QLatin1String("updateuser")) {
         CommonValue(lower, Value);
     }

@@ -183,9 +183,7 @@ void TRoadFile::StoredProcedure(const void* Rec, int FieldIndex, const QString& 
     const QString lower = FieldName.toLower();
     const QString number = FTable->GetTrueValue(Rec, rfRoadNumber).toString();
     if (lower == QLatin1String("roadclass")) {
-        const int cls = Value.toInt();
-        if (cls >= 0 && cls < RdnRoadClassCount)
-            Value = RdnRoadClassNames[size_t(cls)];
+        NameOfCode(Value, RdnRoadClassNames);
     } else if (lower == QLatin1String("lengthinv")) {
         Value = LayerRoadLength(number, rlStationing);
     } else if (lower == QLatin1String("lengthtotal")) {

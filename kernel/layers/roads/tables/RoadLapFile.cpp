@@ -70,11 +70,7 @@ ILayerMgrPtr Layers() { return Map ? Map->GetLayers() : nullptr; }
 
 const TidaFields& RoadLapFields()
 {
-    static const TidaFields fields = MakeIdaFields({
-        Field("Kind", "", idaByte, 0, fmData, "Druh"),
-        Field("Level", "", idaWord16, 0, fmData, "Vrstva"),
-        Field("Specif", "", idaInt32, 0, fmData, "Specifikace"),
-        Field("Number", "", idaInt32, 0, fmData, "Číslo"),
+    static const TidaFields fields = IdtFields("", "Číslo") + MakeIdaFields({
         Field("Junction1", "", idaInt32, 0, fmData, "Křižovatka I"),
         Field("Junction2", "", idaInt32, 0, fmData, "Křižovatka II"),
         Field("RoadNumber", "", idaAnsiString, 7, fmData, "Silnice"),
@@ -122,11 +118,7 @@ const TidaIndices& RoadLapIndices()
 
 const TWizardFields& RoadLapWizards()
 {
-    static const TWizardFields wizards = Columns({
-        {"Kind", wtGrfKind, wvNever, "", 0, waLeftJustify, agCase},
-        {"Level", wtGrfLevel, wvNever, "", 0, waLeftJustify, agCase},
-        {"Specif", wtGrfSpecif, wvNever, "", 0, waDefault, agList},
-        {"Number", wtGrfNumber, wvNever, "Idt", 0, waDefault, agList},
+    static const TWizardFields wizards = IdtColumns(wvNever) + Columns({
         {"Junction1", wtUnchanged, wvShow, "Junction1", 0, waDefault, agList, wfEqualNumber},
         {"Junction2", wtUnchanged, wvShow, "Junction2", 0, waDefault, agList, wfEqualNumber},
         {"RoadNumber", wtUnchanged, wvShow, "Road", 0, waDefault, agCase, wfNone, true},
@@ -164,10 +156,7 @@ QString RoadLapInterToStr(const TRoadLapRec& Rec) { return RoadLapInterToStr(Rec
 void TRoadLapFile::RecToRecord(const TRoadLapRec& Rec, void* Record) const
 {
     IidaDataSource& t = *FTable;
-    t.SetValue(Record, rfKind, int(Rec.Idt.Kind));
-    t.SetValue(Record, rfLevel, int(Rec.Idt.Level));
-    t.SetValue(Record, rfSpecif, Rec.Idt.Specif);
-    t.SetValue(Record, rfNumber, Rec.Idt.Number);
+    WriteIdt(t, Record, rfKind, Rec.Idt);
     t.SetValue(Record, rfJunction1, Rec.RoadLap.Junction1);
     t.SetValue(Record, rfJunction2, Rec.RoadLap.Junction2);
     t.SetValue(Record, rfRoadNumber, Rec.RoadNumber);
@@ -191,8 +180,7 @@ void TRoadLapFile::RecordToRec(const void* Record, TRoadLapRec& Rec) const
 {
     IidaDataSource& t = *FTable;
     auto v = [&](int f) { return t.GetTrueValue(Record, f); };
-    Rec.Idt = TGrfIdt::Make(uint8_t(v(rfKind).toUInt()), uint16_t(v(rfLevel).toUInt()), v(rfSpecif).toInt(),
-                            v(rfNumber).toInt());
+    Rec.Idt = ReadIdt(t, Record, rfKind);
     Rec.RoadLap = MakeRoadLap(v(rfJunction1).toInt(), v(rfJunction2).toInt());
     Rec.RoadNumber = v(rfRoadNumber).toString();
     Rec.RoadChar = v(rfRoadChar).toString();
@@ -240,8 +228,7 @@ void TRoadLapFile::AppendRange(const QVariantList& From, const QVariantList& To,
         info.RoadNumber = v(rfRoadNumber).toString();
         info.RoadClass = TRoadClass(uint8_t(v(rfRoadClass).toUInt()));
         info.RoadLap = MakeRoadLap(v(rfJunction1).toInt(), v(rfJunction2).toInt());
-        info.Idt = TGrfIdt::Make(uint8_t(v(rfKind).toUInt()), uint16_t(v(rfLevel).toUInt()), v(rfSpecif).toInt(),
-                                 v(rfNumber).toInt());
+        info.Idt = ReadIdt(t, Rec, rfKind);
         Laps.append(info);
     });
 }
@@ -315,18 +302,12 @@ void TRoadLapFile::StoredProcedure(const void* Rec, int FieldIndex, const QStrin
                     : QString();
         break;
     }
-    case hfRoadDirection: {
-        const int direction = Value.toInt();
-        if (direction >= 0 && direction < int(TrafficDirectionNames.size()))
-            Value = TrafficDirectionNames[size_t(direction)];
+    case hfRoadDirection:
+        NameOfCode(Value, TrafficDirectionNames);
         break;
-    }
-    case hfRoadClass: {
-        const int cls = Value.toInt();
-        if (cls >= 0 && cls < RdnRoadClassCount)
-            Value = RdnRoadClassNames[size_t(cls)];
+    case hfRoadClass:
+        NameOfCode(Value, RdnRoadClassNames);
         break;
-    }
     case hfStnLength: {
         const std::shared_ptr<ILayerStn> stn = layers ? layers->GetStn() : nullptr;
         const TRoadLap lap = MakeRoadLap(v(rfJunction1).toInt(), v(rfJunction2).toInt());
@@ -337,8 +318,7 @@ void TRoadLapFile::StoredProcedure(const void* Rec, int FieldIndex, const QStrin
         CommonValue(lower, Value);
         break;
     case hfDocuments:
-        Value = CountDocs(FDocFile, TGrfIdt::Make(uint8_t(v(rfKind).toUInt()), uint16_t(v(rfLevel).toUInt()),
-                                                  v(rfSpecif).toInt(), v(rfNumber).toInt()));
+        Value = CountDocs(FDocFile, ReadIdt(t, Rec, rfKind));
         break;
     }
 }

@@ -7,6 +7,7 @@
 #include "kernel/base/services/LayerComm.h"
 #include "kernel/base/services/LayerMgr.h"
 #include "kernel/forms/cfg/CfgKeyTable.h"
+#include "kernel/layers/networks/NetLayers.h"
 
 #include <span>
 #include <type_traits>
@@ -328,8 +329,7 @@ TLayerStnCfg::TLayerStnCfg() : TLayerConfig(ltStn) {}
 
 std::shared_ptr<ILayerStn> TLayerStnCfg::stnLayer()
 {
-    const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
-    return layers ? layers->GetStn() : nullptr;
+    return netlayers::StnLayer();
 }
 
 TPalette TLayerStnCfg::layerPalette()

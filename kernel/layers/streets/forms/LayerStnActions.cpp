@@ -6,6 +6,7 @@
 #include "kernel/base/services/LayerGRF.h"
 #include "kernel/base/services/LayerMgr.h"
 #include "kernel/gui/ActionModuleCreator.h"
+#include "kernel/layers/networks/NetLayers.h"
 
 const QString TLayerStnActions::ClassName = QStringLiteral("TLayerStnActions");
 
@@ -13,11 +14,7 @@ namespace {
 
 const QString ModuleName = QStringLiteral("LayerStnActions");
 
-std::shared_ptr<ILayerStn> StnLayer()
-{
-    const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
-    return layers ? layers->GetStn() : nullptr;
-}
+using netlayers::StnLayer;
 
 } // namespace
 

@@ -19,6 +19,7 @@
 #include "kernel/forms/ClassCreators.h"
 #include "kernel/grffiles/DocumentLinkFile.h"
 #include "kernel/ida/IdaIntf.h"
+#include "kernel/layers/networks/NetLayers.h"
 #include "kernel/layers/streets/CrossingFile.h"
 #include "kernel/layers/streets/StreetLapFile.h"
 #include "kernel/objects/GrfObject.h"
@@ -39,11 +40,7 @@ const QString TStnIdentFrame::AutoCreateMissing = QStringLiteral(" (vrstva grafi
 
 namespace {
 
-std::shared_ptr<ILayerStn> StnLayer()
-{
-    const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
-    return layers ? layers->GetStn() : nullptr;
-}
+using netlayers::StnLayer;
 
 // The integer of an application datum. A datum that is no integer must not
 // stop the identification window's refresh: it counts as 0 and the log

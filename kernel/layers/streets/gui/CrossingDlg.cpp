@@ -9,7 +9,6 @@
 #include "kernel/layers/streets/StreetFile.h"
 #include "kernel/layers/streets/StreetLapFile.h"
 #include "kernel/layers/streets/gui/StnDialogRoutines.h"
-#include "platform/engine/SqlLiterals.h"
 
 #include <QMenu>
 
@@ -88,16 +87,6 @@ void TCrossingDlg::UpdateControls()
     SelectStreetLapMnu->setEnabled(PickersFree());
 }
 
-void TCrossingDlg::addJoined(const QString& Table, const QString& Alias, const QString& On, const QString& Condition)
-{
-    // A crossing joined by several records is added once.
-    const IidaDataSourcePtr source = FTableFile ? FTableFile->GetDataSource() : nullptr;
-    const QString fields = source ? AliasedFieldList(source->GetFieldList(), QStringLiteral("crossing")) : QString();
-    AddToSelection(SelectionInsert(QStringLiteral("crossing"),
-                                   QStringLiteral(" LEFT JOIN %1 as %2 ON %3").arg(SqlQuotedIdent(Table), Alias, On),
-                                   Condition + QStringLiteral(" GROUP BY ") + fields));
-}
-
 void TCrossingDlg::SelectStreetMnuClick()
 {
     const std::shared_ptr<ILayerStn> stn = StnLayer();
@@ -106,7 +95,7 @@ void TCrossingDlg::SelectStreetMnuClick()
         return;
     const IStreetFilePtr streets = stn->SelectStreetFile(true);
     if (streets && streets->RecordCount() > 0) {
-        addJoined(streets->GetTableName(), QStringLiteral("street"),
+        AddJoined(QStringLiteral("crossing"), streets->GetTableName(), QStringLiteral("street"),
                   QStringLiteral("(crossing.MainStreetNumber=street.StreetNumber)OR"
                                  "(crossing.SecondStreetNumber=street.StreetNumber)"),
                   QStringLiteral("(not(street.StreetNumber is null))AND(sel.CrossingNumber is null)"));
@@ -127,7 +116,7 @@ void TCrossingDlg::SelectStreetLapMnuClick()
     const IStreetLapFilePtr laps = stn->SelectStreetLapFile(true);
     if (laps && laps->RecordCount() > 0) {
         // An end crossing counts only on its own main street.
-        addJoined(laps->GetTableName(), QStringLiteral("Streetlap"),
+        AddJoined(QStringLiteral("crossing"), laps->GetTableName(), QStringLiteral("Streetlap"),
                   QStringLiteral("(crossing.CrossingNumber=Streetlap.Crossing1)or"
                                  "(crossing.CrossingNumber=Streetlap.Crossing2)"),
                   QStringLiteral("(not(Streetlap.Crossing1 is null))AND(sel.CrossingNumber is null)and"

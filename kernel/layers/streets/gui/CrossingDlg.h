@@ -41,9 +41,4 @@ protected:
     // Runs the form under Caption: browsing without Crossing, else choosing
     // from that crossing into it. True when a choice was confirmed.
     bool Run(int32_t* Crossing, const QString& Caption);
-
-private:
-    // Adds the crossings joined to the table Table named Alias by On, that
-    // pass Condition besides, each once.
-    void addJoined(const QString& Table, const QString& Alias, const QString& On, const QString& Condition);
 };

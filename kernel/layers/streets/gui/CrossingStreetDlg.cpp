@@ -5,6 +5,7 @@
 #include "kernel/base/gui/ScreenCursor.h"
 #include "kernel/controls/Resources.h"
 #include "kernel/controls/StartupChecks.h"
+#include "kernel/layers/networks/NetNames.h"
 #include "kernel/layers/streets/gui/StnDialogRoutines.h"
 
 #include <QApplication>
@@ -94,7 +95,7 @@ TCrossingStreetDlg::TCrossingStreetDlg(QWidget* Owner) : TxForm(Owner)
     ShowBtn = new QPushButton(BottomPanel);
     ShowBtn->setObjectName(QStringLiteral("ShowBtn"));
     ShowBtn->setToolTip(QStringLiteral("Zobrazit záznam křižovatky"));
-    SetButtonImage(ShowBtn, 131);
+    SetButtonImage(ShowBtn, netnames::ShowImage);
     connect(NavratBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(OkBtn, &QPushButton::clicked, this, [this] { OkBtnClick(); });
     connect(InfoBtn, &QPushButton::clicked, this, [this] { InfoBtnClick(); });

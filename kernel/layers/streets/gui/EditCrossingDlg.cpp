@@ -19,25 +19,10 @@
 
 #include <functional>
 
-namespace {
-
-TcrMemo* ShownMemo(QWidget* Parent, const char* Name)
-{
-    auto* memo = new TcrMemo(Parent);
-    memo->setObjectName(QString::fromLatin1(Name));
-    memo->SetReadOnly(true);
-    return memo;
-}
-
-} // namespace
-
 TEditCrossingDlg::TEditCrossingDlg(QWidget* Owner) : TStnRecordDlg(Owner)
 {
-    setObjectName(QStringLiteral("EditCrossingDlg"));
-    FormStorage.Section = objectName();
-    setWindowTitle(QStringLiteral("Křižovatka uliční sítě"));
+    NameDialog(QStringLiteral("EditCrossingDlg"), QStringLiteral("Křižovatka uliční sítě"));
 
-    MainSht = AddPage(PageControl, "MainSht", QStringLiteral("Hlavní"));
     {
         QWidget* p = MainSht->widget();
         NumberEdi = ShownEdit(p, "NumberEdi");
@@ -46,36 +31,23 @@ TEditCrossingDlg::TEditCrossingDlg(QWidget* Owner) : TStnRecordDlg(Owner)
         NameEdi->SetMaxLength(255);
         StreetsEdi = ShownEdit(p, "StreetsEdi");
         auto* grid = new QGridLayout(p);
-        grid->addWidget(Label(QStringLiteral("Číslo"), NumberEdi, p), 0, 0);
-        grid->addWidget(NumberEdi, 0, 1);
-        grid->addWidget(Label(QStringLiteral("Název"), NameEdi, p), 1, 0);
-        grid->addWidget(NameEdi, 1, 1);
-        grid->addWidget(Label(QStringLiteral("Ulice"), StreetsEdi, p), 2, 0);
-        grid->addWidget(StreetsEdi, 2, 1);
+        AddRow(grid, 0, QStringLiteral("Číslo"), NumberEdi);
+        AddRow(grid, 1, QStringLiteral("Název"), NameEdi);
+        AddRow(grid, 2, QStringLiteral("Ulice"), StreetsEdi);
         grid->setRowStretch(3, 1);
     }
 
-    LapsSht = AddPage(PageControl, "LapsSht", QStringLiteral("Ramena"));
-    LapsEdi = ShownMemo(LapsSht->widget(), "LapsEdi");
-    (new QVBoxLayout(LapsSht->widget()))->addWidget(LapsEdi);
-    LapsSht->OnShow = [this](QObject*) { LapsShtShow(); };
+    LapsSht = AddMemoPage("LapsSht", QStringLiteral("Ramena"), "LapsEdi", LapsEdi, [this] { LapsShtShow(); });
 
-    LocalizationSht = AddPage(PageControl, "LocalizationSht", QStringLiteral("Umístění"));
-    {
-        const TLocationEdits location = MakeLocationPage(
-            LocalizationSht->widget(), [this] { DistrictEdiButtonClick(); }, [this] { CadasterEdiButtonClick(); });
-        DistrictEdi = location.District;
-        CadasterEdi = location.Cadaster;
-        IntersectionEdi = location.Intersection;
-        LocalizationSht->OnShow = [this](QObject*) { LocalizationShtShow(); };
-    }
+    LocalizationSht = AddLocationPage(
+        DistrictEdi, CadasterEdi, IntersectionEdi, [this] { DistrictEdiButtonClick(); },
+        [this] { CadasterEdiButtonClick(); }, [this] { LocalizationShtShow(); });
 
     AddCommentPages();
 
-    LayOut({}, 460, 380);
-    connect(OKBtn, &QPushButton::clicked, this, [this] {
+    LayOutClosing(460, 380, [this] {
         OKBtnClick();
-        accept();
+        return true;
     });
 }
 
@@ -104,19 +76,18 @@ void TEditCrossingDlg::FormShow()
 
 void TEditCrossingDlg::LapsShtShow()
 {
-    if (FLaps)
-        return;
-    FLaps = true;
-    QStringList lines{QStringLiteral("Ramena křižovatky: ")};
-    if (const std::shared_ptr<ILayerStn> stn = StnLayer()) {
-        TStreetLapsInfo arms;
-        stn->CrossingShoulder(FRec.CrossingNumber, arms);
-        for (const TStreetLapInfo& arm : arms)
-            lines << stn->StreetName(arm.StreetNumber, QString()) + QStringLiteral(" (") +
-                         QString::number(arm.StreetLap.Crossing1) + QStringLiteral(" - ") +
-                         QString::number(arm.StreetLap.Crossing2) + u')';
-    }
-    LapsEdi->setPlainText(lines.join(u'\n'));
+    ShowOnce(FLaps, *LapsEdi, [this] {
+        QStringList lines{QStringLiteral("Ramena křižovatky: ")};
+        if (const std::shared_ptr<ILayerStn> stn = StnLayer()) {
+            TStreetLapsInfo arms;
+            stn->CrossingShoulder(FRec.CrossingNumber, arms);
+            for (const TStreetLapInfo& arm : arms)
+                lines << stn->StreetName(arm.StreetNumber, QString()) + QStringLiteral(" (") +
+                             QString::number(arm.StreetLap.Crossing1) + QStringLiteral(" - ") +
+                             QString::number(arm.StreetLap.Crossing2) + u')';
+        }
+        return lines;
+    });
 }
 
 void TEditCrossingDlg::LocalizationShtShow()

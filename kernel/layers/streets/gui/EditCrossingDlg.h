@@ -36,18 +36,12 @@ public:
     void DistrictEdiButtonClick();
     void OKBtnClick();
 
-    bool FLaps = false;
-    bool FIntersections = false;
-
-    TcrPage* MainSht = nullptr;
     TcrPage* LapsSht = nullptr;
     TcrPage* LocalizationSht = nullptr;
 
     TcrEdit* NumberEdi = nullptr;
     TcrEdit* NameEdi = nullptr;
     TcrEdit* StreetsEdi = nullptr;
-    TcrMemo* LapsEdi = nullptr;
     TcrComboEdit* DistrictEdi = nullptr;
     TcrComboEdit* CadasterEdi = nullptr;
-    TcrMemo* IntersectionEdi = nullptr;
 };

@@ -22,22 +22,10 @@
 
 #include <cmath>
 
-namespace {
-
-QString Metres(double Length)
-{
-    return WholeMetres(Length);
-}
-
-} // namespace
-
 TEditStreetDlg::TEditStreetDlg(QWidget* Owner) : TStnRecordDlg(Owner)
 {
-    setObjectName(QStringLiteral("EditStreetDlg"));
-    FormStorage.Section = objectName();
-    setWindowTitle(QStringLiteral("Ulice"));
+    NameDialog(QStringLiteral("EditStreetDlg"), QStringLiteral("Ulice"));
 
-    MainSht = AddPage(PageControl, "MainSht", QStringLiteral("Hlavní"));
     {
         QWidget* p = MainSht->widget();
         NumberEdi = ShownEdit(p, "NumberEdi");
@@ -47,30 +35,17 @@ TEditStreetDlg::TEditStreetDlg(QWidget* Owner) : TStnRecordDlg(Owner)
         RiseDateEdi = new TcrDateEdit(p);
         RiseDateEdi->setObjectName(QStringLiteral("RiseDateEdi"));
         auto* grid = new QGridLayout(p);
-        grid->addWidget(Label(QStringLiteral("Číslo"), NumberEdi, p), 0, 0);
-        grid->addWidget(NumberEdi, 0, 1);
-        grid->addWidget(Label(QStringLiteral("Název"), NameEdi, p), 1, 0);
-        grid->addWidget(NameEdi, 1, 1);
-        grid->addWidget(Label(QStringLiteral("Datum zavedení komunikace"), RiseDateEdi, p), 2, 0);
-        grid->addWidget(RiseDateEdi, 2, 1);
+        AddRow(grid, 0, QStringLiteral("Číslo"), NumberEdi);
+        AddRow(grid, 1, QStringLiteral("Název"), NameEdi);
+        AddRow(grid, 2, QStringLiteral("Datum zavedení komunikace"), RiseDateEdi);
         grid->setRowStretch(3, 1);
     }
 
-    LapSht = AddPage(PageControl, "LapSht", QStringLiteral("Úseky"));
-    LapsEdi = PageMemo(LapSht, "LapsEdi", true);
-    LapSht->OnShow = [this](QObject*) { LapShtShow(); };
-
-    LocalizationSht = AddPage(PageControl, "LocalizationSht", QStringLiteral("Umístění"));
-    IntersectionEdi = PageMemo(LocalizationSht, "IntersectionEdi", true);
-    LocalizationSht->OnShow = [this](QObject*) { LocalizationShtShow(); };
-
+    LapSht = AddMemoPage("LapSht", QStringLiteral("Úseky"), "LapsEdi", LapsEdi, [this] { LapShtShow(); });
+    LocalizationSht = AddMemoPage("LocalizationSht", QStringLiteral("Umístění"), "IntersectionEdi", IntersectionEdi,
+                                  [this] { LocalizationShtShow(); });
     AddCommentPages();
-
-    LayOut({}, 460, 380);
-    connect(OKBtn, &QPushButton::clicked, this, [this] {
-        if (OKBtnClick())
-            accept();
-    });
+    LayOutClosing(460, 380, [this] { return OKBtnClick(); });
 }
 
 TEditStreetDlg::~TEditStreetDlg() = default;
@@ -93,36 +68,33 @@ void TEditStreetDlg::FormShow()
 
 void TEditStreetDlg::LapShtShow()
 {
-    if (FLaps)
-        return;
-    FLaps = true;
-    QStringList lines{QStringLiteral("Úseky: ")};
-    if (const std::shared_ptr<ILayerStn> stn = StnLayer()) {
-        TStreetLapsInfo laps;
-        stn->StreetLaps(FRec.StreetNumber, laps);
-        for (const TStreetLapInfo& lap : laps) {
-            TStreetLapRec rec;
-            stn->StreetLapRec(lap.StreetLap, rec);
-            QString line = QString::number(lap.StreetLap.Crossing1) + QStringLiteral(" - ") +
-                           QString::number(lap.StreetLap.Crossing2) + QStringLiteral(" (") +
-                           FloatToStrGrouped(3, false, rec.Length) + QStringLiteral(" m) ");
-            if (rec.StreetInventory)
-                line += QStringLiteral("inv ");
-            if (rec.StatInclude)
-                line += QStringLiteral("stan ");
-            QString name;
-            stn->StreetLapName(lap.StreetLap, false, name);
-            lines << line << QStringLiteral("  ") + name;
+    ShowOnce(FLaps, *LapsEdi, [this] {
+        QStringList lines{QStringLiteral("Úseky: ")};
+        if (const std::shared_ptr<ILayerStn> stn = StnLayer()) {
+            TStreetLapsInfo laps;
+            stn->StreetLaps(FRec.StreetNumber, laps);
+            for (const TStreetLapInfo& lap : laps) {
+                TStreetLapRec rec;
+                stn->StreetLapRec(lap.StreetLap, rec);
+                QString line = QString::number(lap.StreetLap.Crossing1) + QStringLiteral(" - ") +
+                               QString::number(lap.StreetLap.Crossing2) + QStringLiteral(" (") +
+                               FloatToStrGrouped(3, false, rec.Length) + QStringLiteral(" m) ");
+                if (rec.StreetInventory)
+                    line += QStringLiteral("inv ");
+                if (rec.StatInclude)
+                    line += QStringLiteral("stan ");
+                QString name;
+                stn->StreetLapName(lap.StreetLap, false, name);
+                lines << line << QStringLiteral("  ") + name;
+            }
+            const auto length = [&](const char* Caption, TStreetLengthType Type) {
+                return LengthLine(QString::fromUtf8(Caption), stn->StreetLength(FRec.StreetNumber, Type));
+            };
+            lines << QString() << length("Inventární délka: ", slInventory) << length("Celková délka: ", slTotal)
+                  << length("Mapová délka: ", slMap);
         }
-        lines << QString()
-              << QStringLiteral("Inventární délka: ") + Metres(stn->StreetLength(FRec.StreetNumber, slInventory)) +
-                     QStringLiteral(" m")
-              << QStringLiteral("Celková délka: ") + Metres(stn->StreetLength(FRec.StreetNumber, slTotal)) +
-                     QStringLiteral(" m")
-              << QStringLiteral("Mapová délka: ") + Metres(stn->StreetLength(FRec.StreetNumber, slMap)) +
-                     QStringLiteral(" m");
-    }
-    LapsEdi->setPlainText(lines.join(u'\n'));
+        return lines;
+    });
 }
 
 void TEditStreetDlg::LocalizationShtShow()

@@ -36,16 +36,10 @@ public:
     // is empty or another street's.
     bool OKBtnClick();
 
-    bool FLaps = false;
-    bool FIntersections = false;
-
-    TcrPage* MainSht = nullptr;
     TcrPage* LapSht = nullptr;
     TcrPage* LocalizationSht = nullptr;
 
     TcrEdit* NumberEdi = nullptr;
     TcrEdit* NameEdi = nullptr;
     TcrDateEdit* RiseDateEdi = nullptr;
-    TcrMemo* LapsEdi = nullptr;
-    TcrMemo* IntersectionEdi = nullptr;
 };

@@ -18,6 +18,7 @@
 #include "kernel/documents/DocumentBrowsers.h"
 #include "kernel/grffiles/DocumentLinkFile.h"
 #include "kernel/ida/IdaIntf.h"
+#include "kernel/layers/networks/NetNames.h"
 #include "kernel/layers/roads/RoadTypes.h"
 #include "kernel/layers/streets/gui/BrwCertificateFile.h"
 #include "kernel/layers/streets/gui/FrmCertificate.h"
@@ -44,16 +45,14 @@
 
 namespace {
 
+using namespace netnames;
+
 // The images of the application's list that the dialog shows.
 constexpr int cCopyToCategoryImage = 28;
 constexpr int cCopyToClassImage = 29;
-constexpr int cShowImage = 131;
 constexpr int cAddImage = 132;
 constexpr int cRemoveImage = 134;
-constexpr int cDocumentsImage = 137;
 
-// The session the documents-link tables are opened in.
-const QString DocSession = QStringLiteral("applic");
 const QString CertificateDocTable = CertificateTableName + QStringLiteral("_Doc");
 // A street's documents are linked under kind 2, level 2 and Specif 0.
 TGrfIdt StreetDocIdt(int32_t StreetNumber) { return TGrfIdt{2, 2, 0, StreetNumber}; }
@@ -164,7 +163,6 @@ TEditStreetLapDlg::TEditStreetLapDlg(QWidget* Owner) : TStnRecordDlg(Owner)
     setWindowTitle(QStringLiteral("Úseky uliční sítě"));
 
     // ---- "Hlavní"
-    MainSht = AddPage(PageControl, "MainSht", QStringLiteral("Hlavní"));
     {
         QWidget* p = MainSht->widget();
         Crossing1Edi = ShownEdit(p, "Crossing1Edi");
@@ -177,19 +175,13 @@ TEditStreetLapDlg::TEditStreetLapDlg(QWidget* Owner) : TStnRecordDlg(Owner)
         CommunicationNumberEdi->setObjectName(QStringLiteral("CommunicationNumberEdi"));
         CommunicationNumberEdi->SetMaxLength(7);
         auto* grid = new QGridLayout(p);
-        grid->addWidget(Label(QStringLiteral("Číslo"), Crossing1Edi, p), 0, 0);
-        grid->addWidget(Crossing1Edi, 0, 1);
+        AddRow(grid, 0, QStringLiteral("Číslo"), Crossing1Edi);
         grid->addWidget(Crossing2Edi, 0, 2);
-        grid->addWidget(Label(QStringLiteral("Název"), NameEdi, p), 1, 0);
-        grid->addWidget(NameEdi, 1, 1, 1, 2);
-        grid->addWidget(Label(QStringLiteral("Typ komunikace"), CommunicationTypeEdi, p), 2, 0);
-        grid->addWidget(CommunicationTypeEdi, 2, 1, 1, 2);
-        grid->addWidget(Label(QStringLiteral("Stav úseku"), StreetLapStateEdi, p), 3, 0);
-        grid->addWidget(StreetLapStateEdi, 3, 1, 1, 2);
-        grid->addWidget(Label(QStringLiteral("Funkční třída"), FunctionalClassEdi, p), 4, 0);
-        grid->addWidget(FunctionalClassEdi, 4, 1, 1, 2);
-        grid->addWidget(Label(QStringLiteral("Číslo komunikace / silnice"), CommunicationNumberEdi, p), 5, 0);
-        grid->addWidget(CommunicationNumberEdi, 5, 1);
+        AddRow(grid, 1, QStringLiteral("Název"), NameEdi, 0, 2);
+        AddRow(grid, 2, QStringLiteral("Typ komunikace"), CommunicationTypeEdi, 0, 2);
+        AddRow(grid, 3, QStringLiteral("Stav úseku"), StreetLapStateEdi, 0, 2);
+        AddRow(grid, 4, QStringLiteral("Funkční třída"), FunctionalClassEdi, 0, 2);
+        AddRow(grid, 5, QStringLiteral("Číslo komunikace / silnice"), CommunicationNumberEdi);
 
         auto* category = new QGroupBox(QStringLiteral(" Zařazení "), p);
         category->setObjectName(QStringLiteral("CategoryPnl"));
@@ -228,12 +220,9 @@ TEditStreetLapDlg::TEditStreetLapDlg(QWidget* Owner) : TStnRecordDlg(Owner)
             LeftEdi = Combo(panel, Left);
             DriveEdi = Combo(panel, Drive);
             RightEdi = Combo(panel, Right);
-            grid->addWidget(Label(QStringLiteral("Levého chodníku"), LeftEdi, panel), 0, 0);
-            grid->addWidget(LeftEdi, 0, 1);
-            grid->addWidget(Label(QStringLiteral("Vozovky"), DriveEdi, panel), 1, 0);
-            grid->addWidget(DriveEdi, 1, 1);
-            grid->addWidget(Label(QStringLiteral("Pravého chodníku"), RightEdi, panel), 2, 0);
-            grid->addWidget(RightEdi, 2, 1);
+            AddRow(grid, 0, QStringLiteral("Levého chodníku"), LeftEdi);
+            AddRow(grid, 1, QStringLiteral("Vozovky"), DriveEdi);
+            AddRow(grid, 2, QStringLiteral("Pravého chodníku"), RightEdi);
             layout->addWidget(panel);
         };
         sides(QStringLiteral(" Správce "), "ProviderLeftSidewalkEdi", "ProviderDriveEdi", "ProviderRightSidewalkEdi",
@@ -275,8 +264,7 @@ TEditStreetLapDlg::TEditStreetLapDlg(QWidget* Owner) : TStnRecordDlg(Owner)
         auto* grid = new QGridLayout(p);
         int row = 0;
         const auto number = [&](const QString& Caption, QWidget* Edit, const QString& Unit) {
-            grid->addWidget(Label(Caption, Edit, p), row, 0);
-            grid->addWidget(Edit, row, 1);
+            AddRow(grid, row, Caption, Edit);
             grid->addWidget(new QLabel(Unit, p), row, 2);
             ++row;
         };
@@ -289,15 +277,13 @@ TEditStreetLapDlg::TEditStreetLapDlg(QWidget* Owner) : TStnRecordDlg(Owner)
         heights->addWidget(MaxHeightEdi);
         grid->addLayout(heights, row, 1);
         grid->addWidget(new QLabel(QStringLiteral("[m n. m.]"), p), row++, 2);
-        grid->addWidget(Label(QStringLiteral("Směr provozu"), TrafficDirectionEdi, p), row, 0);
-        grid->addWidget(TrafficDirectionEdi, row++, 1);
+        AddRow(grid, row++, QStringLiteral("Směr provozu"), TrafficDirectionEdi);
         number(QStringLiteral("Plocha vozovky"), edtSurfaceRoad, QStringLiteral("[m2]"));
         number(QStringLiteral("Plocha chodníku"), edtSurfaceWalk, QStringLiteral("[m2]"));
         grid->addWidget(InventoryEdi, row++, 0, 1, 3);
         grid->addWidget(Label(QStringLiteral("Typy uliční sítě"), trvStreetNetType, p), row++, 0, 1, 3);
         grid->addWidget(trvStreetNetType, row++, 0, 1, 3);
-        grid->addWidget(Label(QStringLiteral("Typ stavebně"), BuildingTypeEdi, p), row, 0);
-        grid->addWidget(BuildingTypeEdi, row++, 1, 1, 2);
+        AddRow(grid, row++, QStringLiteral("Typ stavebně"), BuildingTypeEdi, 0, 2);
     }
 
     // ---- "Silnice"
@@ -322,15 +308,11 @@ TEditStreetLapDlg::TEditStreetLapDlg(QWidget* Owner) : TStnRecordDlg(Owner)
         SetCheckReadOnly(StatIncludeEdi, true);
         SetCheckReadOnly(StatSwapEdi, true);
         auto* grid = new QGridLayout(p);
-        grid->addWidget(Label(QStringLiteral("Silniční úsek"), Junction1Edi, p), 0, 0);
-        grid->addWidget(Junction1Edi, 0, 1);
+        AddRow(grid, 0, QStringLiteral("Silniční úsek"), Junction1Edi);
         grid->addWidget(Junction2Edi, 0, 2);
-        grid->addWidget(Label(QStringLiteral("Název úseku"), RoadLapNameEdi, p), 1, 0);
-        grid->addWidget(RoadLapNameEdi, 1, 1, 1, 3);
-        grid->addWidget(Label(QStringLiteral("Pořadí v úseku"), RoadLapOrderEdi, p), 2, 0);
-        grid->addWidget(RoadLapOrderEdi, 2, 1);
-        grid->addWidget(Label(QStringLiteral("Staničení"), Stat1Edi, p), 3, 0);
-        grid->addWidget(Stat1Edi, 3, 1);
+        AddRow(grid, 1, QStringLiteral("Název úseku"), RoadLapNameEdi, 0, 3);
+        AddRow(grid, 2, QStringLiteral("Pořadí v úseku"), RoadLapOrderEdi);
+        AddRow(grid, 3, QStringLiteral("Staničení"), Stat1Edi);
         grid->addWidget(Stat2Edi, 3, 2);
         grid->addWidget(new QLabel(QStringLiteral("m"), p), 3, 3);
         grid->addWidget(StatIncludeEdi, 4, 1, 1, 3);
@@ -339,15 +321,9 @@ TEditStreetLapDlg::TEditStreetLapDlg(QWidget* Owner) : TStnRecordDlg(Owner)
     }
 
     // ---- "Umístění"
-    LocalizationSht = AddPage(PageControl, "LocalizationSht", QStringLiteral("Umístění"));
-    {
-        const TLocationEdits location = MakeLocationPage(
-            LocalizationSht->widget(), [this] { DistrictEdiButtonClick(); }, [this] { CadasterEdiButtonClick(); });
-        DistrictEdi = location.District;
-        CadasterEdi = location.Cadaster;
-        IntersectionEdi = location.Intersection;
-        LocalizationSht->OnShow = [this](QObject*) { LocalizationShtShow(); };
-    }
+    LocalizationSht = AddLocationPage(
+        DistrictEdi, CadasterEdi, IntersectionEdi, [this] { DistrictEdiButtonClick(); },
+        [this] { CadasterEdiButtonClick(); }, [this] { LocalizationShtShow(); });
 
     // ---- "Rozhodnutí"
     DecreeSht = AddPage(PageControl, "DecreeSht", QStringLiteral("Rozhodnutí"));
@@ -415,7 +391,7 @@ TEditStreetLapDlg::TEditStreetLapDlg(QWidget* Owner) : TStnRecordDlg(Owner)
                 auto* button = new QToolButton(this);
                 button->setObjectName(QString::fromLatin1(Name));
                 button->setToolTip(Hint);
-                SetButtonImage(button, cDocumentsImage);
+                SetButtonImage(button, DocumentsShowImage);
                 return button;
             };
             btnDocLap = docButton("btnDocLap", QStringLiteral("Dokumenty úseku"));
@@ -450,10 +426,10 @@ QWidget* TEditStreetLapDlg::MakePaperList(TPaperList& List, const char* Name, co
         tools->addAction(action);
         return action;
     };
-    List.Show = item("Show", QStringLiteral("Zobrazení rozhodnutí"), cShowImage);
+    List.Show = item("Show", QStringLiteral("Zobrazení rozhodnutí"), ShowImage);
     List.Add = item("Add", QStringLiteral("Přidání rozhodnutí"), cAddImage);
     List.Remove = item("Remove", QStringLiteral("Odstranění rozhodnutí"), cRemoveImage);
-    List.DocumentsShow = item("DocumentsShow", QStringLiteral("Zobrazení dokumentace rozhodnutí"), cDocumentsImage);
+    List.DocumentsShow = item("DocumentsShow", QStringLiteral("Zobrazení dokumentace rozhodnutí"), DocumentsShowImage);
     List.Tree = new TcrTreeView(panel);
     List.Tree->setObjectName(QString::fromLatin1(Name));
     SetupPaperTree(List.Tree, Approval);
@@ -493,10 +469,10 @@ void TEditStreetLapDlg::SetupPaperTree(TcrTreeView* Tree, bool Approval)
     options.SetPaintOptions(options.PaintOptions() - toShowRoot - toShowTreeLines - toShowButtons);
     options.SetMiscOptions(options.MiscOptions() - toEditOnClick - toToggleOnDblClick);
     QList<QIcon> images;
-    for (int i = 0; i <= cDocumentsImage; ++i)
+    for (int i = 0; i <= DocumentsShowImage; ++i)
         images << QIcon();
     images[0] = AppIcon(0);
-    images[cDocumentsImage] = AppIcon(cDocumentsImage);
+    images[DocumentsShowImage] = AppIcon(DocumentsShowImage);
     Tree->SetImages(images);
     Tree->OnGetText = [this](TCustomVirtualStringTree* Sender, PVirtualNode Node, int Column, TVSTTextType,
                              QString& CellText) {
@@ -535,7 +511,7 @@ void TEditStreetLapDlg::SetupPaperTree(TcrTreeView* Tree, bool Approval)
         if (Column != 0 || (Kind != ikNormal && Kind != ikSelected))
             return;
         if (const auto* rec = Sender->GetNodeData<TCertificateRec>(Node))
-            ImageIndex = CertificateDocuments(*rec) > 0 ? cDocumentsImage : 0;
+            ImageIndex = CertificateDocuments(*rec) > 0 ? DocumentsShowImage : 0;
     };
 }
 
@@ -672,7 +648,7 @@ void TEditStreetLapDlg::FormShow()
 
     TIdaError error;
     const IDocumentLinkFilePtr docs =
-        TDocumentLinkFile::Open(DocSession, FDatabase, StreetNetDocTableName, QString(), false, error);
+        TDocumentLinkFile::Open(DocumentSessionName, FDatabase, StreetNetDocTableName, QString(), false, error);
     btnDocLap->setEnabled(docs && docs->AnyDoc(FRec.Idt));
     btnDocStreet->setEnabled(FRec.StreetNumber != 0 && docs && docs->AnyDoc(StreetDocIdt(FRec.StreetNumber)));
 }

@@ -119,7 +119,6 @@ public:
     // The database and table names of the three paper tables, for messages.
     QString FDatabase;
 
-    TcrPage* MainSht = nullptr;
     TcrPage* AdministrationSht = nullptr;
     TcrPage* ParametersSht = nullptr;
     TcrPage* RoadSht = nullptr;
@@ -170,7 +169,6 @@ public:
 
     TcrComboEdit* DistrictEdi = nullptr;
     TcrComboEdit* CadasterEdi = nullptr;
-    TcrMemo* IntersectionEdi = nullptr;
 
     TcrPageControl* pgcDecree = nullptr;
     TcrPage* CategorySht = nullptr;

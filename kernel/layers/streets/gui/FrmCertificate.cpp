@@ -1,4 +1,6 @@
 #include "kernel/layers/streets/gui/FrmCertificate.h"
+
+#include "kernel/layers/networks/NetNames.h"
 #include "kernel/layers/streets/gui/StnDialogRoutines.h"
 
 #include "kernel/base/CommonRoutines.h"
@@ -32,9 +34,9 @@
 
 namespace {
 
+using namespace netnames;
+
 const QString DocTableName = CertificateTableName + QStringLiteral("_Doc");
-// The session the documents-link table of the dialog is opened in.
-const QString DocSession = QStringLiteral("applic");
 
 ISysAdminMgrPtr SysAdmin() { return Map ? Map->GetSysAdmin() : nullptr; }
 
@@ -329,7 +331,7 @@ void TfrmCertificate::FormShow()
 {
     TIdaError error;
     const IDocumentLinkFilePtr docs =
-        TDocumentLinkFile::Open(DocSession, StreetNetDatabase(), DocTableName, QString(), false, error);
+        TDocumentLinkFile::Open(DocumentSessionName, StreetNetDatabase(), DocTableName, QString(), false, error);
     mniDocumentsShow->setEnabled(docs && docs->AnyDoc(CertificateDocIdt(FRec.CertificateType, FRec.Id)));
 }
 

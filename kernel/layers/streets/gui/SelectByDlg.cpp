@@ -12,6 +12,7 @@
 #include "kernel/ida/IdaIntf.h"
 #include "kernel/ida/gui/IdaBrowser.h"
 #include "kernel/definitions/ObjLevels.h"
+#include "kernel/layers/networks/NetNames.h"
 #include "kernel/objects/ObjLevelsIntf.h"
 #include "platform/engine/SqlLiterals.h"
 
@@ -22,7 +23,8 @@
 
 namespace {
 
-constexpr int cSqlTimeout = 60000;
+using namespace netnames;
+
 const QString cStreetCaption = QStringLiteral("Výběr objektů podle příslušnosti k úsekům uliční sítě");
 // The crossings' caption has two blanks before "uliční".
 const QString cCrossingCaption = QStringLiteral("Výběr objektů podle příslušnosti ke křižovatkám  uliční sítě");
@@ -142,7 +144,7 @@ bool TSelectByOperation::Run(const IidaFilePtr& Marked)
                                "Prim.Specif, Prim.Number, 1 FROM %2 as Prim JOIN %3.%4 AS Sel ON %5")
                     .arg(SqlQuotedIdent(result->GetTableName()), SqlQuotedIdent(table),
                          SqlQuotedIdent(Marked->GetDatabaseName()), SqlQuotedIdent(Marked->GetTableName()), join);
-            const IidaQueryPtr query = ida->ExecQuery(session, database, password, sql, cSqlTimeout);
+            const IidaQueryPtr query = ida->ExecQuery(session, database, password, sql, SqlTimeout);
             if (!query || ida->GetLastError().Number != idaNone) {
                 MessageError(QStringLiteral("Chyba při vykonávání SQL dotazu!"));
                 return false;

@@ -14,6 +14,7 @@
 #include "kernel/ida/IdaWriteTransaction.h"
 #include "kernel/ida/gui/IdaBrowser.h"
 #include "kernel/layers/networks/NetBrowser.h"
+#include "kernel/layers/networks/NetNames.h"
 #include "kernel/layers/streets/gui/StnDialogRoutines.h"
 #include "platform/engine/SqlLiterals.h"
 
@@ -26,19 +27,14 @@
 
 namespace {
 
-// Every statement of the selection browsers may run this long.
-constexpr int cSqlTimeout = 60000;
+using namespace netnames;
+
 // Records read and turned over per step of the inversion.
 constexpr int cInvertBlock = 200;
-// The images of the tool bar: the switch while all records are shown and
-// while only the selection is, the record and the documents buttons, and
-// the documents' mark in the grid.
+// The images of the tool bar's switch while all records are shown and
+// while only the selection is.
 constexpr int cAllRecordsImage = 23;
 constexpr int cSelectedOnlyImage = 330;
-constexpr int cShowImage = 131;
-constexpr int cEditImage = 133;
-constexpr int cDocumentsShowImage = 137;
-constexpr int cDocumentsEditImage = 138;
 // The name of the filter on the inversion's own cursor.
 const QString cInvertFilter = QStringLiteral("Filter");
 const QString cRightsPrefix = QStringLiteral("Tools\\Stn\\");
@@ -65,11 +61,11 @@ TSelectionBrowserDlg::TSelectionBrowserDlg(const TSelectionBrowserTexts& Texts, 
     SelectBtn = tool("SelectBtn", FTexts.SelectHint, cAllRecordsImage);
     SelectBtn->setCheckable(true);
     Toolbar->insertSeparator(first);
-    ShowBtn = tool("ShowBtn", QStringLiteral("Prohlížení databáze"), cShowImage);
-    EditBtn = tool("EditBtn", QStringLiteral("Editace databáze"), cEditImage);
+    ShowBtn = tool("ShowBtn", QStringLiteral("Prohlížení databáze"), ShowImage);
+    EditBtn = tool("EditBtn", QStringLiteral("Editace databáze"), EditImage);
     Toolbar->insertSeparator(first);
-    DocumentsShowBtn = tool("DocumentsShowBtn", QStringLiteral("Prohlížení dokumentace"), cDocumentsShowImage);
-    DocumentsEditBtn = tool("DocumentsEditBtn", QStringLiteral("Editace dokumentace"), cDocumentsEditImage);
+    DocumentsShowBtn = tool("DocumentsShowBtn", QStringLiteral("Prohlížení dokumentace"), DocumentsShowImage);
+    DocumentsEditBtn = tool("DocumentsEditBtn", QStringLiteral("Editace dokumentace"), DocumentsEditImage);
     Toolbar->insertSeparator(first);
     connect(SelectBtn, &QAction::triggered, this, [this] { SelectBtnClick(); });
     connect(ShowBtn, &QAction::triggered, this, [this] { ShowBtnClick(); });
@@ -116,7 +112,7 @@ TSelectionBrowserDlg::TSelectionBrowserDlg(const TSelectionBrowserTexts& Texts, 
             CellText.clear();
     };
     IdaBrowser->OnChecked = [this](TCustomVirtualStringTree*, PVirtualNode Node) { IdaBrowserChecked(Node); };
-    netbrowser::ShowDocumentMarks(*IdaBrowser, FDocumentsColumn, cDocumentsShowImage);
+    netbrowser::ShowDocumentMarks(*IdaBrowser, FDocumentsColumn, DocumentsShowImage);
     IdaBrowser->OnFocusChanged = [this](TCustomVirtualStringTree*, PVirtualNode, int) {
         UpdateControls();
         IdaBrowserChange();
@@ -228,6 +224,16 @@ QString TSelectionBrowserDlg::SelectionInsert(const QString& Alias, const QStrin
         .arg(SelectIdent(), TableIdent(), Alias, on.join(QStringLiteral("and ")), Join, Condition);
 }
 
+void TSelectionBrowserDlg::AddJoined(const QString& Alias, const QString& Table, const QString& JoinAlias,
+                                     const QString& On, const QString& Condition)
+{
+    const IidaDataSourcePtr source = FTableFile ? FTableFile->GetDataSource() : nullptr;
+    const QString fields = source ? AliasedFieldList(source->GetFieldList(), Alias) : QString();
+    AddToSelection(
+        SelectionInsert(Alias, QStringLiteral(" LEFT JOIN %1 as %2 ON %3").arg(SqlQuotedIdent(Table), JoinAlias, On),
+                        Condition + QStringLiteral(" GROUP BY ") + fields));
+}
+
 QAction* TSelectionBrowserDlg::AddSelectItem(const char* Name, const QString& Text, const std::function<void()>& Click)
 {
     QAction* a = SelectMnu->addAction(Text);
@@ -328,7 +334,7 @@ bool TSelectionBrowserDlg::ExecSql(const QString& Sql, QString& Reason)
     if (!ida || !FSelectFile)
         return false;
     const IidaQueryPtr query =
-        ida->ExecQuery(FSelectFile->GetSessionName(), FSelectFile->GetDatabaseName(), QString(), Sql, cSqlTimeout);
+        ida->ExecQuery(FSelectFile->GetSessionName(), FSelectFile->GetDatabaseName(), QString(), Sql, SqlTimeout);
     if (query && ida->GetLastError().Number == idaNone)
         return true;
     Reason = ida->GetLastErrorText();

@@ -187,6 +187,11 @@ protected:
     // table (named Alias) that pass Condition: the selection joined as
     // "sel" on the key, Join after that join.
     QString SelectionInsert(const QString& Alias, const QString& Join, const QString& Condition) const;
+    // Adds the records of the browsed table (named Alias) that pass
+    // Condition with Table joined as JoinAlias on On: each record once,
+    // however many joined records it meets.
+    void AddJoined(const QString& Alias, const QString& Table, const QString& JoinAlias, const QString& On,
+                   const QString& Condition);
     // After a change of the selection: marks, grid, status and controls.
     void SelectionChanged(bool Reread);
 

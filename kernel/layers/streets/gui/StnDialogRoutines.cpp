@@ -35,12 +35,6 @@ void PickAreaOf(const std::shared_ptr<TLayer>& Layer, int32_t& Number, TcrComboE
 
 } // namespace
 
-std::shared_ptr<ILayerStn> StnLayer()
-{
-    const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
-    return layers ? layers->GetStn() : nullptr;
-}
-
 QString StnUserName(uint32_t User)
 {
     const ISysAdminMgrPtr admin = Map ? Map->GetSysAdmin() : nullptr;
@@ -97,6 +91,14 @@ QLabel* Label(const QString& Caption, QWidget* Buddy, QWidget* Parent)
     return label;
 }
 
+void AddRow(QGridLayout* Grid, int Row, const QString& Caption, QWidget* Edit, int Column, int ColumnSpan)
+{
+    // The label's parent is the one the layout gives it in the end.
+    QWidget* parent = Grid->parentWidget() ? Grid->parentWidget() : Edit->parentWidget();
+    Grid->addWidget(Label(Caption, Edit, parent), Row, Column);
+    Grid->addWidget(Edit, Row, Column + 1, 1, ColumnSpan);
+}
+
 TcrPage* AddPage(TcrPageControl* Pages, const char* Name, const QString& Caption)
 {
     auto* page = new TcrPage(Pages);
@@ -150,15 +152,11 @@ THistoryEdits MakeHistoryPage(QWidget* Page, const char* CreationTimeName, const
     e.UpdateDate = date("UpdateDateEdi");
     e.UpdateTime = time(UpdateTimeName);
     auto* grid = new QGridLayout(Page);
-    grid->addWidget(Label(QStringLiteral("Založil"), e.CreationUser, Page), 0, 0);
-    grid->addWidget(e.CreationUser, 0, 1, 1, 2);
-    grid->addWidget(Label(QStringLiteral("Datum založení"), e.CreationDate, Page), 1, 0);
-    grid->addWidget(e.CreationDate, 1, 1);
+    AddRow(grid, 0, QStringLiteral("Založil"), e.CreationUser, 0, 2);
+    AddRow(grid, 1, QStringLiteral("Datum založení"), e.CreationDate);
     grid->addWidget(e.CreationTime, 1, 2);
-    grid->addWidget(Label(QStringLiteral("Změnil"), e.UpdateUser, Page), 2, 0);
-    grid->addWidget(e.UpdateUser, 2, 1, 1, 2);
-    grid->addWidget(Label(QStringLiteral("Datum změny"), e.UpdateDate, Page), 3, 0);
-    grid->addWidget(e.UpdateDate, 3, 1);
+    AddRow(grid, 2, QStringLiteral("Změnil"), e.UpdateUser, 0, 2);
+    AddRow(grid, 3, QStringLiteral("Datum změny"), e.UpdateDate);
     grid->addWidget(e.UpdateTime, 3, 2);
     grid->setRowStretch(4, 1);
     return e;
@@ -188,10 +186,8 @@ TLocationEdits MakeLocationPage(QWidget* Page, const std::function<void()>& Dist
     e.Intersection->setObjectName(QStringLiteral("IntersectionEdi"));
     e.Intersection->SetReadOnly(true);
     auto* grid = new QGridLayout(Page);
-    grid->addWidget(Label(QStringLiteral("Městská část"), e.District, Page), 0, 0);
-    grid->addWidget(e.District, 0, 1);
-    grid->addWidget(Label(QStringLiteral("Katastr"), e.Cadaster, Page), 1, 0);
-    grid->addWidget(e.Cadaster, 1, 1);
+    AddRow(grid, 0, QStringLiteral("Městská část"), e.District);
+    AddRow(grid, 1, QStringLiteral("Katastr"), e.Cadaster);
     grid->addWidget(Label(QStringLiteral("Vypočtené průniky s pasivními vrstvami"), e.Intersection, Page), 2, 0, 1, 2);
     grid->addWidget(e.Intersection, 3, 0, 1, 2);
     grid->setRowStretch(3, 1);
@@ -269,6 +265,19 @@ TcrMemo* PageMemo(TcrPage* Page, const char* Name, bool ReadOnly)
 QString WholeMetres(double Length)
 {
     return FloatToStrGrouped(0, false, std::nearbyint(Length));
+}
+
+QString LengthLine(const QString& Caption, double Length)
+{
+    return Caption + WholeMetres(Length) + QStringLiteral(" m");
+}
+
+void ShowOnce(bool& Done, TcrMemo& Memo, const std::function<QStringList()>& Lines)
+{
+    if (Done)
+        return;
+    Done = true;
+    Memo.setPlainText(Lines().join(u'\n'));
 }
 
 void ShowLocation(bool& Done, TcrMemo& Memo, const std::function<QString()>& Text)

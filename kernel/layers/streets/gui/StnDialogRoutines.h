@@ -6,6 +6,7 @@
 #include "kernel/base/services/LayerBackground.h"
 #include "kernel/base/services/LayerComm.h"
 #include "kernel/base/UserRecords.h"
+#include "kernel/layers/networks/NetLayers.h"
 
 #include <QIcon>
 #include <QString>
@@ -15,6 +16,7 @@
 #include <memory>
 
 class QAbstractButton;
+class QGridLayout;
 class QLabel;
 class QWidget;
 class TcrComboBox;
@@ -27,7 +29,7 @@ class TcrPage;
 class TcrPageControl;
 
 // The street-network layer of the registry's layer manager; null without it.
-std::shared_ptr<ILayerStn> StnLayer();
+using netlayers::StnLayer;
 // The name of the user of that number; empty without the system administration.
 QString StnUserName(uint32_t User);
 
@@ -48,6 +50,9 @@ void SetButtonImage(QAbstractButton* Button, int Image);
 TcrEdit* ShownEdit(QWidget* Parent, const char* Name);
 // A caption whose mnemonic focuses Buddy.
 QLabel* Label(const QString& Caption, QWidget* Buddy, QWidget* Parent);
+// One row of a page's grid: Caption (focusing Edit) at Column, then Edit
+// spanning ColumnSpan columns.
+void AddRow(QGridLayout* Grid, int Row, const QString& Caption, QWidget* Edit, int Column = 0, int ColumnSpan = 1);
 // A scrolling page named Name at the end of Pages, with an empty widget.
 TcrPage* AddPage(TcrPageControl* Pages, const char* Name, const QString& Caption);
 // Lets the user pick a district (a cadastre) of the registry's layer, when
@@ -101,8 +106,13 @@ void AppendAreaLocations(QStringList& Result, const std::shared_ptr<IGrfObject>&
 // (Done says it was), under the hourglass, which goes however the computing
 // ends.
 void ShowLocation(bool& Done, TcrMemo& Memo, const std::function<QString()>& Text);
+// A page's memo filled at the page's first showing (Done says it was) with
+// the lines Lines gives, one a line.
+void ShowOnce(bool& Done, TcrMemo& Memo, const std::function<QStringList()>& Lines);
 
 // A read-only (or not) memo named Name filling Page.
 TcrMemo* PageMemo(TcrPage* Page, const char* Name, bool ReadOnly);
 // A length in whole metres (halves to the even metre), grouped by three.
 QString WholeMetres(double Length);
+// A line of a length summary: Caption, the length in whole metres and " m".
+QString LengthLine(const QString& Caption, double Length);

@@ -15,6 +15,7 @@ TStnRecordForm::TStnRecordForm(QWidget* Owner) : TxForm(Owner)
 {
     PageControl = new TcrPageControl(this);
     PageControl->setObjectName(QStringLiteral("PageControl"));
+    MainSht = AddPage(PageControl, "MainSht", QStringLiteral("Hlavní"));
 }
 
 bool TStnRecordForm::DoExecute()
@@ -91,4 +92,42 @@ void TStnRecordForm::LayOut(const std::function<QList<QWidget*>()>& Extra, int W
     main->addWidget(PageControl, 1);
     main->addLayout(buttons);
     resize(Width, Height);
+}
+
+void TStnRecordForm::LayOutClosing(int Width, int Height, const std::function<bool()>& Ok)
+{
+    LayOut({}, Width, Height);
+    connect(OKBtn, &QPushButton::clicked, this, [this, Ok] {
+        if (Ok())
+            accept();
+    });
+}
+
+void TStnRecordForm::NameDialog(const QString& Name, const QString& Caption)
+{
+    setObjectName(Name);
+    FormStorage.Section = objectName();
+    setWindowTitle(Caption);
+}
+
+TcrPage* TStnRecordForm::AddMemoPage(const char* Name, const QString& Caption, const char* MemoName, TcrMemo*& Memo,
+                                     const std::function<void()>& Show)
+{
+    TcrPage* page = AddPage(PageControl, Name, Caption);
+    Memo = PageMemo(page, MemoName, true);
+    page->OnShow = [Show](QObject*) { Show(); };
+    return page;
+}
+
+TcrPage* TStnRecordForm::AddLocationPage(TcrComboEdit*& District, TcrComboEdit*& Cadaster, TcrMemo*& Intersection,
+                                         const std::function<void()>& DistrictClick,
+                                         const std::function<void()>& CadasterClick, const std::function<void()>& Show)
+{
+    TcrPage* page = AddPage(PageControl, "LocalizationSht", QStringLiteral("Umístění"));
+    const TLocationEdits location = MakeLocationPage(page->widget(), DistrictClick, CadasterClick);
+    District = location.District;
+    Cadaster = location.Cadaster;
+    Intersection = location.Intersection;
+    page->OnShow = [Show](QObject*) { Show(); };
+    return page;
 }

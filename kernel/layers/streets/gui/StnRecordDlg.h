@@ -15,6 +15,7 @@
 class QPushButton;
 class QShowEvent;
 class QWidget;
+class TcrComboEdit;
 class TcrDateEdit;
 class TcrEdit;
 class TcrMemo;
@@ -33,6 +34,11 @@ public:
     virtual void FormShow() = 0;
 
     TcrPageControl* PageControl = nullptr;
+    // The page "Hlavní", the first, the memo of the laps (in the dialogs that list
+    // them) and the memo of the areas the object lies in.
+    TcrPage* MainSht = nullptr;
+    TcrMemo* LapsEdi = nullptr;
+    TcrMemo* IntersectionEdi = nullptr;
     QPushButton* OKBtn = nullptr;
     QPushButton* CancelBtn = nullptr;
     TcrPage* CommentSht = nullptr;
@@ -44,11 +50,25 @@ public:
     TcrEdit* UpdateUserEdi = nullptr;
     TcrDateEdit* UpdateDateEdi = nullptr;
     TcrTimeEdit* tedUpdateTime = nullptr;
+    // Whether the laps' and the location's pages, computed when first
+    // shown, have been.
+    bool FLaps = false;
+    bool FIntersections = false;
 
     // The pages "Poznámky" and "Historie" after the others; the time edits
     // of the history take the names given.
     void AddCommentPages(const char* CreationTimeName = "tedCreationTime",
                          const char* UpdateTimeName = "tedUpdateTime");
+    // A page of PageControl filled by one read-only memo named MemoName;
+    // Show runs each time the page is shown.
+    TcrPage* AddMemoPage(const char* Name, const QString& Caption, const char* MemoName, TcrMemo*& Memo,
+                         const std::function<void()>& Show);
+    // The page "Umístění" (named "LocalizationSht") of the district and the
+    // cadastre, each with its pick button, and of the memo of the areas;
+    // Show runs each time the page is shown.
+    TcrPage* AddLocationPage(TcrComboEdit*& District, TcrComboEdit*& Cadaster, TcrMemo*& Intersection,
+                             const std::function<void()>& DistrictClick, const std::function<void()>& CadasterClick,
+                             const std::function<void()>& Show);
     // Comment and History shown, the comment editable and OK offered only
     // when Edit; "Návrat" shows the closing image otherwise.
     void ShowComment(const QString& Comment, const THistoryRec& History, bool Edit);
@@ -63,6 +83,11 @@ protected:
     // extra buttons followed by OK and "Návrat"; the dialog gets the size
     // Width x Height.
     void LayOut(const std::function<QList<QWidget*>()>& Extra, int Width, int Height);
+    // The same without extra buttons; OK closes the dialog when Ok agrees.
+    void LayOutClosing(int Width, int Height, const std::function<bool()>& Ok);
+    // The dialog's object name, which is also the section its size is kept
+    // under, and its caption.
+    void NameDialog(const QString& Name, const QString& Caption);
 };
 
 template <class TRec>

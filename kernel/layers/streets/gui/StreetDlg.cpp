@@ -12,7 +12,6 @@
 #include "kernel/layers/streets/gui/CrossingStreetDlg.h"
 #include "kernel/layers/streets/gui/StnDialogRoutines.h"
 #include "kernel/layers/streets/gui/StreetLapDlg.h"
-#include "platform/engine/SqlLiterals.h"
 
 #include <QMenu>
 #include <QToolBar>
@@ -115,13 +114,8 @@ void TStreetDlg::UpdateControls()
 
 void TStreetDlg::addJoined(const QString& Table, const QString& Alias, const QString& Field, const QString& Present)
 {
-    // A street joined by several records is added once.
-    const IidaDataSourcePtr source = FTableFile ? FTableFile->GetDataSource() : nullptr;
-    const QString fields = source ? AliasedFieldList(source->GetFieldList(), QStringLiteral("street")) : QString();
-    AddToSelection(SelectionInsert(
-        QStringLiteral("street"),
-        QStringLiteral(" LEFT JOIN %1 as %2 ON (street.StreetNumber=%2.%3)").arg(SqlQuotedIdent(Table), Alias, Field),
-        QStringLiteral("(not(%1.%2 is null))AND(sel.StreetNumber is null) GROUP BY %3").arg(Alias, Present, fields)));
+    AddJoined(QStringLiteral("street"), Table, Alias, QStringLiteral("(street.StreetNumber=%1.%2)").arg(Alias, Field),
+              QStringLiteral("(not(%1.%2 is null))AND(sel.StreetNumber is null)").arg(Alias, Present));
 }
 
 void TStreetDlg::addStreet(int32_t Number)

@@ -10,6 +10,7 @@
 #include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/ida/IdaRoutines.h"
 #include "kernel/ida/gui/IdaBrowser.h"
+#include "kernel/layers/networks/NetNames.h"
 #include "kernel/layers/streets/CrossingFile.h"
 #include "kernel/layers/networks/NetBrowser.h"
 #include "kernel/layers/streets/StreetFile.h"
@@ -22,7 +23,7 @@
 
 namespace {
 
-constexpr int cSqlTimeout = 60000;
+using namespace netnames;
 
 const TSelectionBrowserTexts& LapTexts()
 {
@@ -233,7 +234,7 @@ bool TStreetLapStreetDlg::CreateLapTable(const IStreetLapFilePtr& Laps)
                        QStringLiteral("INSERT INTO %1 SELECT * FROM %2 WHERE streetnumber=%3")
                            .arg(SqlQuotedIdent(name), SqlQuotedIdent(Laps->GetTableName()))
                            .arg(FStrNum),
-                       cSqlTimeout);
+                       SqlTimeout);
     return filled != nullptr;
 }
 

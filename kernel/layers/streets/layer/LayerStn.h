@@ -261,8 +261,6 @@ public:
                       const QList<uint16_t>& Levels, TPalette* PassPalette = nullptr);
     // The pile levels that window WinID shows at Scale, in the order 1, 3, 4.
     QList<uint16_t> DrawLevels(TWinID WinID, double Scale);
-    // A scale range admits Scale from Min on, up to Max unless Max is 0.
-    static bool InScaleRange(const TMapScaleRange& Range, double Scale);
 
     // ---- identification, near searches, localisation (LayerStnIdent.cpp) ---------------
     // The laps and crossings visible in window WinID whose drawing meets
@@ -350,6 +348,9 @@ private:
     // however the dialog ends.
     template <class F>
     auto Counted(F&& Dialog) -> decltype(Dialog());
+    // The browser Dialog of the dialogs (when set), counted, when Exists;
+    // the warning Missing otherwise.
+    void Browse(bool Exists, const QString& Missing, std::function<void()> TDialogs::*Dialog);
     // What the find operations share: Pick runs the pick dialog (false:
     // cancelled); Marked tells whether the selection table holds records and
     // then gathers their objects into Combined (null: none had one); false

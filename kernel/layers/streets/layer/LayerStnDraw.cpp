@@ -20,6 +20,9 @@
 #include "kernel/ida/IdaIntf.h"
 #include "kernel/ida/IdaRoutines.h"
 #include "kernel/layers/LayerPilePass.h"
+#include "kernel/layers/networks/NetDraw.h"
+#include "kernel/layers/networks/NetNames.h"
+#include "kernel/layers/ScaleRange.h"
 #include "kernel/objects/PilePoint.h"
 
 #include <QtEndian>
@@ -29,10 +32,8 @@
 
 namespace {
 
-// The pile kinds the layer reads, in the order it reads them.
-constexpr uint8_t KindLine = 2;
-constexpr uint8_t KindText = 5;
-constexpr uint8_t KindSymbol = 8;
+using layerscale::InScaleRange;
+using namespace netnames;
 
 // A lap label is allowed 0.7 of its height per character.
 constexpr double LabelCharWidth = 0.7;
@@ -138,21 +139,15 @@ void SetLapPen(IMapCanvas& MC, const TPalette& Palette, TMCDashStyle Dash, const
     MC.Pen()->SetColor(color);
 }
 
+// The labels' background.
+constexpr uint32_t LabelBackColor = 0xFFFFFFFFu;
+
 void SetTextFont(IMapCanvas& MC, const TPalette& Palette, const IObjTextCfg* Display)
 {
-    if (!Display)
-        return;
-    MC.Font()->Assign(Display->GetFontName(), Display->GetHeight(), Display->GetFontStyle(),
-                      Display->GetJustification(), TMapSize{0, muMeter}, 0xFFFFFFFFu,
-                      PaletteIndexToColor(MC, Palette, Display->GetColor(), Display->GetOpacity()));
+    netdraw::SetTextFont(MC, Palette, Display, LabelBackColor);
 }
 
 } // namespace
-
-bool TLayerStn::InScaleRange(const TMapScaleRange& Range, double Scale)
-{
-    return Range.Min <= Scale && (Range.Max == 0 || Scale <= Range.Max);
-}
 
 // The state of one pass over the pile: what the caller does with each
 // element, the pile's palette, the canvas, the window and the element count
@@ -174,18 +169,18 @@ public:
         const ILayerStnCfg& cfg = *FCfg;
         switch (Level) {
         case StreetLapLevel:
-            if (Kind == KindLine || Kind == KindSymbol)
+            if (Kind == PileLineKind || Kind == PileSymbolKind)
                 Draw = cfg.GetStreetlapLineDraw(FWinID) && InScaleRange(cfg.GetStreetlapLineScaleRange(), FScale);
-            else if (Kind == KindText) {
+            else if (Kind == PileTextKind) {
                 Draw = cfg.GetStreetlapLabelDraw(FWinID) && InScaleRange(cfg.GetStreetlapLabelScaleRange(), FScale);
                 SetTextFont(FMC, FPalette, cfg.GetStreetlapLabelDisplay().get());
             }
             break;
         case CrossingLevel:
-            if (Kind == KindText) {
+            if (Kind == PileTextKind) {
                 Draw = cfg.GetCrossingLabelDraw(FWinID) && InScaleRange(cfg.GetCrossingLabelScaleRange(), FScale);
                 SetTextFont(FMC, FPalette, cfg.GetCrossingLabelDisplay().get());
-            } else if (Kind == KindSymbol)
+            } else if (Kind == PileSymbolKind)
                 Draw = cfg.GetCrossingSymbolDraw(FWinID) && InScaleRange(cfg.GetCrossingSybmolScaleRange(), FScale);
             break;
         case OwnLabelLevel:
@@ -211,22 +206,22 @@ private:
     {
         const uint8_t kind = E.GetKind() & 127;
         if (E.GetLevel() == StreetLapLevel) {
-            if (kind == KindLine || kind == KindSymbol) {
+            if (kind == PileLineKind || kind == PileSymbolKind) {
                 TAppDataReader data(E.GetAppData());
                 const uint8_t cls = data.U8();
                 const int32_t type = int32_t(data.U32());
-                SetLapLook(Cfg, E.GetSpecif(), cls, type, kind == KindSymbol);
-                if (kind == KindSymbol)
+                SetLapLook(Cfg, E.GetSpecif(), cls, type, kind == PileSymbolKind);
+                if (kind == PileSymbolKind)
                     if (auto* point = dynamic_cast<IPilePoint*>(&E))
                         point->SetSize(Cfg.GetStreetlapArrowSize());
                 return true;
             }
-            if (kind == KindText)
+            if (kind == PileTextKind)
                 return PrepareLapLabel(E, Cfg);
         } else if (E.GetLevel() == CrossingLevel) {
-            if (kind == KindText)
+            if (kind == PileTextKind)
                 PrepareCrossingLabel(E, Cfg);
-            else if (kind == KindSymbol)
+            else if (kind == PileSymbolKind)
                 PrepareCrossingSymbol(E, Cfg);
         }
         return true;
@@ -374,12 +369,7 @@ TReadResult TLayerStn::Paint(TWinID WinID, IMapCanvas& MapCanvas, const TPileEle
     TPaintPass pass(*this, MapCanvas, WinID, Proc, FPileFile->GetPalette());
     if (PassPalette)
         *PassPalette = pass.Palette();
-    return FPileFile->ReadRect(
-        pmNone, QString(), Levels, MakePileKindArray({KindSymbol, KindLine, KindText}), projection->OnePixelSize(),
-        projection->BoundingRect(),
-        [&pass](uint16_t Level, uint8_t Kind, bool& Read) { pass.BeforeLevel(Level, Kind, Read); },
-        [&pass](const IPileElementPtr& E) { pass.Element(E); },
-        [&pass](uint16_t, uint8_t, bool& Stop) { pass.AfterLevel(Stop); }, true);
+    return netdraw::ReadPass(*FPileFile, Levels, *projection, pass);
 }
 
 void TLayerStn::ReportPileError()

@@ -16,6 +16,7 @@
 #include "kernel/documents/DocumentBrowsers.h"
 #include "kernel/ida/IdaIntf.h"
 #include "kernel/ida/IdaWriteTransaction.h"
+#include "kernel/layers/networks/NetNames.h"
 #include "kernel/layers/streets/gui/EditCrossingDlg.h"
 #include "kernel/layers/streets/gui/EditStreetDlg.h"
 #include "kernel/layers/streets/gui/EditStreetLapDlg.h"
@@ -33,20 +34,12 @@ const QString TLayerStn::CrossingWriteError = QStringLiteral("Chyba při zápisu
 
 namespace {
 
-// The pile kinds an edit rewrites: a lap's line and any label text.
-constexpr uint8_t PileLineKind = 2;
-constexpr uint8_t PileTextKind = 5;
+using namespace netnames;
+
 // The object documents are kept in the local store site only.
 constexpr uint32_t LocalSiteTypes = CertificateDocSites;
-// The session of the documents store.
-const QString DocumentSessionName = QStringLiteral("applic");
-
 const QString LapProgressCaption = QStringLiteral("úprava úseku");
 const QString CrossingProgressCaption = QStringLiteral("úprava křižovatky");
-
-const QString AdCommunicationClass = QStringLiteral("CommunicationClass");
-const QString AdCommunicationNumber = QStringLiteral("CommunicationNumber");
-const QString AdCommunicationType = QStringLiteral("CommunicationType");
 
 uint8_t Kind(const IPileElement& E)
 {

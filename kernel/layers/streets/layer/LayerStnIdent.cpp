@@ -20,6 +20,7 @@
 #include "kernel/base/PolylineBuild.h"
 #include "kernel/base/RotatedRect.h"
 #include "kernel/layers/networks/NetLayer.h"
+#include "kernel/layers/networks/NetNames.h"
 #include "kernel/objects/MapObjects.h"
 #include "kernel/objects/ObjArea.h"
 #include "kernel/objects/ObjLine.h"
@@ -28,15 +29,8 @@
 
 namespace {
 
-const QString AdCrossing1 = QStringLiteral("Crossing1");
-const QString AdCrossing2 = QStringLiteral("Crossing2");
-const QString AdStreetNumber = QStringLiteral("StreetNumber");
-const QString AdCrossingNumber = QStringLiteral("CrossingNumber");
-const QString AdMainStreetNumber = QStringLiteral("MainStreetNumber");
+using namespace netnames;
 
-constexpr uint8_t PointKind = 1;
-constexpr uint8_t LineKind = 2;
-constexpr uint8_t AreaKind = 3;
 constexpr uint16_t LapAreaLevel = 10;
 constexpr uint16_t CrossingAreaLevel = 13;
 // Distances below this count as none.

@@ -19,6 +19,7 @@
 #include "kernel/base/services/MapGUI.h"
 #include "kernel/definitions/StreetLapRoutines.h"
 #include "kernel/ida/IdaRoutines.h"
+#include "kernel/layers/networks/NetNames.h"
 #include "kernel/objects/ObjLine.h"
 #include "kernel/objects/ObjPoint.h"
 #include "kernel/objects/ObjText.h"
@@ -26,26 +27,13 @@
 
 namespace {
 
-// The object kinds the file holds.
-constexpr uint8_t PointKind = 1;
-constexpr uint8_t LineKind = 2;
-constexpr uint8_t TextKind = 4;
+using namespace netnames;
+
 // The symbol size of a crossing shown alone, in its display's units.
 constexpr float CrossingAloneSize = 9;
 
 const QString StreetObjError = QStringLiteral("TLayerStn - unknown error in GetStreetObj (%s)");
 const QString CrossObjError = QStringLiteral("TLayerStn - unknown error in GetCrossObj (%s)");
-
-// Application data of the objects.
-const QString AdStreetNumber = QStringLiteral("StreetNumber");
-const QString AdCrossing1 = QStringLiteral("Crossing1");
-const QString AdCrossing2 = QStringLiteral("Crossing2");
-const QString AdCrossingNumber = QStringLiteral("CrossingNumber");
-const QString AdCrossingType = QStringLiteral("CrossingType");
-const QString AdShoulders = QStringLiteral("Shoulders");
-const QString AdCommunicationClass = QStringLiteral("CommunicationClass");
-const QString AdCommunicationType = QStringLiteral("CommunicationType");
-const QString AdCommunicationNumber = QStringLiteral("CommunicationNumber");
 
 int32_t AppNumber(const IGrfObject& Obj, const QString& Name)
 {

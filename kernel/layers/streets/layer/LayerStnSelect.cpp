@@ -10,6 +10,7 @@
 #include "kernel/forms/cfg/Progress.h"
 #include "kernel/ida/IdaIntf.h"
 #include "kernel/ida/IdaRoutines.h"
+#include "kernel/layers/networks/NetNames.h"
 #include "kernel/layers/streets/gui/CrossingDlg.h"
 #include "kernel/layers/streets/gui/SelectByDlg.h"
 #include "kernel/layers/streets/gui/StreetDlg.h"
@@ -28,7 +29,8 @@ const QString TLayerStn::CrossingMissingText = QStringLiteral("Datový soubor ul
 
 namespace {
 
-constexpr int cSqlTimeout = 60000;
+using namespace netnames;
+
 const QString cProgressCaption = QStringLiteral("Průběh operace");
 const QString cProgressQuestion = QStringLiteral("Chcete skutečně přerušit průběh?");
 const QString cNoLapObject = QStringLiteral("Nenalezen žádný grafický objekt úseku!");
@@ -82,7 +84,7 @@ void ReadMarked(const std::shared_ptr<TIntf>& File, bool Progress, const std::fu
             ProgressIncrement(1);
     };
     if (Progress)
-        file->ReadRecordsSql(QString(), 0, cSqlTimeout, each);
+        file->ReadRecordsSql(QString(), 0, SqlTimeout, each);
     else
         file->ReadRecords(pmNone, QString(), QString(), false, rdForward, each);
 }
@@ -210,34 +212,29 @@ bool TLayerStn::CrossingIsSelected(int32_t Crossing)
 
 // --- browsers and picks ------------------------------------------------------------
 
+void TLayerStn::Browse(bool Exists, const QString& Missing, std::function<void()> TDialogs::*Dialog)
+{
+    if (!Exists)
+        return MessageWarning(Missing);
+    Counted([Dialog] {
+        if (Dialogs().*Dialog)
+            (Dialogs().*Dialog)();
+    });
+}
+
 void TLayerStn::BrwStreet()
 {
-    if (!ExistsStreetFile())
-        return MessageWarning(StreetNamesMissingText);
-    Counted([] {
-        if (Dialogs().BrowseStreets)
-            Dialogs().BrowseStreets();
-    });
+    Browse(ExistsStreetFile(), StreetNamesMissingText, &TDialogs::BrowseStreets);
 }
 
 void TLayerStn::BrwStreetLap()
 {
-    if (!ExistsStreetLapFile())
-        return MessageWarning(StreetLapMissingText);
-    Counted([] {
-        if (Dialogs().BrowseStreetLaps)
-            Dialogs().BrowseStreetLaps();
-    });
+    Browse(ExistsStreetLapFile(), StreetLapMissingText, &TDialogs::BrowseStreetLaps);
 }
 
 void TLayerStn::BrwCrossing()
 {
-    if (!ExistsCrossingFile())
-        return MessageWarning(CrossingMissingText);
-    Counted([] {
-        if (Dialogs().BrowseCrossings)
-            Dialogs().BrowseCrossings();
-    });
+    Browse(ExistsCrossingFile(), CrossingMissingText, &TDialogs::BrowseCrossings);
 }
 
 bool TLayerStn::SelectStreet(int32_t& StreetNumber)
@@ -319,7 +316,7 @@ bool TLayerStn::MultiSelectStreet(QList<int32_t>& StreetNumbers)
         const QString sql = QStringLiteral("INSERT INTO %1 SELECT * FROM %2 WHERE (StreetNumber in (%3))")
                                 .arg(SqlQuotedIdent(temp->GetTableName()), SqlQuotedIdent(streets->GetTableName()),
                                      numbers.join(u','));
-        ida->ExecQuery(temp->GetSessionName(), temp->GetDatabaseName(), QString(), sql, cSqlTimeout);
+        ida->ExecQuery(temp->GetSessionName(), temp->GetDatabaseName(), QString(), sql, SqlTimeout);
     }
     const bool confirmed = Dialogs().MultiPick &&
                            Dialogs().MultiPick(streets->GetDataSource(), temp->GetDataSource(), StreetWizards(),

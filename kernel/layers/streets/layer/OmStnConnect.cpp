@@ -16,6 +16,8 @@
 #include "kernel/forms/msg/MapMsg.h"
 #include "kernel/layers/ConnectModeParts.h"
 #include "kernel/layers/networks/NetConnectMode.h"
+#include "kernel/layers/networks/NetLayers.h"
+#include "kernel/layers/networks/NetNames.h"
 #include "kernel/layers/streets/cfg/LayerStnCfg.h"
 #include "kernel/objects/GrfObject.h"
 #include "kernel/objects/GrfRoutines.h"
@@ -28,15 +30,7 @@ const QString TOmStnConnect::CursorName = QStringLiteral("CUR_CROSSSELECT");
 
 namespace {
 
-// The object kind of a crossing's point.
-constexpr uint8_t PointKind = 1;
-
-const QString AdStreetNumber = QStringLiteral("StreetNumber");
-const QString AdCrossing1 = QStringLiteral("Crossing1");
-const QString AdCrossing2 = QStringLiteral("Crossing2");
-const QString AdGid = QStringLiteral("Gid");
-const QString AdMainStreetNumber = QStringLiteral("MainStreetNumber");
-const QString AdCrossingNumber = QStringLiteral("CrossingNumber");
+using namespace netnames;
 
 IMapOMDPtr Omd()
 {
@@ -59,8 +53,7 @@ TOmStnConnect::TOmStnConnect(TOperatingModeType ModeType, TDBAction Action) : TO
 
 std::shared_ptr<ILayerStn> TOmStnConnect::Stn()
 {
-    const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
-    return layers ? layers->GetStn() : nullptr;
+    return netlayers::StnLayer();
 }
 
 bool TOmStnConnect::ReadTarget(const IGrfObject& Target, TStreetLapInfo& Info)

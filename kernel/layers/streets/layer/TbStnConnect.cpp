@@ -5,6 +5,7 @@
 #include "kernel/base/services/LayerComm.h"
 #include "kernel/base/services/LayerGRF.h"
 #include "kernel/base/services/LayerMgr.h"
+#include "kernel/layers/networks/NetLayers.h"
 #include "kernel/layers/streets/layer/OmStnConnect.h"
 
 #include <QAction>
@@ -19,11 +20,7 @@ namespace {
 // The bound items, in the order of FBoundItems.
 enum : size_t { biConnect, biAccept, biCancel, biClear };
 
-std::shared_ptr<ILayerStn> Stn()
-{
-    const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
-    return layers ? layers->GetStn() : nullptr;
-}
+using netlayers::StnLayer;
 
 } // namespace
 
@@ -146,7 +143,7 @@ void TTbStnConnect::UpdateControls()
     if (mode) {
         const TStreetLapInfo info = mode->GetLapInfo();
         ShowTarget(info.StreetLap.Crossing1, info.StreetLap.Crossing2, Crossing1Edi, Crossing2Edi);
-        const std::shared_ptr<ILayerStn> stn = Stn();
+        const std::shared_ptr<ILayerStn> stn = StnLayer();
         LapNameEdi->setText(stn ? stn->StreetName(info.StreetNumber, QString()) : QString());
         Show(GIDLab, info.GID != 0);
         Show(GidEdi, info.GID != 0);
@@ -161,7 +158,7 @@ void TTbStnConnect::UpdateControls()
 void TTbStnConnect::A_StreetLapSelectExecute()
 {
     const std::shared_ptr<TOmStnConnect> mode = Running();
-    const std::shared_ptr<ILayerStn> stn = Stn();
+    const std::shared_ptr<ILayerStn> stn = StnLayer();
     if (!mode || !stn)
         return;
     TStreetLap lap = mode->GetStreetLap();
@@ -172,7 +169,7 @@ void TTbStnConnect::A_StreetLapSelectExecute()
 void TTbStnConnect::A_StreetCrossSelectExecute()
 {
     const std::shared_ptr<TOmStnConnect> mode = Running();
-    const std::shared_ptr<ILayerStn> stn = Stn();
+    const std::shared_ptr<ILayerStn> stn = StnLayer();
     if (!mode || !stn)
         return;
     int32_t crossing = mode->GetStreetLap().Crossing2;
