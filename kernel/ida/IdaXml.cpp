@@ -165,39 +165,63 @@ QByteArray encXml(const QString& S) { return EncodeXmlEntities(S, false).toUtf8(
 
 // Appends S with EncodeXmlEntities's entities, in UTF-8; false (nothing
 // appended) for a text holding a character from U+D800 up, which goes the
-// general way. Plain tells whether no character needed an entity.
-bool appendXmlUtf8(QByteArray& Out, QStringView S, bool& Plain)
+// general way. The length is counted first and the bytes written in place.
+bool appendXmlUtf8(QByteArray& Out, QStringView S)
 {
-    Plain = true;
-    for (const QChar ch : S)
-        if (ch.unicode() >= 0xD800)
+    qsizetype length = 0;
+    for (const QChar ch : S) {
+        const char16_t c = ch.unicode();
+        if (c < 0x80) {
+            if (c < 32)
+                length += c < 10 ? 4 : 5;
+            else if (c == '"')
+                length += 6;
+            else if (c == '&')
+                length += 5;
+            else if (c == '<' || c == '>')
+                length += 4;
+            else
+                length += 1;
+        } else if (c < 0x800)
+            length += 2;
+        else if (c < 0xD800)
+            length += 3;
+        else
             return false;
+    }
+    const qsizetype from = Out.size();
+    Out.resize(from + length);
+    char* p = Out.data() + from;
+    const auto put = [&p](const char* Text, int N) {
+        std::memcpy(p, Text, size_t(N));
+        p += N;
+    };
     for (const QChar ch : S) {
         const char16_t c = ch.unicode();
         if (c < 0x80) {
             if (c < 32) {
-                char digits[8];
-                const auto r = std::to_chars(digits, digits + sizeof digits, unsigned(c));
-                Out += "&#";
-                Out.append(digits, r.ptr - digits);
-                Out += ';';
-                Plain = false;
+                *p++ = '&';
+                *p++ = '#';
+                if (c >= 10)
+                    *p++ = char('0' + c / 10);
+                *p++ = char('0' + c % 10);
+                *p++ = ';';
                 continue;
             }
             switch (c) {
-            case '"': Out += "&quot;"; Plain = false; break;
-            case '&': Out += "&amp;"; Plain = false; break;
-            case '<': Out += "&lt;"; Plain = false; break;
-            case '>': Out += "&gt;"; Plain = false; break;
-            default: Out += char(c);
+            case '"': put("&quot;", 6); break;
+            case '&': put("&amp;", 5); break;
+            case '<': put("&lt;", 4); break;
+            case '>': put("&gt;", 4); break;
+            default: *p++ = char(c);
             }
         } else if (c < 0x800) {
-            Out += char(0xC0 | (c >> 6));
-            Out += char(0x80 | (c & 0x3F));
+            *p++ = char(0xC0 | (c >> 6));
+            *p++ = char(0x80 | (c & 0x3F));
         } else {
-            Out += char(0xE0 | (c >> 12));
-            Out += char(0x80 | ((c >> 6) & 0x3F));
-            Out += char(0x80 | (c & 0x3F));
+            *p++ = char(0xE0 | (c >> 12));
+            *p++ = char(0x80 | ((c >> 6) & 0x3F));
+            *p++ = char(0x80 | (c & 0x3F));
         }
     }
     return true;
@@ -205,8 +229,7 @@ bool appendXmlUtf8(QByteArray& Out, QStringView S, bool& Plain)
 
 void appendXmlText(QByteArray& Out, const QString& S)
 {
-    bool plain = true;
-    if (!appendXmlUtf8(Out, S, plain))
+    if (!appendXmlUtf8(Out, S))
         Out += encXml(S);
 }
 
@@ -223,6 +246,34 @@ bool isWholeValue(const QVariant& V)
 {
     const int id = V.typeId();
     return id == QMetaType::Int || id == QMetaType::UInt || id == QMetaType::LongLong;
+}
+
+// The bytes of a binary field's value, as toXmlValue encodes them; false
+// for another field or a value that is written empty (which the general
+// way writes).
+bool binaryBytes(TidaFieldType Type, const QVariant& V, QByteArray& Bytes)
+{
+    if (VarIsNull(V))
+        return false;
+    try {
+        switch (Type) {
+        case idaByteArray:
+            if (V.typeId() != QMetaType::QByteArray)
+                return false;
+            Bytes = V.toByteArray();
+            return true;
+        case idaBlob: case idaPicture: {
+            const IStreamPtr s = V.value<IStreamPtr>();
+            if (!s)
+                return false;
+            Bytes = IStreamToBytes(s);
+            return true;
+        }
+        default: return false;
+        }
+    } catch (...) {
+        return false;
+    }
 }
 
 // The true value of field I; false when it cannot be read.
@@ -368,6 +419,17 @@ void TidaDataSource::AppendXmlField(QByteArray& Out, const void* Rec, int I, boo
         }
         Out += '>';
         Out.append(digits, r.ptr - digits);
+    } else if (QByteArray bytes; read && binaryBytes(type, value, bytes)) {
+        // Binary data is its Base64 digits, which need no XML entities and
+        // go into the document without a string between.
+        const QByteArray digits = bytes.toBase64();
+        if (SaveCaptions && shown.Differs(QLatin1StringView(digits))) {
+            Out += " desc=\"";
+            shown.AppendEncoded(Out);
+            Out += '"';
+        }
+        Out += " code=\"3to4\">";
+        Out += digits;
     } else {
         bool encoded = false;
         QVariant v;
