@@ -405,6 +405,8 @@ std::vector<TRowCase> RowCases()
              StoredXml("<?xml version=\"1.0\"?><record><kind>255</kind></record>"), QString())},
         {"RecordOfNoObject",
          Row(QStringLiteral("Ciselnik"), TGrfIdt(), false, asEdit, QStringLiteral("a"), QStringLiteral("€‰„“"))},
+        {"TableNameLongerThanItsField",
+         Row(QString(70, QChar(u'Ř')), TGrfIdt::Make(1, 1, 1, 2), false, asCreate, QString(), QStringLiteral("n"))},
         {"TextsWithQuotesAndLines",
          Row(QStringLiteral("T'x"), TGrfIdt::Make(1, 1, 1, 1), false, asEdit, QStringLiteral("'\"\r\n\t;"),
              QString(5000, QLatin1Char('x')))},
@@ -421,6 +423,8 @@ TEST_P(ArchiveRowValues, RowsAddedAsValuesStoreAndReadAsWrittenThroughARecord)
     TArchiveDbRec given = GetParam().Row;
     given.GroupId = 1;
     given.Id = 1;
+    // The table's name keeps what its field holds, either way.
+    const QString storedName = given.TableName.left(64);
     TArchiveDbRecs batch{given};
     for (int i = 2; i <= 3; ++i) {
         TArchiveDbRec more = given;
@@ -449,11 +453,13 @@ TEST_P(ArchiveRowValues, RowsAddedAsValuesStoreAndReadAsWrittenThroughARecord)
         ASSERT_TRUE(Recs->Find(1, i, read));
         TArchiveDbRec expected = given;
         expected.Id = i;
+        expected.TableName = storedName;
         EXPECT_EQ(read, expected);
     }
     TArchiveDbRec throughRecord;
     ASSERT_TRUE(Recs->Find(2, 1, throughRecord));
     given.GroupId = 2;
+    given.TableName = storedName;
     EXPECT_EQ(throughRecord, given);
     // What the store holds, column by column, is the same for both.
     const QString columns = QStringLiteral("TableName, Kind, Level, Specif, Number, GrfObject, State, "
