@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -182,11 +183,29 @@ QByteArray AnsiEncode(QStringView s)
 
 QString AnsiDecode(QByteArrayView bytes)
 {
-    QString out(bytes.size(), Qt::Uninitialized);
-    QChar* p = out.data();
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        p[i] = QChar(b < 0x80 ? char16_t(b) : kHighHalf[b - 0x80]);
+    // Mostly ASCII (the archive's XML): Qt widens the bytes as they are, and
+    // only the high ones, found eight at a time, are looked up.
+    const qsizetype n = bytes.size();
+    if (n == 0)
+        return QString(n, Qt::Uninitialized);
+    QString out = QString::fromLatin1(bytes);
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+    QChar* p = nullptr;
+    for (qsizetype i = 0; i < n;) {
+        if (i + 8 <= n) {
+            uint64_t word;
+            std::memcpy(&word, b + i, sizeof word);
+            if ((word & 0x8080808080808080ull) == 0) {
+                i += 8;
+                continue;
+            }
+        }
+        if (b[i] >= 0x80) {
+            if (!p)
+                p = out.data();
+            p[i] = QChar(kHighHalf[b[i] - 0x80]);
+        }
+        ++i;
     }
     return out;
 }

@@ -167,11 +167,20 @@ private:
     };
     std::vector<TXmlOpening> FXmlOpenings;
     const QByteArray& XmlOpening(const TidaFieldInfo& Field, int Index, bool WithCaption);
+    // The document's start with captions, and the caption and version it
+    // was made of; whether the source is a table (-1: not asked yet).
+    QByteArray FXmlHead;
+    QString FXmlHeadCaption, FXmlHeadVersion;
+    int FXmlIsTable = -1;
     // RecordToXMLText's parts: the document's start, and field I's element.
     QByteArray XmlRecordStart(bool SaveCaptions);
-    // Appends field I's element; with captions Shown gets the field's shown
-    // text (GetValueAsString's, cut as the element's description is).
-    void AppendXmlField(QByteArray& Out, const void* Rec, int I, bool SaveCaptions, QString& Shown);
+    // A field's shown text (GetValueAsString's, cut as the element's
+    // description is), held without a string where it is a plain number.
+    struct TXmlShown;
+    void XmlShownOf(const void* Rec, int I, bool Read, const QVariant& Value, TXmlShown& Shown);
+    // Appends field I's element; with captions Shown (when given) gets the
+    // field's shown text.
+    void AppendXmlField(QByteArray& Out, const void* Rec, int I, bool SaveCaptions, TXmlShown* Shown);
     // Whether field I is written in the XML forms.
     bool XmlWritten(int I, bool WithBlobs) const;
 };

@@ -10,6 +10,7 @@
 #include "kernel/ida/IdaStreams.h"
 #include "kernel/ida/IdaTable.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstring>
 
@@ -161,7 +162,180 @@ IXmlDocumentPtr TidaDataSource::RecordToXML(const void* Rec, bool WithBlobs, boo
 
 namespace {
 QByteArray encXml(const QString& S) { return EncodeXmlEntities(S, false).toUtf8(); }
+
+// Appends S with EncodeXmlEntities's entities, in UTF-8; false (nothing
+// appended) for a text holding a character from U+D800 up, which goes the
+// general way. The length is counted first and the bytes written in place.
+bool appendXmlUtf8(QByteArray& Out, QStringView S)
+{
+    qsizetype length = 0;
+    for (const QChar ch : S) {
+        const char16_t c = ch.unicode();
+        if (c < 0x80) {
+            if (c < 32)
+                length += c < 10 ? 4 : 5;
+            else if (c == '"')
+                length += 6;
+            else if (c == '&')
+                length += 5;
+            else if (c == '<' || c == '>')
+                length += 4;
+            else
+                length += 1;
+        } else if (c < 0x800)
+            length += 2;
+        else if (c < 0xD800)
+            length += 3;
+        else
+            return false;
+    }
+    const qsizetype from = Out.size();
+    Out.resize(from + length);
+    char* p = Out.data() + from;
+    const auto put = [&p](const char* Text, int N) {
+        std::memcpy(p, Text, size_t(N));
+        p += N;
+    };
+    for (const QChar ch : S) {
+        const char16_t c = ch.unicode();
+        if (c < 0x80) {
+            if (c < 32) {
+                *p++ = '&';
+                *p++ = '#';
+                if (c >= 10)
+                    *p++ = char('0' + c / 10);
+                *p++ = char('0' + c % 10);
+                *p++ = ';';
+                continue;
+            }
+            switch (c) {
+            case '"': put("&quot;", 6); break;
+            case '&': put("&amp;", 5); break;
+            case '<': put("&lt;", 4); break;
+            case '>': put("&gt;", 4); break;
+            default: *p++ = char(c);
+            }
+        } else if (c < 0x800) {
+            *p++ = char(0xC0 | (c >> 6));
+            *p++ = char(0x80 | (c & 0x3F));
+        } else {
+            *p++ = char(0xE0 | (c >> 12));
+            *p++ = char(0x80 | ((c >> 6) & 0x3F));
+            *p++ = char(0x80 | (c & 0x3F));
+        }
+    }
+    return true;
+}
+
+void appendXmlText(QByteArray& Out, const QString& S)
+{
+    if (!appendXmlUtf8(Out, S))
+        Out += encXml(S);
+}
+
+bool isWholeType(TidaFieldType t)
+{
+    switch (t) {
+    case idaByte: case idaWord16: case idaWord32: case idaInt8: case idaInt16: case idaInt32:
+    case idaInt64: case idaSingle: case idaDouble: case idaExtended: case idaAutoInc: return true;
+    default: return false;
+    }
+}
+
+bool isWholeValue(const QVariant& V)
+{
+    const int id = V.typeId();
+    return id == QMetaType::Int || id == QMetaType::UInt || id == QMetaType::LongLong;
+}
+
+// The bytes of a binary field's value, as toXmlValue encodes them; false
+// for another field or a value that is written empty (which the general
+// way writes).
+bool binaryBytes(TidaFieldType Type, const QVariant& V, QByteArray& Bytes)
+{
+    if (VarIsNull(V))
+        return false;
+    try {
+        switch (Type) {
+        case idaByteArray:
+            if (V.typeId() != QMetaType::QByteArray)
+                return false;
+            Bytes = V.toByteArray();
+            return true;
+        case idaBlob: case idaPicture: {
+            const IStreamPtr s = V.value<IStreamPtr>();
+            if (!s)
+                return false;
+            Bytes = IStreamToBytes(s);
+            return true;
+        }
+        default: return false;
+        }
+    } catch (...) {
+        return false;
+    }
+}
+
+// The true value of field I; false when it cannot be read.
+bool readTrueValue(IidaDataSource& Ds, const void* Rec, int I, QVariant& Value)
+{
+    try {
+        Value = Ds.GetTrueValue(Rec, I);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+// IntToStrGrouped's form of N, |N| below 10^9: the digits in threes parted
+// by blanks. Returns the length written into Buf (at least 16 bytes).
+int groupedDigits(char* Buf, qint64 N)
+{
+    char digits[12];
+    const auto r = std::to_chars(digits, digits + sizeof digits, N < 0 ? -N : N);
+    const int len = int(r.ptr - digits);
+    int o = 0;
+    if (N < 0)
+        Buf[o++] = '-';
+    for (int i = 0; i < len; ++i) {
+        if (i > 0 && (len - i) % 3 == 0)
+            Buf[o++] = ' ';
+        Buf[o++] = digits[i];
+    }
+    return o;
+}
 } // namespace
+
+// A shown text: a plain number's grouped digits (Fast), or the text.
+struct TidaDataSource::TXmlShown
+{
+    bool Fast = false;
+    int Size = 0;
+    char Digits[16];
+    QString Text;
+
+    QLatin1StringView DigitsView() const { return QLatin1StringView(Digits, Size); }
+    bool operator==(const TXmlShown& O) const
+    {
+        if (Fast && O.Fast)
+            return DigitsView() == O.DigitsView();
+        if (Fast)
+            return O.Text == DigitsView();
+        if (O.Fast)
+            return Text == O.DigitsView();
+        return Text == O.Text;
+    }
+    // Whether it is another text than T (its element's text).
+    bool Differs(QStringView T) const { return Fast ? DigitsView() != T : Text != T; }
+    bool Differs(QLatin1StringView T) const { return Fast ? DigitsView() != T : Text != T; }
+    void AppendEncoded(QByteArray& Out) const
+    {
+        if (Fast)
+            Out.append(Digits, Size);
+        else
+            appendXmlText(Out, Text);
+    }
+};
 
 bool TidaDataSource::XmlWritten(int I, bool WithBlobs) const
 {
@@ -171,51 +345,93 @@ bool TidaDataSource::XmlWritten(int I, bool WithBlobs) const
 
 QByteArray TidaDataSource::XmlRecordStart(bool SaveCaptions)
 {
-    QByteArray out;
-    out.reserve(256);
-    out += "<?xml version=\"1.0\"?>";
+    static const QByteArray plain = QByteArrayLiteral("<?xml version=\"1.0\"?><record>");
+    if (!SaveCaptions)
+        return plain;
+    // Whether this source is a table does not change: asked once.
+    if (FXmlIsTable < 0)
+        FXmlIsTable = dynamic_cast<IidaTable*>(this) ? 1 : 0;
+    if (FXmlIsTable == 0)
+        return plain;
     QString version;
-    const QString caption = SaveCaptions ? tableCaption(this, version) : QString();
-    if (SaveCaptions && !version.isEmpty())
-        out += "<record caption=\"" + encXml(caption) + "\" version=\"" + encXml(version) + "\">";
-    else
-        out += "<record>";
-    return out;
+    const QString caption = tableCaption(this, version);
+    if (version.isEmpty())
+        return plain;
+    if (FXmlHead.isEmpty() || caption != FXmlHeadCaption || version != FXmlHeadVersion) {
+        FXmlHeadCaption = caption;
+        FXmlHeadVersion = version;
+        FXmlHead = "<?xml version=\"1.0\"?><record caption=\"" + encXml(caption) + "\" version=\"" +
+                   encXml(version) + "\">";
+    }
+    return FXmlHead;
 }
 
-void TidaDataSource::AppendXmlField(QByteArray& Out, const void* Rec, int I, bool SaveCaptions, QString& Shown)
+void TidaDataSource::XmlShownOf(const void* Rec, int I, bool Read, const QVariant& Value, TXmlShown& Shown)
+{
+    const TidaFieldInfo& f = FFields[I];
+    const TidaFieldType type = f.Def.DataType;
+    Shown.Fast = false;
+    if (!Read) {
+        Shown.Text = cutDisplay(GetValueAsString(Rec, I));
+        return;
+    }
+    // As GetValueAsString shows it: through the value hook.
+    QVariant hooked = Value;
+    if (FStoredProc)
+        FStoredProc(Rec, I, f.Def.Name, hooked);
+    // A whole number below 10^9 of a number column is its grouped digits
+    // (IdaValueToDisplay's form), which no cut shortens.
+    if (isWholeType(type) && isWholeValue(hooked)) {
+        const qint64 n = hooked.toLongLong();
+        if (n > -1000000000 && n < 1000000000) {
+            Shown.Fast = true;
+            Shown.Size = groupedDigits(Shown.Digits, n);
+            return;
+        }
+    }
+    Shown.Text = cutDisplay(IdaValueToDisplay(type, hooked));
+}
+
+void TidaDataSource::AppendXmlField(QByteArray& Out, const void* Rec, int I, bool SaveCaptions, TXmlShown* Shown)
 {
     const TidaFieldInfo& f = FFields[I];
     const TidaFieldType type = f.Def.DataType;
     // The true value is read once for both the element's text and its
     // shown form.
     QVariant value;
-    bool read = true;
-    try {
-        value = GetTrueValue(Rec, I);
-    } catch (...) {
-        read = false;
-    }
-    if (SaveCaptions) {
-        if (read) {
-            // As GetValueAsString shows it: through the value hook.
-            QVariant hooked = value;
-            if (FStoredProc)
-                FStoredProc(Rec, I, f.Def.Name, hooked);
-            Shown = cutDisplay(IdaValueToDisplay(type, hooked));
-        } else
-            Shown = cutDisplay(GetValueAsString(Rec, I));
-    }
-    bool encoded = false;
-    QByteArray text;
-    bool differs = false;
-    const int id = value.typeId();
-    if (read && (id == QMetaType::Int || id == QMetaType::UInt || id == QMetaType::LongLong) && !isFloat(type) &&
-        !isDate(type)) {
+    const bool read = readTrueValue(*this, Rec, I, value);
+    TXmlShown own;
+    TXmlShown& shown = Shown ? *Shown : own;
+    if (SaveCaptions)
+        XmlShownOf(Rec, I, read, value, shown);
+    Out += XmlOpening(f, I, SaveCaptions);
+    if (read && isWholeValue(value) && !isFloat(type) && !isDate(type)) {
         // A whole number is its digits, which need no XML entities.
-        text = id == QMetaType::UInt ? QByteArray::number(value.toUInt()) : QByteArray::number(value.toLongLong());
-        differs = SaveCaptions && Shown != QLatin1StringView(text);
+        char digits[24];
+        const auto r = value.typeId() == QMetaType::UInt
+                           ? std::to_chars(digits, digits + sizeof digits, value.toUInt())
+                           : std::to_chars(digits, digits + sizeof digits, value.toLongLong());
+        const QLatin1StringView text(digits, r.ptr - digits);
+        if (SaveCaptions && shown.Differs(text)) {
+            Out += " desc=\"";
+            shown.AppendEncoded(Out);
+            Out += '"';
+        }
+        Out += '>';
+        Out.append(digits, r.ptr - digits);
+    } else if (QByteArray bytes; read && binaryBytes(type, value, bytes)) {
+        // Binary data is its Base64 digits, which need no XML entities and
+        // go into the document without a string between.
+        const QByteArray digits = bytes.toBase64();
+        if (SaveCaptions && shown.Differs(QLatin1StringView(digits))) {
+            Out += " desc=\"";
+            shown.AppendEncoded(Out);
+            Out += '"';
+        }
+        Out += " code=\"3to4\">";
+        Out += digits;
     } else {
+        bool encoded = false;
         QVariant v;
         if (read) {
             try {
@@ -225,16 +441,16 @@ void TidaDataSource::AppendXmlField(QByteArray& Out, const void* Rec, int I, boo
             }
         }
         const QString t = valueText(v);
-        differs = SaveCaptions && Shown != t;
-        text = encXml(t);
+        if (SaveCaptions && shown.Differs(QStringView(t))) {
+            Out += " desc=\"";
+            shown.AppendEncoded(Out);
+            Out += '"';
+        }
+        if (encoded)
+            Out += " code=\"3to4\"";
+        Out += '>';
+        appendXmlText(Out, t);
     }
-    Out += XmlOpening(f, I, SaveCaptions);
-    if (differs)
-        Out += " desc=\"" + encXml(Shown) + '"';
-    if (encoded)
-        Out += " code=\"3to4\"";
-    Out += '>';
-    Out += text;
     // The closing tag: the opening one's name.
     const QByteArray& tag = XmlOpening(f, I, false);
     Out += "</";
@@ -246,10 +462,10 @@ QString TidaDataSource::RecordToXMLText(const void* Rec, bool WithBlobs, bool Sa
 {
     // Built as the UTF-8 document, then carried one byte per character.
     QByteArray out = XmlRecordStart(SaveCaptions);
-    QString shown;
+    out.reserve(out.size() + 64 * FFields.size());
     for (int i = 0; i < FFields.size(); ++i)
         if (XmlWritten(i, WithBlobs))
-            AppendXmlField(out, Rec, i, SaveCaptions, shown);
+            AppendXmlField(out, Rec, i, SaveCaptions, nullptr);
     out += "</record>";
     return AnsiDecode(out);
 }
@@ -262,23 +478,32 @@ void TidaDataSource::RecordsToXMLText(const void* OldRec, const void* NewRec, bo
         return;
     }
     QByteArray before = XmlRecordStart(SaveCaptions);
+    before.reserve(before.size() + 64 * FFields.size());
     QByteArray after = before;
+    after.reserve(before.capacity());
     const char* o = static_cast<const char*>(OldRec);
     const char* n = static_cast<const char*>(NewRec);
-    QString shown, newShown;
+    TXmlShown shown, newShown;
     for (int i = 0; i < FFields.size(); ++i) {
         if (!XmlWritten(i, WithBlobs))
             continue;
         const qsizetype from = before.size();
-        AppendXmlField(before, OldRec, i, SaveCaptions, shown);
+        AppendXmlField(before, OldRec, i, SaveCaptions, &shown);
         // The same stored bytes are the same value, and with the same shown
         // text the same element; only a value hook can show them otherwise.
         const TidaFieldInfo& f = FFields[i];
         const bool alike = std::memcmp(o + f.LogOffset, n + f.LogOffset, size_t(IdaFieldSize(f.Def))) == 0;
-        if (alike && (!SaveCaptions || !FStoredProc || cutDisplay(GetValueAsString(NewRec, i)) == shown))
+        bool same = alike;
+        if (alike && SaveCaptions && FStoredProc) {
+            QVariant value;
+            const bool read = readTrueValue(*this, NewRec, i, value);
+            XmlShownOf(NewRec, i, read, value, newShown);
+            same = newShown == shown;
+        }
+        if (same)
             after.append(before.constData() + from, before.size() - from);
         else
-            AppendXmlField(after, NewRec, i, SaveCaptions, newShown);
+            AppendXmlField(after, NewRec, i, SaveCaptions, nullptr);
     }
     before += "</record>";
     after += "</record>";
@@ -291,7 +516,14 @@ const QByteArray& TidaDataSource::XmlOpening(const TidaFieldInfo& Field, int Ind
     if (FXmlOpenings.size() <= size_t(Index))
         FXmlOpenings.resize(size_t(Index) + 1);
     TXmlOpening& o = FXmlOpenings[size_t(Index)];
-    if (o.Tag[0].isEmpty() || o.Name != Field.XmlName || o.Caption != Field.Def.Caption) {
+    // The field's own strings, shared with the copy kept, need no comparing.
+    const bool kept = !o.Tag[0].isEmpty() &&
+                      ((o.Name.constData() == Field.XmlName.constData() && o.Name.size() == Field.XmlName.size()) ||
+                       o.Name == Field.XmlName) &&
+                      ((o.Caption.constData() == Field.Def.Caption.constData() &&
+                        o.Caption.size() == Field.Def.Caption.size()) ||
+                       o.Caption == Field.Def.Caption);
+    if (!kept) {
         o.Name = Field.XmlName;
         o.Caption = Field.Def.Caption;
         o.Tag[0] = '<' + o.Name.toUtf8();

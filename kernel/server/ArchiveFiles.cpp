@@ -4,6 +4,7 @@
 #include "kernel/base/Messages.h"
 #include "kernel/forms/cfg/Progress.h"
 #include "kernel/ida/IdaRecordBuffer.h"
+#include "kernel/ida/IdaValuesAdd.h"
 
 #include <QRandomGenerator>
 #include <QScopeGuard>
@@ -466,15 +467,37 @@ constexpr std::array<const char*, 11> cDbRecFields = {"GroupId", "Id",        "T
                                                       "Number",  "GrfObject", "State",     "OldRec", "NewRec"};
 } // namespace
 
+namespace {
+// An archive row's values in the order of cDbRecFields.
+QVariantList RecValues(const TArchiveDbRec& Rec)
+{
+    return {Rec.GroupId,         Rec.Id,         Rec.TableName,  uint(Rec.Idt.Kind), uint(Rec.Idt.Level),
+            Rec.Idt.Specif,      Rec.Idt.Number, Rec.GrfObject,  uint(Rec.State),    Rec.OldRec,
+            Rec.NewRec};
+}
+
+// Whether the table's stored fields are those of cDbRecFields, in order.
+bool StoredFieldsAre(IidaTable& Table, const std::array<int, 11>& Fields)
+{
+    const TidaFieldsInfo& info = Table.GetFieldsInfo();
+    size_t k = 0;
+    for (qsizetype i = 0; i < info.size(); ++i) {
+        if (info[i].Def.Mode != fmData)
+            continue;
+        if (k >= Fields.size() || Fields[k] != int(i))
+            return false;
+        ++k;
+    }
+    return k == Fields.size();
+}
+} // namespace
+
 void TArchiveDbFile::RecToRecord(const TArchiveDbRec& Rec, void* Record, const TDbRecFields& Fields) const
 {
-    const QVariant values[] = {Rec.GroupId,        Rec.Id,           Rec.TableName,    uint(Rec.Idt.Kind),
-                               uint(Rec.Idt.Level), Rec.Idt.Specif,  Rec.Idt.Number,   Rec.GrfObject,
-                               uint(Rec.State),    Rec.OldRec,       Rec.NewRec};
-    static_assert(std::size(values) == std::tuple_size_v<TDbRecFields>);
+    const QVariantList values = RecValues(Rec);
     for (size_t i = 0; i < Fields.size(); ++i)
         if (Fields[i] >= 0)
-            FTable->SetValue(Record, Fields[i], values[i]);
+            FTable->SetValue(Record, Fields[i], values[qsizetype(i)]);
 }
 
 TArchiveDbRec TArchiveDbFile::RecordToRec(const void* Record) const
@@ -512,6 +535,15 @@ bool TArchiveDbFile::AddRecords(const TArchiveDbRecs& Recs, int Count)
     TDbRecFields fields;
     for (size_t f = 0; f < fields.size(); ++f)
         fields[f] = Field(*FTable, cDbRecFields[f]);
+    // A table of this layout takes the rows as their values, without a
+    // record buffer between (two copies of each text fewer).
+    if (StoredFieldsAre(*FTable, fields)) {
+        QList<QVariantList> rows;
+        rows.reserve(Count);
+        for (int i = 0; i < Count; ++i)
+            rows << RecValues(Recs[i]);
+        return IdaRecordsAddValues(*FTable, rows);
+    }
     for (int i = 0; i < Count; ++i)
         RecToRecord(Recs[i], buffer.data() + size * size_t(i), fields);
     return FTable->RecordsAdd(buffer.data(), Count);

@@ -58,6 +58,30 @@ TEST(AnsiText, EveryByteRoundTripsIncludingTheUndefinedOnes)
     EXPECT_EQ(text[0].unicode(), 0);          // a NUL byte is a NUL character
 }
 
+// The decoder takes plain ASCII eight bytes at a time: a high byte at any
+// place of a run of any length, before, inside or after those words, still
+// becomes its own character.
+TEST(AnsiText, AHighByteAnywhereInARunOfAnyLengthDecodesAsItsCharacter)
+{
+    for (int length = 1; length <= 40; ++length)
+        for (int at = 0; at < length; ++at)
+            for (const unsigned char high : {0x80, 0x9A, 0xE8, 0xFF}) {
+                QByteArray bytes(length, 'a');
+                for (int i = 0; i < length; ++i)
+                    bytes[i] = char('a' + i % 26);
+                bytes[at] = char(high);
+                if (at + 9 < length)
+                    bytes[at + 9] = char(0xF8);
+                const QString text = AnsiDecode(bytes);
+                ASSERT_EQ(text.size(), length);
+                for (int i = 0; i < length; ++i)
+                    ASSERT_EQ(text[i].unicode(), AnsiByteToChar(static_cast<unsigned char>(bytes[i])))
+                        << "length " << length << " high byte at " << at << " checked at " << i;
+            }
+    EXPECT_FALSE(AnsiDecode(QByteArray()).isNull());
+    EXPECT_TRUE(AnsiDecode(QByteArray()).isEmpty());
+}
+
 TEST(AnsiText, CharactersWithoutAByteBecomeQuestionMarks)
 {
     struct Case

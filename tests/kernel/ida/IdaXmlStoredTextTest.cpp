@@ -10,6 +10,7 @@
 #include "kernel/ida/IdaStreams.h"
 
 #include <cstdio>
+#include <functional>
 #include <limits>
 
 namespace idaxmlstoredtexttest {
@@ -228,6 +229,146 @@ TEST_P(IdaXmlStoredText, TwoStatesWriteTheStoredTextsByteForByte)
 INSTANTIATE_TEST_SUITE_P(EveryType, IdaXmlStoredText,
                          testing::Combine(testing::Values(TIdaDriver::Engine), testing::ValuesIn(storedCases())),
                          IdaCaseName<TStoredCase>);
+
+// The shown form through a value hook, as the application's files give it
+// (a code book's name for its number, a user's name, a number in other
+// units, a text for a date), and texts the entities and the general way of
+// carrying characters handle: each element as the writer gave it before its
+// shown forms and texts were built straight into the document's bytes.
+struct THookCase
+{
+    const char* name;
+    TidaFieldType type;
+    uint16_t size;
+    QVariant value; // invalid: the field left empty
+    // The hook's answer for the value field; invalid: no hook.
+    QVariant (*hook)(const QVariant& Stored);
+    const char* element; // with captions
+    const char* plain;   // without
+};
+
+void PrintTo(const THookCase& c, std::ostream* os) { *os << c.name; }
+
+QVariant keep(const QVariant& V) { return V; }
+
+std::vector<THookCase> hookCases()
+{
+    QVariant (*codeBook)(const QVariant&) = [](const QVariant& V) -> QVariant {
+        return V.toInt() == 3 ? QVariant(QStringLiteral("srážka s chodcem")) : V;
+    };
+    return {
+        {"CodeBookName", idaByte, 0, 3u, codeBook,
+         "<hodnota caption=\"Hodnota &lt;&amp;&gt;\" desc=\"srážka s chodcem\">3</hodnota>",
+         "<hodnota>3</hodnota>"},
+        {"CodeBookMissing", idaByte, 0, 9u, codeBook,
+         "<hodnota caption=\"Hodnota &lt;&amp;&gt;\">9</hodnota>", "<hodnota>9</hodnota>"},
+        {"UserName", idaWord32, 0, 5u, +[](const QVariant&) { return QVariant(QStringLiteral("Jan Novák <správce>")); },
+         "<hodnota caption=\"Hodnota &lt;&amp;&gt;\" desc=\"Jan Novák &lt;správce&gt;\">5</hodnota>",
+         "<hodnota>5</hodnota>"},
+        {"HookKeepsGroupedNumber", idaInt32, 0, -1234567, keep,
+         "<hodnota caption=\"Hodnota &lt;&amp;&gt;\" desc=\"-1 234 567\">-1234567</hodnota>",
+         "<hodnota>-1234567</hodnota>"},
+        {"HookKeepsSmallNumber", idaInt32, 0, 999, keep,
+         "<hodnota caption=\"Hodnota &lt;&amp;&gt;\">999</hodnota>", "<hodnota>999</hodnota>"},
+        {"HookKeepsBillion", idaWord32, 0, 3000000000u, keep,
+         "<hodnota caption=\"Hodnota &lt;&amp;&gt;\" desc=\"3 000 000 000\">3000000000</hodnota>",
+         "<hodnota>3000000000</hodnota>"},
+        {"HookInOtherUnits", idaWord32, 0, 1234567u, +[](const QVariant& V) { return QVariant(V.toDouble() / 1000); },
+         "<hodnota caption=\"Hodnota &lt;&amp;&gt;\" desc=\"1 234,567\">1234567</hodnota>",
+         "<hodnota>1234567</hodnota>"},
+        {"HookNumberForText", idaUniString, 20, QStringLiteral("Brno"), +[](const QVariant&) { return QVariant(1234); },
+         "<hodnota caption=\"Hodnota &lt;&amp;&gt;\" desc=\"1234\">Brno</hodnota>", "<hodnota>Brno</hodnota>"},
+        {"HookTextForDate", idaDateTime, 0, 44260.5, +[](const QVariant&) { return QVariant(QStringLiteral("neomezeně")); },
+         "<hodnota caption=\"Hodnota &lt;&amp;&gt;\" desc=\"neomezeně\">2021-03-05T12:00:00+00:00</hodnota>",
+         "<hodnota>2021-03-05T12:00:00+00:00</hodnota>"},
+        {"HookNullOfEmptyNumber", idaInt32, 0, QVariant(), +[](const QVariant&) { return QVariant(); },
+         "<hodnota caption=\"Hodnota &lt;&amp;&gt;\" desc=\"\">0</hodnota>", "<hodnota>0</hodnota>"},
+        {"HookBooleanName", idaBoolean, 0, true, +[](const QVariant&) { return QVariant(QStringLiteral("platí")); },
+         "<hodnota caption=\"Hodnota &lt;&amp;&gt;\" desc=\"platí\">True</hodnota>", "<hodnota>True</hodnota>"},
+        {"HookFloatKept", idaDouble, 0, 1234.5, keep,
+         "<hodnota caption=\"Hodnota &lt;&amp;&gt;\" desc=\"1 234,5\">1234.5</hodnota>", "<hodnota>1234.5</hodnota>"},
+        {"HookLongNameCut", idaInt16, 0, 12, +[](const QVariant&) { return QVariant(QStringLiteral("Žluťoučký kůň úpěl ďábelské ódy")); },
+         "<hodnota caption=\"Hodnota &lt;&amp;&gt;\" desc=\"Žluťoučký kůň úpěl ďábelské ódy\">12</hodnota>",
+         "<hodnota>12</hodnota>"},
+        {"HookLongerNameCut", idaInt16, 0, 12,
+         +[](const QVariant&) { return QVariant(QStringLiteral("Příliš žluťoučký kůň úpěl ďábelské ódy")); },
+         "<hodnota caption=\"Hodnota &lt;&amp;&gt;\" desc=\"Příliš žluťoučký kůň úpěl ďábe...\">12</hodnota>",
+         "<hodnota>12</hodnota>"},
+        {"ControlCharacters", idaUniString, 20, QStringLiteral("a\tb\x01" "c\n\x1F"), nullptr,
+         "<hodnota caption=\"Hodnota &lt;&amp;&gt;\">a&#9;b&#1;c&#10;&#31;</hodnota>", "<hodnota>a&#9;b&#1;c&#10;&#31;</hodnota>"},
+        {"AllEntitiesAndApostrophe", idaUniString, 20, QStringLiteral("'<>&\"' ok"),  nullptr,
+         "<hodnota caption=\"Hodnota &lt;&amp;&gt;\">'&lt;&gt;&amp;&quot;' ok</hodnota>",
+         "<hodnota>'&lt;&gt;&amp;&quot;' ok</hodnota>"},
+        {"SurrogatePair", idaUniString, 20, QString::fromUtf8("silnice \xF0\x9F\x9A\x97 D1"),  nullptr,
+         "<hodnota caption=\"Hodnota &lt;&amp;&gt;\">silnice \xF0\x9F\x9A\x97 D1</hodnota>",
+         "<hodnota>silnice \xF0\x9F\x9A\x97 D1</hodnota>"},
+        {"LoneSurrogateAndNonCharacter", idaUniString, 20, QString(QString(QChar(0xD83D)) + QChar(0xFFFE) + u'x'),  nullptr,
+         "<hodnota caption=\"Hodnota &lt;&amp;&gt;\">&#55357;&#65534;x</hodnota>",
+         "<hodnota>&#55357;&#65534;x</hodnota>"},
+        {"ThreeByteCharacters", idaUniString, 20, QStringLiteral("€ ‰ „x“"),  nullptr,
+         "<hodnota caption=\"Hodnota &lt;&amp;&gt;\">€ ‰ „x“</hodnota>", "<hodnota>€ ‰ „x“</hodnota>"},
+    };
+}
+
+class IdaXmlHookedText : public IdaCaseFixture<THookCase>
+{
+protected:
+    IidaTablePtr OpenOne(const THookCase& c)
+    {
+        const TidaFields fields = MakeIdaFields({TidaField::Make("Klic", "", idaInt32, 0, fmData, "Klíč"),
+                                                 TidaField::Make("Hodnota", "", c.type, c.size, fmData, "Hodnota <&>")});
+        return Mgr->TableOpen(QStringLiteral("test"), QStringLiteral("data"), QStringLiteral("H"), QString(), fields,
+                              {}, {}, {ooCanCreate}, nullptr, nullptr);
+    }
+};
+
+// The stored text of a record whose key is Key (below 10 000) and whose
+// value field is Element.
+QString WholeWithKey(bool Captions, int Key, const char* Element)
+{
+    const QByteArray key = QByteArray::number(Key);
+    const QByteArray grouped = key.size() > 3 ? key.left(key.size() - 3) + ' ' + key.right(3) : key;
+    const QByteArray desc = grouped != key ? " desc=\"" + grouped + '"' : QByteArray();
+    const QByteArray head = Captions ? QByteArray("<?xml version=\"1.0\"?><record caption=\"\" version=\"0.0\">"
+                                                  "<klic caption=\"Kl\xC3\xAD\xC4\x8D\"" + desc + ">" + key + "</klic>")
+                                     : QByteArray("<?xml version=\"1.0\"?><record><klic>" + key + "</klic>");
+    return AnsiDecode(QByteArray(head + Element + "</record>"));
+}
+
+TEST_P(IdaXmlHookedText, ShownFormsAndTextsWriteTheStoredTextsByteForByte)
+{
+    TScopedTimeZone zone("UTC");
+    const THookCase& c = Case();
+    IidaTablePtr t = OpenOne(c);
+    ASSERT_TRUE(t);
+    if (c.hook)
+        t->SetStoredProc([&c](const void*, int Field, const QString&, QVariant& Value) {
+            if (Field == 1)
+                Value = c.hook(Value);
+        });
+    Rec before(t), after(t);
+    t->SetValue(before.data(), 0, 1234);
+    t->SetValue(after.data(), 0, 1235);
+    if (c.value.isValid()) {
+        t->SetValue(before.data(), 1, c.value);
+        t->SetValue(after.data(), 1, c.value);
+    }
+    EXPECT_EQ(t->RecordToXMLText(before.data(), true, true), WholeWithKey(true, 1234, c.element));
+    EXPECT_EQ(t->RecordToXMLText(before.data(), true, false), WholeWithKey(false, 1234, c.plain));
+    // The value stays while the key changes: the element is the same in
+    // both states, the key's its own.
+    QString oldText, newText;
+    t->RecordsToXMLText(before.data(), after.data(), true, true, oldText, newText);
+    EXPECT_EQ(oldText, WholeWithKey(true, 1234, c.element));
+    EXPECT_EQ(newText, WholeWithKey(true, 1235, c.element));
+    t->RecordsToXMLText(before.data(), after.data(), true, false, oldText, newText);
+    EXPECT_EQ(newText, WholeWithKey(false, 1235, c.plain));
+}
+
+INSTANTIATE_TEST_SUITE_P(ShownForms, IdaXmlHookedText,
+                         testing::Combine(testing::Values(TIdaDriver::Engine), testing::ValuesIn(hookCases())),
+                         IdaCaseName<THookCase>);
+
 
 } // namespace
 

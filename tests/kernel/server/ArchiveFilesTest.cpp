@@ -5,6 +5,7 @@
 // that never loses or doubles a record.
 #include "kernel/server/ArchiveFiles.h"
 
+#include "kernel/base/AnsiText.h"
 #include "kernel/forms/cfg/Progress.h"
 #include "kernel/ida/IdaManager.h"
 #include "kernel/ida/IdaNxDriver.h"
@@ -359,6 +360,125 @@ const TPairCase PairCases[] = {{"StoreFiles", "Archive_Act", "Archive_Db", "Arch
                                {"EngineMemory", "<ArchAct>", "<ArchDb>", "<ArchOld>"}};
 INSTANTIATE_TEST_SUITE_P(Tables, ArchivePair, testing::ValuesIn(PairCases),
                          [](const testing::TestParamInfo<TPairCase>& i) { return std::string(i.param.Name); });
+
+// ---------------------------------------------------------------- the rows' values
+
+// Rows of every kind an archive holds, added in one batch as their values,
+// stored as the same rows written field by field into a record of the
+// table give them, and read back as they were given.
+struct TRowCase
+{
+    const char* Name;
+    TArchiveDbRec Row;
+};
+void PrintTo(const TRowCase& c, std::ostream* os) { *os << c.Name; }
+
+TArchiveDbRec Row(const QString& Table, TGrfIdt Idt, bool Grf, TArchiveState State, const QString& Old,
+                  const QString& New)
+{
+    TArchiveDbRec r;
+    r.TableName = Table;
+    r.Idt = Idt;
+    r.GrfObject = Grf;
+    r.State = State;
+    r.OldRec = Old;
+    r.NewRec = New;
+    return r;
+}
+
+// An archive text as the archive keeps it: the UTF-8 bytes of the document
+// one character each.
+QString StoredXml(const char* Utf8) { return AnsiDecode(QByteArray(Utf8)); }
+
+std::vector<TRowCase> RowCases()
+{
+    return {
+        {"EditedRecordCzech",
+         Row(QStringLiteral("MAPA_L1"), TGrfIdt::Make(1, 1, 0, 17), false, asEdit,
+             StoredXml("<?xml version=\"1.0\"?><record><nazev caption=\"Název\">úsek Žďár</nazev></record>"),
+             StoredXml("<?xml version=\"1.0\"?><record><nazev caption=\"Název\">řeka Ohře</nazev></record>"))},
+        {"CreatedObject",
+         Row(QStringLiteral("MAPA"), TGrfIdt::Make(2, 65535, -5, 2147483647), true, asCreate, QString(),
+             StoredXml("<?xml version=\"1.0\"?><record><kind>2</kind></record>"))},
+        {"DeletedObject",
+         Row(QStringLiteral("Mapa_Lv12"), TGrfIdt::Make(255, 12, -2147483647 - 1, -1), true, asDelete,
+             StoredXml("<?xml version=\"1.0\"?><record><kind>255</kind></record>"), QString())},
+        {"RecordOfNoObject",
+         Row(QStringLiteral("Ciselnik"), TGrfIdt(), false, asEdit, QStringLiteral("a"), QStringLiteral("€‰„“"))},
+        {"TableNameLongerThanItsField",
+         Row(QString(70, QChar(u'Ř')), TGrfIdt::Make(1, 1, 1, 2), false, asCreate, QString(), QStringLiteral("n"))},
+        {"TextsWithQuotesAndLines",
+         Row(QStringLiteral("T'x"), TGrfIdt::Make(1, 1, 1, 1), false, asEdit, QStringLiteral("'\"\r\n\t;"),
+             QString(5000, QLatin1Char('x')))},
+    };
+}
+
+class ArchiveRowValues : public ArchiveFilesBase, public testing::WithParamInterface<TRowCase>
+{
+};
+
+TEST_P(ArchiveRowValues, RowsAddedAsValuesStoreAndReadAsWrittenThroughARecord)
+{
+    OpenPair(cArchiveActTable, cArchiveDbTable);
+    TArchiveDbRec given = GetParam().Row;
+    given.GroupId = 1;
+    given.Id = 1;
+    // The table's name keeps what its field holds, either way.
+    const QString storedName = given.TableName.left(64);
+    TArchiveDbRecs batch{given};
+    for (int i = 2; i <= 3; ++i) {
+        TArchiveDbRec more = given;
+        more.Id = i;
+        batch << more;
+    }
+    ASSERT_TRUE(Recs->RecordsAdd(batch, int(batch.size())));
+    // The same row written field by field into a record of the table.
+    const IidaDataSourcePtr ds = Recs->GetDataSource();
+    const auto table = std::dynamic_pointer_cast<IidaTable>(ds);
+    ASSERT_TRUE(table);
+    {
+        std::vector<char> rec(size_t(ds->GetRecordSize()), 0);
+        const QVariant values[] = {2, 1, given.TableName, uint(given.Idt.Kind), uint(given.Idt.Level),
+                                   given.Idt.Specif, given.Idt.Number, given.GrfObject, uint(given.State),
+                                   given.OldRec, given.NewRec};
+        const char* names[] = {"GroupId", "Id", "TableName", "Kind", "Level", "Specif",
+                               "Number", "GrfObject", "State", "OldRec", "NewRec"};
+        for (size_t i = 0; i < std::size(names); ++i)
+            ds->SetValue(rec.data(), QString::fromLatin1(names[i]), values[i]);
+        ASSERT_TRUE(table->RecordAdd(rec.data()));
+        ds->RecordNull(rec.data());
+    }
+    for (int i = 1; i <= 3; ++i) {
+        TArchiveDbRec read;
+        ASSERT_TRUE(Recs->Find(1, i, read));
+        TArchiveDbRec expected = given;
+        expected.Id = i;
+        expected.TableName = storedName;
+        EXPECT_EQ(read, expected);
+    }
+    TArchiveDbRec throughRecord;
+    ASSERT_TRUE(Recs->Find(2, 1, throughRecord));
+    given.GroupId = 2;
+    given.TableName = storedName;
+    EXPECT_EQ(throughRecord, given);
+    // What the store holds, column by column, is the same for both.
+    const QString columns = QStringLiteral("TableName, Kind, Level, Specif, Number, GrfObject, State, "
+                                           "quote(OldRec), quote(NewRec), typeof(OldRec), typeof(NewRec)");
+    IidaQueryPtr a = Sql(QStringLiteral("SELECT %1 FROM Archive_Db WHERE GroupId = 1 AND Id = 1").arg(columns));
+    IidaQueryPtr b = Sql(QStringLiteral("SELECT %1 FROM Archive_Db WHERE GroupId = 2 AND Id = 1").arg(columns));
+    ASSERT_TRUE(a && b);
+    ASSERT_TRUE(a->First() && b->First());
+    ASSERT_EQ(a->GetFieldCount(), 11);
+    std::vector<char> ra(size_t(std::max(a->GetRecordSize(), 1)), 0), rb(size_t(std::max(b->GetRecordSize(), 1)), 0);
+    ASSERT_TRUE(a->RecordRead(ra.data(), true) && b->RecordRead(rb.data(), true));
+    for (int f = 0; f < a->GetFieldCount(); ++f)
+        EXPECT_EQ(a->GetTrueValue(ra.data(), f), b->GetTrueValue(rb.data(), f)) << "column " << f;
+    a->RecordNull(ra.data());
+    b->RecordNull(rb.data());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ArchiveRowValues, testing::ValuesIn(RowCases()),
+                         [](const testing::TestParamInfo<TRowCase>& i) { return std::string(i.param.Name); });
 
 // ---------------------------------------------------------------- store files only
 
