@@ -7,6 +7,7 @@
 #include "kernel/base/PaletteRoutines.h"
 #include "kernel/base/RotatedRect.h"
 #include "kernel/forms/cfg/Progress.h"
+#include "kernel/ida/IdaBulkFill.h"
 #include "kernel/ida/IdaRecord.h"
 #include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/ida/IdaStreams.h"
@@ -30,6 +31,11 @@ const QString AbortQuestion = QStringLiteral("Chcete skutečně přerušit průb
 constexpr int ReadBatch = 1000;
 // New tiles added to the store in one call.
 constexpr int AddBatch = 200;
+// From this many tiles on, a store holds the table's change-time stamping
+// and stamps it once at the end: a look-up per row costs more than dropping
+// and making the stamping again, which a store of a few tiles (an edit)
+// would pay for nothing.
+constexpr int StampOnceFrom = 1000;
 
 } // namespace
 
@@ -308,17 +314,24 @@ bool TPileFile::StoreBlock(uint8_t Level, uint32_t Y, uint32_t X, const IidaTabl
 
 int TPileFile::TileFind(uint8_t Level, uint32_t Y, uint32_t X)
 {
+    // The pieces of a line come tile after tile: the tile of the last piece
+    // is asked for again and again.
+    if (FLastTile >= 0 && FLastTile < FCache.size()) {
+        const TCacheEntry& last = FCache[FLastTile];
+        if (last.Level == Level && last.Y == Y && last.X == X)
+            return FLastTile;
+    }
     const TCacheKey key{(uint64_t(Y) << 32) | X, Level};
     const auto it = FCacheIndex.constFind(key);
     if (it != FCacheIndex.constEnd())
-        return it.value();
+        return FLastTile = it.value();
     TCacheEntry entry;
     entry.Level = Level;
     entry.Y = Y;
     entry.X = X;
     FCache.append(entry);
     FCacheIndex.insert(key, int(FCache.size() - 1));
-    return int(FCache.size() - 1);
+    return FLastTile = int(FCache.size() - 1);
 }
 
 void TPileFile::CachedElements(const TCacheEntry& Entry, TPileElements& Elements) const
@@ -360,6 +373,8 @@ bool TPileFile::FlushCache()
     try {
         TWriteTransaction transaction(FTable);
         ok = transaction.Started();
+        // Held inside the transaction: its rollback gives the stamping back.
+        TidaChangeTimeDeferral stamps(ok && FCache.size() >= StampOnceFrom ? FTable.get() : nullptr);
         // Inside the transaction nobody else adds a tile: a table empty now
         // (the first store of an import into a new pile) has none of the
         // cache's tiles, and a look-up of each would only answer so.
@@ -428,6 +443,7 @@ bool TPileFile::FlushCache()
             FTable->RecordNullDynFields(rec.Data());
         }
         ok = ok && addNew();
+        ok = ok && stamps.Restore();
         ok = ok && transaction.Commit();
         if (!ok)
             WriteLogLine(mtErr, QStringLiteral("TPileFile.FlushCache: bloky dat nelze uložit (%1), zůstávají v paměti")

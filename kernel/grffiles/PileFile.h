@@ -280,6 +280,9 @@ private:
     // After a failed store the next try waits for another budget's worth.
     int64_t FCacheRetryAt = 0;
     QHash<TCacheKey, int> FCacheIndex;
+    // The entry that TileFind answered last (checked by its key, so that a
+    // cache emptied since answers nothing wrong).
+    int FLastTile = -1;
     // An element's stored form on its way into the write cache.
     TMemoryIStream FPieceStream;
     std::array<TReadSlot, ReadCacheSize> FReadCache;
