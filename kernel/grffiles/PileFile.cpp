@@ -334,7 +334,8 @@ int TPileFile::TileFind(uint8_t Level, uint32_t Y, uint32_t X)
     return FLastTile = int(FCache.size() - 1);
 }
 
-void TPileFile::CachedElements(const TCacheEntry& Entry, TPileElements& Elements) const
+void TPileFile::CachedElements(const TCacheEntry& Entry, TPileElements& Elements,
+                               std::vector<QByteArrayView>& Forms) const
 {
     TMemoryIStream s(Entry.Data);
     TPileReader r(s);
@@ -344,12 +345,15 @@ void TPileFile::CachedElements(const TCacheEntry& Entry, TPileElements& Elements
         IPileElementPtr e = PileElementCreate(kind);
         if (!e)
             throw Exception(QStringLiteral("element druhu %1 v mezipaměti nelze vytvořit").arg(kind));
-        if (auto point = std::dynamic_pointer_cast<IPilePoint>(e))
-            point->SetPointDefs(FPointDefs);
+        if ((kind & 127) == pkPoint)
+            if (auto point = std::dynamic_pointer_cast<IPilePoint>(e))
+                point->SetPointDefs(FPointDefs);
         e->SetLevel(level);
+        const int64_t from = s.Position();
         if (!e->ReadFromData(s, BlockVersion))
             throw Exception(QStringLiteral("element druhu %1 v mezipaměti nelze přečíst").arg(kind));
         Elements.append(e);
+        Forms.emplace_back(Entry.Data.constData() + from, qsizetype(s.Position() - from));
     }
 }
 
@@ -414,12 +418,16 @@ bool TPileFile::FlushCache()
                 block = OneElementBlock(uint8_t(e.Data[0]), qFromLittleEndian(level), e.Data, 3);
             } else {
                 TPileElements all;
+                // The cached elements' stored forms are known; those of a
+                // stored block are coded again.
+                std::vector<QByteArrayView> forms;
                 if (!stored.isEmpty())
                     ReadBlock(
                         stored, nullptr, {}, nullptr, [&all](const IPileElementPtr& p) { all.append(p->Duplicate()); },
                         nullptr, FPointDefs, false);
-                CachedElements(e, all);
-                block = all.isEmpty() ? QByteArray() : PackBlock(all, FGlobalInfo.Count);
+                forms.resize(size_t(all.size()));
+                CachedElements(e, all, forms);
+                block = all.isEmpty() ? QByteArray() : PackBlock(all, FGlobalInfo.Count, &forms);
             }
             // The look-up left the cursor on the tile's record.
             if (block.isEmpty()) {

@@ -116,6 +116,9 @@ struct TPackKey
     TGrfIdt Idt;
     const TPileLine* Line = nullptr;
     QByteArray Display;
+    // The element's stored form as handed in; empty when not known or once
+    // a join made the element anew.
+    QByteArrayView Form;
 };
 
 TPackKey MakePackKey(const IPileElement& E)
@@ -249,15 +252,20 @@ TPileKindArray MakePileKindArray(std::initializer_list<uint8_t> Kinds)
     return TPileKindArray(Kinds);
 }
 
-QByteArray TPileFile::PackBlock(TPileElements& Elements, int64_t& Count)
+QByteArray TPileFile::PackBlock(TPileElements& Elements, int64_t& Count, const std::vector<QByteArrayView>* Forms)
 {
+    if (Forms && Forms->size() != size_t(Elements.size()))
+        Forms = nullptr;
     TPackList list{Elements, {}};
     // A tile of one element (most tiles of a sparse drawing) has nothing to
     // sort, drop or join.
     if (Elements.size() > 1) {
         list.Keys.reserve(size_t(Elements.size()));
-        for (const IPileElementPtr& e : Elements)
-            list.Keys.push_back(MakePackKey(*e));
+        for (qsizetype i = 0; i < Elements.size(); ++i) {
+            list.Keys.push_back(MakePackKey(*Elements[i]));
+            if (Forms)
+                list.Keys.back().Form = (*Forms)[size_t(i)];
+        }
     }
     list.Sort([&](size_t i, size_t j) {
         return CompareFullKeys(list.Keys[i], list.Keys[j], *Elements[qsizetype(i)], *Elements[qsizetype(j)]);
@@ -285,19 +293,43 @@ QByteArray TPileFile::PackBlock(TPileElements& Elements, int64_t& Count)
             std::dynamic_pointer_cast<IPileLine>(joined)->SetDescription(JoinCoords(first, second));
             Elements[qsizetype(Earlier)] = joined;
             list.Keys[Earlier].Line = AsLine(*joined);
+            list.Keys[Earlier].Form = QByteArrayView();
             return true;
         });
     }
-    std::stable_sort(Elements.begin(), Elements.end(), [](const IPileElementPtr& A, const IPileElementPtr& B) {
-        const int ka = A->GetKind() & 127;
-        const int kb = B->GetKind() & 127;
-        return ka != kb ? ka < kb : A->GetLevel() < B->GetLevel();
-    });
-
     if (Elements.size() == 1) {
+        const QByteArrayView form = !list.Keys.empty() ? list.Keys.front().Form
+                                    : Forms          ? Forms->front()
+                                                     : QByteArrayView();
+        if (!form.isEmpty())
+            return OneElementBlock(Elements.first()->GetKind(), Elements.first()->GetLevel(), form.toByteArray(), 0);
         TMemoryIStream one;
         Elements.first()->WriteToData(one);
         return OneElementBlock(Elements.first()->GetKind(), Elements.first()->GetLevel(), one.Data(), 0);
+    }
+    {
+        // By kind, then level, the order among equals kept; the keys (and
+        // the stored forms in them) go along.
+        std::vector<size_t> order(size_t(Elements.size()));
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [&](size_t A, size_t B) {
+            const IPileElement &a = *Elements[qsizetype(A)], &b = *Elements[qsizetype(B)];
+            const int ka = a.GetKind() & 127;
+            const int kb = b.GetKind() & 127;
+            return ka != kb ? ka < kb : a.GetLevel() < b.GetLevel();
+        });
+        TPileElements sorted;
+        sorted.reserve(Elements.size());
+        std::vector<TPackKey> keys;
+        keys.reserve(list.Keys.size());
+        for (size_t i : order) {
+            sorted.append(std::move(Elements[qsizetype(i)]));
+            if (!list.Keys.empty())
+                keys.push_back(std::move(list.Keys[i]));
+        }
+        Elements = std::move(sorted);
+        list.Keys = std::move(keys);
     }
     TPileHeadTable parts;
     for (const IPileElementPtr& e : Elements) {
@@ -321,8 +353,13 @@ QByteArray TPileFile::PackBlock(TPileElements& Elements, int64_t& Count)
         if (at > INT32_MAX)
             throw EPileWriteError(QStringLiteral("Blok dat je větší než 2 GB"));
         part.OffSet = int32_t(at);
-        for (int32_t i = 0; i < part.Count; ++i)
-            Elements[next++]->WriteToData(s);
+        for (int32_t i = 0; i < part.Count; ++i, ++next) {
+            const QByteArrayView form = list.Keys.empty() ? QByteArrayView() : list.Keys[size_t(next)].Form;
+            if (form.isEmpty())
+                Elements[next]->WriteToData(s);
+            else
+                s.Write(form.data(), form.size());
+        }
     }
     s.Seek(tableAt, IStream::STREAM_SEEK_SET);
     for (const TPileHeadPart& part : parts) {
