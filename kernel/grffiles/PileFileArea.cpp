@@ -468,7 +468,9 @@ void TPileFile::AddToTile(uint8_t Level, uint32_t Y, uint32_t X, const IPileElem
         return;
     // Coded before the tile takes it: an element that cannot be stored is
     // refused here, not by every later store of the cache.
-    FPieceStream.SetSize(0);
+    // Written over the last piece from the start, its size left as it is:
+    // a write within the stream's bytes does not resize them. The piece is
+    // what lies before the position.
     FPieceStream.Seek(0, IStream::STREAM_SEEK_SET);
     {
         TPileWriter w(FPieceStream);
@@ -481,8 +483,14 @@ void TPileFile::AddToTile(uint8_t Level, uint32_t Y, uint32_t X, const IPileElem
     QByteArray& data = entry.Data;
     const qsizetype held = data.capacity();
     // Copied, not shared: a shared buffer would make the next piece's
-    // coding allocate the stream's array again from nothing.
-    data.append(FPieceStream.Data().constData(), FPieceStream.Data().size());
+    // coding allocate the stream's array again from nothing. A new tile's
+    // array takes what its piece needs: most tiles hold one.
+    const char* piece = FPieceStream.Data().constData();
+    const qsizetype pieceSize = qsizetype(FPieceStream.Position());
+    if (data.isEmpty())
+        data = QByteArray(piece, pieceSize);
+    else
+        data.append(piece, pieceSize);
     ++entry.Count;
     // The budget stands for the heap the cache takes: the tiles' pieces as
     // their arrays grow, the list of tiles and its index (a byte a bucket

@@ -179,7 +179,7 @@ struct TPackList
     {
         if (Elements.size() < 2)
             return;
-        HeapSort(
+        HeapSortWith(
             int(Elements.size()),
             [&](int i, int j) {
                 Elements.swapItemsAt(i, j);
