@@ -345,8 +345,15 @@ QByteArray TPileFile::PackBlock(TPileElements& Elements, int64_t& Count, const s
     w.U16(BlockVersion);
     w.U16(uint16_t(parts.size()));
     const int64_t tableAt = s.Seek(0, IStream::STREAM_SEEK_CUR);
-    s.SetSize(tableAt + int64_t(parts.size()) * HeadPartSize);
-    s.Seek(0, IStream::STREAM_SEEK_END);
+    const int64_t dataAt = tableAt + int64_t(parts.size()) * HeadPartSize;
+    // Sized at once for the stored forms known: the block is not grown
+    // piece by piece. The elements coded anew extend it as they come, so
+    // that it ends where the last element ends.
+    int64_t known = 0;
+    for (const TPackKey& k : list.Keys)
+        known += k.Form.size();
+    s.SetSize(dataAt + known);
+    s.Seek(dataAt, IStream::STREAM_SEEK_SET);
     qsizetype next = 0;
     for (TPileHeadPart& part : parts) {
         const int64_t at = s.Seek(0, IStream::STREAM_SEEK_CUR);
