@@ -27,7 +27,7 @@ int Sign(int64_t A, int64_t B)
     return A < B ? -1 : (A > B ? 1 : 0);
 }
 
-int CompareBytes(const QByteArray& A, const QByteArray& B)
+int CompareBytes(QByteArrayView A, QByteArrayView B)
 {
     const int c = std::memcmp(A.constData(), B.constData(), size_t(std::min(A.size(), B.size())));
     return c != 0 ? (c < 0 ? -1 : 1) : Sign(A.size(), B.size());
@@ -98,6 +98,26 @@ const TPileLine* AsLine(const IPileElement& E)
     return (E.GetKind() & 127) == pkLine ? dynamic_cast<const TPileLine*>(&E) : nullptr;
 }
 
+// A stream into a few bytes of its own: what is coded only to be compared
+// needs no heap.
+class TFixedStream final : public IStream
+{
+public:
+    std::array<char, 16> Bytes{};
+    int64_t Size = 0;
+    int64_t Read(void*, int64_t) override { return 0; }
+    int64_t Write(const void* Buffer, int64_t Count) override
+    {
+        const int64_t n = std::clamp<int64_t>(Count, 0, int64_t(Bytes.size()) - Size);
+        std::memcpy(Bytes.data() + Size, Buffer, size_t(n));
+        Size += n;
+        return n;
+    }
+    int64_t Seek(int64_t, TStreamSeek) override { return Size; }
+    void SetSize(int64_t) override {}
+};
+static_assert(TPileDrawDisplay::Size <= 16);
+
 // The ends that a join pass compares: the first or last point of the
 // earlier element against the first or last of the later one.
 struct TJoinPass
@@ -115,7 +135,10 @@ struct TPackKey
     int Kind = 0;
     TGrfIdt Idt;
     const TPileLine* Line = nullptr;
-    QByteArray Display;
+    // The display as stored, coded into the key itself: a block sorts
+    // thousands of lines.
+    std::array<char, 16> Display{};
+    int DisplaySize = 0;
     // The element's stored form as handed in; empty when not known or once
     // a join made the element anew.
     QByteArrayView Form;
@@ -127,8 +150,13 @@ TPackKey MakePackKey(const IPileElement& E)
     k.Kind = E.GetKind() & 127;
     k.Idt = E.GetIdt();
     k.Line = AsLine(E);
-    if (k.Line)
-        k.Display = PileRecordBytes(k.Line->GetDisplay());
+    if (k.Line) {
+        TFixedStream display;
+        TPileWriter w(display);
+        k.Line->GetDisplay().Write(w);
+        k.Display = display.Bytes;
+        k.DisplaySize = int(display.Size);
+    }
     return k;
 }
 
@@ -156,7 +184,8 @@ int CompareJoinKeys(const TPackKey& A, const TPackKey& B, const TJoinPass& Pass)
         return c;
     if (!A.Line || !B.Line)
         return 0;
-    if (int c = CompareBytes(A.Display, B.Display))
+    if (int c = CompareBytes(QByteArrayView(A.Display.data(), A.DisplaySize),
+                             QByteArrayView(B.Display.data(), B.DisplaySize)))
         return c;
     const TDynCoordIArray &a = A.Line->Points(), &b = B.Line->Points();
     if (a.isEmpty() || b.isEmpty())
@@ -332,6 +361,16 @@ QByteArray TPileFile::PackBlock(TPileElements& Elements, int64_t& Count, const s
         list.Keys = std::move(keys);
     }
     TPileHeadTable parts;
+    {
+        // Counted first: a block of many levels would grow the table again
+        // and again.
+        qsizetype n = 0;
+        for (qsizetype i = 0; i < Elements.size(); ++i)
+            if (i == 0 || (Elements[i - 1]->GetKind() & 127) != (Elements[i]->GetKind() & 127) ||
+                Elements[i - 1]->GetLevel() != Elements[i]->GetLevel())
+                ++n;
+        parts.reserve(n);
+    }
     for (const IPileElementPtr& e : Elements) {
         if (parts.isEmpty() || (parts.last().Kind & 127) != (e->GetKind() & 127) || parts.last().Level != e->GetLevel())
             parts.append(TPileHeadPart{e->GetKind(), e->GetLevel(), 0, 0});
