@@ -23,6 +23,47 @@ using THeapSortCompareKeyFunc = std::function<TValueRelationship(int Ind)>;
 // Sorts positions 0 .. Count - 1 ascending by Compare, moving items only
 // through Swap. Not stable: equal items may change their order.
 void HeapSort(int Count, const THeapSortSwapFunc& Swap, const THeapSortCompareFunc& Compare);
+
+// HeapSort with the callbacks inlined, for a sort in a loop that runs often:
+// a max-heap built by sifting up, then taken apart from the end by sifting
+// down.
+template <typename Swap, typename Compare>
+void HeapSortWith(int count, Swap&& swap, Compare&& compare)
+{
+    if (count < 2)
+        return;
+    for (int k = 1; k < count; ++k) {
+        int c = k;
+        while (c > 0) {
+            const int parent = (c - 1) / 2;
+            if (compare(c, parent) <= 0)
+                break;
+            swap(c, parent);
+            c = parent;
+        }
+    }
+    for (int n = count - 1; n >= 1; --n) {
+        swap(n, 0);
+        int r = 0;
+        bool stopped = false;
+        while (2 * r + 2 < n) {
+            const int l = 2 * r + 1;
+            const int c = 2 * r + 2;
+            if (compare(r, l) >= 0 && compare(r, c) >= 0) {
+                stopped = true;
+                break;
+            }
+            // On a tie between the children the right one goes up.
+            const int chosen = compare(l, c) > 0 ? l : c;
+            swap(r, chosen);
+            r = chosen;
+        }
+        // Only the left child lies inside the heap.
+        if (!stopped && 2 * r + 2 == n && compare(r, 2 * r + 1) < 0)
+            swap(r, 2 * r + 1);
+    }
+}
+
 void HeapSort(void* P, void* Cookie, int Count, THeapSortSwap Swap, THeapSortCompare Compare);
 
 // A position of an ascending collection whose item compares equal to the key

@@ -32,35 +32,39 @@ void OffsetVertex(TDynCoordFArray& out, const TMapCoordF& p, const TMapCoordF& v
     }
 }
 
-// One half-plane pass of the line clipping.
+// One half-plane pass of the line clipping: each line of two points or
+// more gives the runs of it on the inner side, a crossing point ending a run
+// that leaves and beginning one that enters.
 template <typename Inside, typename Cross>
-TLines ClipPass(const TLines& parts, Inside inside, Cross cross)
+void ClipPass(const TFlatLines& in, TFlatLines& out, Inside inside, Cross cross)
 {
-    TLines out;
-    const auto open = [&out]() {
-        if (out.isEmpty() || !out.last().isEmpty())
-            out.append(TDynCoordFArray());
+    out.Clear();
+    const auto close = [&out]() {
+        if (out.Points.size() > (out.Ends.empty() ? 0 : out.Ends.back()))
+            out.Ends.push_back(out.Points.size());
     };
-    for (const TDynCoordFArray& part : parts) {
-        if (part.size() <= 1)
+    for (size_t l = 0; l < in.Count(); ++l) {
+        const size_t begin = in.Begin(l), n = in.Ends[l] - begin;
+        if (n <= 1)
             continue;
-        open();
-        for (qsizetype i = 0; i + 1 < part.size(); ++i) {
+        const TMapCoordF* part = in.Points.data() + begin;
+        close();
+        for (size_t i = 0; i + 1 < n; ++i) {
             const TMapCoordF &a = part[i], &b = part[i + 1];
             const bool ia = inside(a), ib = inside(b);
             if (ia) {
-                out.last().append(a);
+                out.Points.push_back(a);
                 if (!ib)
-                    out.last().append(cross(a, b));
+                    out.Points.push_back(cross(a, b));
             } else if (ib) {
-                open();
-                out.last().append(cross(a, b));
+                close();
+                out.Points.push_back(cross(a, b));
             }
         }
-        if (inside(part.last()))
-            out.last().append(part.last());
+        if (inside(part[n - 1]))
+            out.Points.push_back(part[n - 1]);
     }
-    return out;
+    close();
 }
 
 // One half-plane pass of the polygon clipping (Sutherland-Hodgman).
@@ -92,17 +96,26 @@ TMapCoordF CrossY(const TMapCoordF& a, const TMapCoordF& b, double c)
     return {c, a.X + (b.X - a.X) * (c - a.Y) / (b.Y - a.Y)};
 }
 
+// The four half-planes of a rectangle in clipping order, each as its test of
+// the inner side and its crossing point of a segment.
+template <typename Visit>
+void EachHalfPlane(const TMapRectF& r, Visit visit)
+{
+    visit([&](const TMapCoordF& p) { return p.X >= r.P1.X; },
+          [&](const TMapCoordF& a, const TMapCoordF& b) { return CrossX(a, b, r.P1.X); });
+    visit([&](const TMapCoordF& p) { return p.Y >= r.P1.Y; },
+          [&](const TMapCoordF& a, const TMapCoordF& b) { return CrossY(a, b, r.P1.Y); });
+    visit([&](const TMapCoordF& p) { return p.X <= r.P2.X; },
+          [&](const TMapCoordF& a, const TMapCoordF& b) { return CrossX(a, b, r.P2.X); });
+    visit([&](const TMapCoordF& p) { return p.Y <= r.P2.Y; },
+          [&](const TMapCoordF& a, const TMapCoordF& b) { return CrossY(a, b, r.P2.Y); });
+}
+
 template <typename Pass, typename T>
 T ClipToRect(const T& in, const TMapRectF& r, Pass pass)
 {
-    T w = pass(in, [&](const TMapCoordF& p) { return p.X >= r.P1.X; },
-               [&](const TMapCoordF& a, const TMapCoordF& b) { return CrossX(a, b, r.P1.X); });
-    w = pass(w, [&](const TMapCoordF& p) { return p.Y >= r.P1.Y; },
-             [&](const TMapCoordF& a, const TMapCoordF& b) { return CrossY(a, b, r.P1.Y); });
-    w = pass(w, [&](const TMapCoordF& p) { return p.X <= r.P2.X; },
-             [&](const TMapCoordF& a, const TMapCoordF& b) { return CrossX(a, b, r.P2.X); });
-    w = pass(w, [&](const TMapCoordF& p) { return p.Y <= r.P2.Y; },
-             [&](const TMapCoordF& a, const TMapCoordF& b) { return CrossY(a, b, r.P2.Y); });
+    T w = in;
+    EachHalfPlane(r, [&](auto inside, auto cross) { w = pass(w, inside, cross); });
     return w;
 }
 
@@ -216,12 +229,29 @@ TLines ClipLineToRect(const TDynCoordFArray& line, const TMapRectF& rect)
     return ClipLinesToRect(TLines{line}, rect);
 }
 
+void ClipFlatLinesToRect(TFlatLines& Lines, const TMapRectF& r, TFlatLines& Scratch)
+{
+    // Four passes, from one array to the other and back: the result ends
+    // in Lines.
+    TFlatLines* from = &Lines;
+    TFlatLines* to = &Scratch;
+    EachHalfPlane(r, [&](auto inside, auto cross) {
+        ClipPass(*from, *to, inside, cross);
+        std::swap(from, to);
+    });
+}
+
 TLines ClipLinesToRect(const TLines& lines, const TMapRectF& rect)
 {
-    const TLines r = ClipToRect(lines, rect, [](const TLines& in, auto inside, auto cross) {
-        return ClipPass(in, inside, cross);
-    });
-    return DropSmall(r, 1);
+    TFlatLines flat, scratch;
+    for (const TDynCoordFArray& line : lines)
+        flat.Append(line.constData(), size_t(line.size()));
+    ClipFlatLinesToRect(flat, rect, scratch);
+    TLines r;
+    r.reserve(qsizetype(flat.Count()));
+    for (size_t l = 0; l < flat.Count(); ++l)
+        r.append(TDynCoordFArray(flat.Points.begin() + qsizetype(flat.Begin(l)), flat.Points.begin() + qsizetype(flat.Ends[l])));
+    return r;
 }
 
 TDynCoordFArray ClipAreaToRect(const TDynCoordFArray& contour, const TMapRectF& rect)

@@ -7,6 +7,7 @@
 #include "kernel/base/MapTypes.h"
 
 #include <functional>
+#include <vector>
 
 using TPlacementCallback = std::function<void(const TMapCoordF& p, float angle)>;
 using TMeasuredPlacementCallback = std::function<void(const TMapCoordF& p, double value, float angle)>;
@@ -19,6 +20,27 @@ TDynCoordFArray OffsetBand(const TDynCoordFArray& line, double distance1, double
 // Rect is axis-parallel with P1 <= P2; its angle is not used.
 TLines ClipLineToRect(const TDynCoordFArray& line, const TMapRectF& rect);
 TLines ClipLinesToRect(const TLines& lines, const TMapRectF& rect);
+// Lines as one array of points and the end of each line in it: clipping
+// many short runs in turn allocates nothing once its arrays have grown.
+struct TFlatLines
+{
+    std::vector<TMapCoordF> Points;
+    std::vector<size_t> Ends;
+    void Clear()
+    {
+        Points.clear();
+        Ends.clear();
+    }
+    void Append(const TMapCoordF* First, size_t Count)
+    {
+        Points.insert(Points.end(), First, First + Count);
+        Ends.push_back(Points.size());
+    }
+    size_t Count() const { return Ends.size(); }
+    size_t Begin(size_t Line) const { return Line == 0 ? 0 : Ends[Line - 1]; }
+};
+// ClipLinesToRect of Lines, in place; Scratch is its working memory.
+void ClipFlatLinesToRect(TFlatLines& Lines, const TMapRectF& rect, TFlatLines& Scratch);
 TDynCoordFArray ClipAreaToRect(const TDynCoordFArray& contour, const TMapRectF& rect);
 TLines ClipAreasToRect(const TLines& contours, const TMapRectF& rect);
 // The parts on the non-positive side of the straight line AB.

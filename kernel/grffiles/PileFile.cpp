@@ -7,6 +7,7 @@
 #include "kernel/base/PaletteRoutines.h"
 #include "kernel/base/RotatedRect.h"
 #include "kernel/forms/cfg/Progress.h"
+#include "kernel/ida/IdaBulkFill.h"
 #include "kernel/ida/IdaRecord.h"
 #include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/ida/IdaStreams.h"
@@ -30,6 +31,11 @@ const QString AbortQuestion = QStringLiteral("Chcete skutečně přerušit průb
 constexpr int ReadBatch = 1000;
 // New tiles added to the store in one call.
 constexpr int AddBatch = 200;
+// From this many tiles on, a store holds the table's change-time stamping
+// and stamps it once at the end: a look-up per row costs more than dropping
+// and making the stamping again, which a store of a few tiles (an edit)
+// would pay for nothing.
+constexpr int StampOnceFrom = 1000;
 
 } // namespace
 
@@ -308,20 +314,28 @@ bool TPileFile::StoreBlock(uint8_t Level, uint32_t Y, uint32_t X, const IidaTabl
 
 int TPileFile::TileFind(uint8_t Level, uint32_t Y, uint32_t X)
 {
+    // The pieces of a line come tile after tile: the tile of the last piece
+    // is asked for again and again.
+    if (FLastTile >= 0 && FLastTile < FCache.size()) {
+        const TCacheEntry& last = FCache[FLastTile];
+        if (last.Level == Level && last.Y == Y && last.X == X)
+            return FLastTile;
+    }
     const TCacheKey key{(uint64_t(Y) << 32) | X, Level};
     const auto it = FCacheIndex.constFind(key);
     if (it != FCacheIndex.constEnd())
-        return it.value();
+        return FLastTile = it.value();
     TCacheEntry entry;
     entry.Level = Level;
     entry.Y = Y;
     entry.X = X;
     FCache.append(entry);
     FCacheIndex.insert(key, int(FCache.size() - 1));
-    return int(FCache.size() - 1);
+    return FLastTile = int(FCache.size() - 1);
 }
 
-void TPileFile::CachedElements(const TCacheEntry& Entry, TPileElements& Elements) const
+void TPileFile::CachedElements(const TCacheEntry& Entry, TPileElements& Elements,
+                               std::vector<QByteArrayView>& Forms) const
 {
     TMemoryIStream s(Entry.Data);
     TPileReader r(s);
@@ -331,12 +345,15 @@ void TPileFile::CachedElements(const TCacheEntry& Entry, TPileElements& Elements
         IPileElementPtr e = PileElementCreate(kind);
         if (!e)
             throw Exception(QStringLiteral("element druhu %1 v mezipaměti nelze vytvořit").arg(kind));
-        if (auto point = std::dynamic_pointer_cast<IPilePoint>(e))
-            point->SetPointDefs(FPointDefs);
+        if ((kind & 127) == pkPoint)
+            if (auto point = std::dynamic_pointer_cast<IPilePoint>(e))
+                point->SetPointDefs(FPointDefs);
         e->SetLevel(level);
+        const int64_t from = s.Position();
         if (!e->ReadFromData(s, BlockVersion))
             throw Exception(QStringLiteral("element druhu %1 v mezipaměti nelze přečíst").arg(kind));
         Elements.append(e);
+        Forms.emplace_back(Entry.Data.constData() + from, qsizetype(s.Position() - from));
     }
 }
 
@@ -360,6 +377,8 @@ bool TPileFile::FlushCache()
     try {
         TWriteTransaction transaction(FTable);
         ok = transaction.Started();
+        // Held inside the transaction: its rollback gives the stamping back.
+        TidaChangeTimeDeferral stamps(ok && FCache.size() >= StampOnceFrom ? FTable.get() : nullptr);
         // Inside the transaction nobody else adds a tile: a table empty now
         // (the first store of an import into a new pile) has none of the
         // cache's tiles, and a look-up of each would only answer so.
@@ -399,12 +418,16 @@ bool TPileFile::FlushCache()
                 block = OneElementBlock(uint8_t(e.Data[0]), qFromLittleEndian(level), e.Data, 3);
             } else {
                 TPileElements all;
+                // The cached elements' stored forms are known; those of a
+                // stored block are coded again.
+                std::vector<QByteArrayView> forms;
                 if (!stored.isEmpty())
                     ReadBlock(
                         stored, nullptr, {}, nullptr, [&all](const IPileElementPtr& p) { all.append(p->Duplicate()); },
                         nullptr, FPointDefs, false);
-                CachedElements(e, all);
-                block = all.isEmpty() ? QByteArray() : PackBlock(all, FGlobalInfo.Count);
+                forms.resize(size_t(all.size()));
+                CachedElements(e, all, forms);
+                block = all.isEmpty() ? QByteArray() : PackBlock(all, FGlobalInfo.Count, &forms);
             }
             // The look-up left the cursor on the tile's record.
             if (block.isEmpty()) {
@@ -428,6 +451,7 @@ bool TPileFile::FlushCache()
             FTable->RecordNullDynFields(rec.Data());
         }
         ok = ok && addNew();
+        ok = ok && stamps.Restore();
         ok = ok && transaction.Commit();
         if (!ok)
             WriteLogLine(mtErr, QStringLiteral("TPileFile.FlushCache: bloky dat nelze uložit (%1), zůstávají v paměti")

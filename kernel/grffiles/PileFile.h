@@ -140,8 +140,11 @@ public:
     // Sorts, removes duplicate lines, joins touching lines of one object
     // (each removed element lowers Count) and codes the block. Raises
     // EPileWriteError for more than 65535 parts or an element that cannot be
-    // stored.
-    static QByteArray PackBlock(TPileElements& Elements, int64_t& Count);
+    // stored. Forms, when given, holds the stored form of each element as
+    // handed in (empty where not known): an element that packing leaves as
+    // it is takes those bytes instead of being coded again.
+    static QByteArray PackBlock(TPileElements& Elements, int64_t& Count,
+                                const std::vector<QByteArrayView>* Forms = nullptr);
     // The block of one element of Kind and Level whose stored form is
     // Element from From on: what PackBlock makes of that element alone.
     static QByteArray OneElementBlock(uint8_t Kind, uint16_t Level, const QByteArray& Element, qsizetype From);
@@ -247,8 +250,9 @@ private:
     // Generalises Element for pixel size P, in place, and appends its
     // stored form to the tile of the key.
     void AddToTile(uint8_t Level, uint32_t Y, uint32_t X, const IPileElementPtr& Element, double P);
-    // Appends the elements that Entry holds to Elements, as they came.
-    void CachedElements(const TCacheEntry& Entry, TPileElements& Elements) const;
+    // Appends the elements that Entry holds to Elements, as they came, and
+    // the stored form of each to Forms.
+    void CachedElements(const TCacheEntry& Entry, TPileElements& Elements, std::vector<QByteArrayView>& Forms) const;
     // Stores every tile of the write cache, merged with its stored
     // elements, in key order and in one transaction; on failure nothing is
     // stored and every entry stays as it was.
@@ -280,6 +284,9 @@ private:
     // After a failed store the next try waits for another budget's worth.
     int64_t FCacheRetryAt = 0;
     QHash<TCacheKey, int> FCacheIndex;
+    // The entry that TileFind answered last (checked by its key, so that a
+    // cache emptied since answers nothing wrong).
+    int FLastTile = -1;
     // An element's stored form on its way into the write cache.
     TMemoryIStream FPieceStream;
     std::array<TReadSlot, ReadCacheSize> FReadCache;

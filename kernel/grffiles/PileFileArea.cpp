@@ -286,15 +286,15 @@ public:
     bool Usable() const { return FUsable; }
 
     // The runs of the tile of Row, Col (relative to the block), each as
-    // its points; empty when no segment comes near.
-    TLines Runs(const TDynCoordFArray& Coords, int64_t Row, int64_t Col)
+    // its points, into Runs (emptied first); none when no segment comes near.
+    void Runs(const TDynCoordFArray& Coords, int64_t Row, int64_t Col, TFlatLines& Runs)
     {
-        TLines runs;
+        Runs.Clear();
         const int64_t tile = Row * FCols + Col;
         while (FAt < FPairs.size() && FPairs[FAt].Tile < tile)
             ++FAt;
         // Each run is taken whole once its consecutive segments are
-        // counted: its points are copied without growing an array.
+        // counted.
         while (FAt < FPairs.size() && FPairs[FAt].Tile == tile) {
             size_t end = FAt + 1;
             while (end < FPairs.size() && FPairs[end].Tile == tile &&
@@ -302,10 +302,9 @@ public:
                 ++end;
             const int32_t first = FPairs[FAt].Segment;
             const qsizetype points = qsizetype(end - FAt) + 1;
-            runs.append(TDynCoordFArray(Coords.constBegin() + first, Coords.constBegin() + first + points));
+            Runs.Append(Coords.constData() + first, size_t(points));
             FAt = end;
         }
-        return runs;
     }
 
 private:
@@ -354,6 +353,10 @@ void TPileFile::WriteLevel(uint8_t Level, const TPileReducedLevel& Reduced, cons
     IPileElementPtr blank;
     IPileLine* blankLine = nullptr;
     std::optional<TTileSegments> segments;
+    // The runs of a tile and the clipping's working memory, kept from tile
+    // to tile, and the points of one piece.
+    TFlatLines runs, scratch;
+    TDynCoordFArray piece;
     if (line && !single) {
         coords = line->GetDescription();
         segments.emplace(coords, t, row1, row2, col1, col2);
@@ -379,11 +382,21 @@ void TPileFile::WriteLevel(uint8_t Level, const TPileReducedLevel& Reduced, cons
             }
             if (!line)
                 continue;
-            const TLines runs = segments ? segments->Runs(coords, i - row1, j - col1)
-                                         : TLines{coords.isEmpty() ? line->GetDescription() : coords};
-            if (runs.isEmpty())
+            if (segments) {
+                segments->Runs(coords, i - row1, j - col1, runs);
+            } else {
+                if (coords.isEmpty())
+                    coords = line->GetDescription();
+                runs.Clear();
+                runs.Append(coords.constData(), size_t(coords.size()));
+            }
+            if (runs.Count() == 0)
                 continue;
-            for (const TDynCoordFArray& piece : ClipLinesToRect(runs, tile)) {
+            ClipFlatLinesToRect(runs, tile, scratch);
+            for (size_t k = 0; k < runs.Count(); ++k) {
+                const auto from = runs.Points.begin() + qsizetype(runs.Begin(k));
+                piece.resize(qsizetype(runs.Ends[k] - runs.Begin(k)));
+                std::copy(from, from + piece.size(), piece.begin());
                 // Every piece is the line's records with its own points: one
                 // copy of the line without points takes each piece's points
                 // in turn, as the tile takes the piece's stored form at once.
@@ -455,7 +468,9 @@ void TPileFile::AddToTile(uint8_t Level, uint32_t Y, uint32_t X, const IPileElem
         return;
     // Coded before the tile takes it: an element that cannot be stored is
     // refused here, not by every later store of the cache.
-    FPieceStream.SetSize(0);
+    // Written over the last piece from the start, its size left as it is:
+    // a write within the stream's bytes does not resize them. The piece is
+    // what lies before the position.
     FPieceStream.Seek(0, IStream::STREAM_SEEK_SET);
     {
         TPileWriter w(FPieceStream);
@@ -467,7 +482,15 @@ void TPileFile::AddToTile(uint8_t Level, uint32_t Y, uint32_t X, const IPileElem
     TCacheEntry& entry = FCache[TileFind(Level, Y, X)];
     QByteArray& data = entry.Data;
     const qsizetype held = data.capacity();
-    data.append(FPieceStream.Data());
+    // Copied, not shared: a shared buffer would make the next piece's
+    // coding allocate the stream's array again from nothing. A new tile's
+    // array takes what its piece needs: most tiles hold one.
+    const char* piece = FPieceStream.Data().constData();
+    const qsizetype pieceSize = qsizetype(FPieceStream.Position());
+    if (data.isEmpty())
+        data = QByteArray(piece, pieceSize);
+    else
+        data.append(piece, pieceSize);
     ++entry.Count;
     // The budget stands for the heap the cache takes: the tiles' pieces as
     // their arrays grow, the list of tiles and its index (a byte a bucket

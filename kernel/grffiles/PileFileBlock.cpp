@@ -27,7 +27,7 @@ int Sign(int64_t A, int64_t B)
     return A < B ? -1 : (A > B ? 1 : 0);
 }
 
-int CompareBytes(const QByteArray& A, const QByteArray& B)
+int CompareBytes(QByteArrayView A, QByteArrayView B)
 {
     const int c = std::memcmp(A.constData(), B.constData(), size_t(std::min(A.size(), B.size())));
     return c != 0 ? (c < 0 ? -1 : 1) : Sign(A.size(), B.size());
@@ -98,6 +98,26 @@ const TPileLine* AsLine(const IPileElement& E)
     return (E.GetKind() & 127) == pkLine ? dynamic_cast<const TPileLine*>(&E) : nullptr;
 }
 
+// A stream into a few bytes of its own: what is coded only to be compared
+// needs no heap.
+class TFixedStream final : public IStream
+{
+public:
+    std::array<char, 16> Bytes{};
+    int64_t Size = 0;
+    int64_t Read(void*, int64_t) override { return 0; }
+    int64_t Write(const void* Buffer, int64_t Count) override
+    {
+        const int64_t n = std::clamp<int64_t>(Count, 0, int64_t(Bytes.size()) - Size);
+        std::memcpy(Bytes.data() + Size, Buffer, size_t(n));
+        Size += n;
+        return n;
+    }
+    int64_t Seek(int64_t, TStreamSeek) override { return Size; }
+    void SetSize(int64_t) override {}
+};
+static_assert(TPileDrawDisplay::Size <= 16);
+
 // The ends that a join pass compares: the first or last point of the
 // earlier element against the first or last of the later one.
 struct TJoinPass
@@ -115,7 +135,13 @@ struct TPackKey
     int Kind = 0;
     TGrfIdt Idt;
     const TPileLine* Line = nullptr;
-    QByteArray Display;
+    // The display as stored, coded into the key itself: a block sorts
+    // thousands of lines.
+    std::array<char, 16> Display{};
+    int DisplaySize = 0;
+    // The element's stored form as handed in; empty when not known or once
+    // a join made the element anew.
+    QByteArrayView Form;
 };
 
 TPackKey MakePackKey(const IPileElement& E)
@@ -124,8 +150,13 @@ TPackKey MakePackKey(const IPileElement& E)
     k.Kind = E.GetKind() & 127;
     k.Idt = E.GetIdt();
     k.Line = AsLine(E);
-    if (k.Line)
-        k.Display = PileRecordBytes(k.Line->GetDisplay());
+    if (k.Line) {
+        TFixedStream display;
+        TPileWriter w(display);
+        k.Line->GetDisplay().Write(w);
+        k.Display = display.Bytes;
+        k.DisplaySize = int(display.Size);
+    }
     return k;
 }
 
@@ -153,7 +184,8 @@ int CompareJoinKeys(const TPackKey& A, const TPackKey& B, const TJoinPass& Pass)
         return c;
     if (!A.Line || !B.Line)
         return 0;
-    if (int c = CompareBytes(A.Display, B.Display))
+    if (int c = CompareBytes(QByteArrayView(A.Display.data(), A.DisplaySize),
+                             QByteArrayView(B.Display.data(), B.DisplaySize)))
         return c;
     const TDynCoordIArray &a = A.Line->Points(), &b = B.Line->Points();
     if (a.isEmpty() || b.isEmpty())
@@ -176,7 +208,7 @@ struct TPackList
     {
         if (Elements.size() < 2)
             return;
-        HeapSort(
+        HeapSortWith(
             int(Elements.size()),
             [&](int i, int j) {
                 Elements.swapItemsAt(i, j);
@@ -249,15 +281,20 @@ TPileKindArray MakePileKindArray(std::initializer_list<uint8_t> Kinds)
     return TPileKindArray(Kinds);
 }
 
-QByteArray TPileFile::PackBlock(TPileElements& Elements, int64_t& Count)
+QByteArray TPileFile::PackBlock(TPileElements& Elements, int64_t& Count, const std::vector<QByteArrayView>* Forms)
 {
+    if (Forms && Forms->size() != size_t(Elements.size()))
+        Forms = nullptr;
     TPackList list{Elements, {}};
     // A tile of one element (most tiles of a sparse drawing) has nothing to
     // sort, drop or join.
     if (Elements.size() > 1) {
         list.Keys.reserve(size_t(Elements.size()));
-        for (const IPileElementPtr& e : Elements)
-            list.Keys.push_back(MakePackKey(*e));
+        for (qsizetype i = 0; i < Elements.size(); ++i) {
+            list.Keys.push_back(MakePackKey(*Elements[i]));
+            if (Forms)
+                list.Keys.back().Form = (*Forms)[size_t(i)];
+        }
     }
     list.Sort([&](size_t i, size_t j) {
         return CompareFullKeys(list.Keys[i], list.Keys[j], *Elements[qsizetype(i)], *Elements[qsizetype(j)]);
@@ -285,21 +322,55 @@ QByteArray TPileFile::PackBlock(TPileElements& Elements, int64_t& Count)
             std::dynamic_pointer_cast<IPileLine>(joined)->SetDescription(JoinCoords(first, second));
             Elements[qsizetype(Earlier)] = joined;
             list.Keys[Earlier].Line = AsLine(*joined);
+            list.Keys[Earlier].Form = QByteArrayView();
             return true;
         });
     }
-    std::stable_sort(Elements.begin(), Elements.end(), [](const IPileElementPtr& A, const IPileElementPtr& B) {
-        const int ka = A->GetKind() & 127;
-        const int kb = B->GetKind() & 127;
-        return ka != kb ? ka < kb : A->GetLevel() < B->GetLevel();
-    });
-
     if (Elements.size() == 1) {
+        const QByteArrayView form = !list.Keys.empty() ? list.Keys.front().Form
+                                    : Forms          ? Forms->front()
+                                                     : QByteArrayView();
+        if (!form.isEmpty())
+            return OneElementBlock(Elements.first()->GetKind(), Elements.first()->GetLevel(), form.toByteArray(), 0);
         TMemoryIStream one;
         Elements.first()->WriteToData(one);
         return OneElementBlock(Elements.first()->GetKind(), Elements.first()->GetLevel(), one.Data(), 0);
     }
+    {
+        // By kind, then level, the order among equals kept; the keys (and
+        // the stored forms in them) go along.
+        std::vector<size_t> order(size_t(Elements.size()));
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [&](size_t A, size_t B) {
+            const IPileElement &a = *Elements[qsizetype(A)], &b = *Elements[qsizetype(B)];
+            const int ka = a.GetKind() & 127;
+            const int kb = b.GetKind() & 127;
+            return ka != kb ? ka < kb : a.GetLevel() < b.GetLevel();
+        });
+        TPileElements sorted;
+        sorted.reserve(Elements.size());
+        std::vector<TPackKey> keys;
+        keys.reserve(list.Keys.size());
+        for (size_t i : order) {
+            sorted.append(std::move(Elements[qsizetype(i)]));
+            if (!list.Keys.empty())
+                keys.push_back(std::move(list.Keys[i]));
+        }
+        Elements = std::move(sorted);
+        list.Keys = std::move(keys);
+    }
     TPileHeadTable parts;
+    {
+        // Counted first: a block of many levels would grow the table again
+        // and again.
+        qsizetype n = 0;
+        for (qsizetype i = 0; i < Elements.size(); ++i)
+            if (i == 0 || (Elements[i - 1]->GetKind() & 127) != (Elements[i]->GetKind() & 127) ||
+                Elements[i - 1]->GetLevel() != Elements[i]->GetLevel())
+                ++n;
+        parts.reserve(n);
+    }
     for (const IPileElementPtr& e : Elements) {
         if (parts.isEmpty() || (parts.last().Kind & 127) != (e->GetKind() & 127) || parts.last().Level != e->GetLevel())
             parts.append(TPileHeadPart{e->GetKind(), e->GetLevel(), 0, 0});
@@ -313,16 +384,28 @@ QByteArray TPileFile::PackBlock(TPileElements& Elements, int64_t& Count)
     w.U16(BlockVersion);
     w.U16(uint16_t(parts.size()));
     const int64_t tableAt = s.Seek(0, IStream::STREAM_SEEK_CUR);
-    s.SetSize(tableAt + int64_t(parts.size()) * HeadPartSize);
-    s.Seek(0, IStream::STREAM_SEEK_END);
+    const int64_t dataAt = tableAt + int64_t(parts.size()) * HeadPartSize;
+    // Sized at once for the stored forms known: the block is not grown
+    // piece by piece. The elements coded anew extend it as they come, so
+    // that it ends where the last element ends.
+    int64_t known = 0;
+    for (const TPackKey& k : list.Keys)
+        known += k.Form.size();
+    s.SetSize(dataAt + known);
+    s.Seek(dataAt, IStream::STREAM_SEEK_SET);
     qsizetype next = 0;
     for (TPileHeadPart& part : parts) {
         const int64_t at = s.Seek(0, IStream::STREAM_SEEK_CUR);
         if (at > INT32_MAX)
             throw EPileWriteError(QStringLiteral("Blok dat je větší než 2 GB"));
         part.OffSet = int32_t(at);
-        for (int32_t i = 0; i < part.Count; ++i)
-            Elements[next++]->WriteToData(s);
+        for (int32_t i = 0; i < part.Count; ++i, ++next) {
+            const QByteArrayView form = list.Keys.empty() ? QByteArrayView() : list.Keys[size_t(next)].Form;
+            if (form.isEmpty())
+                Elements[next]->WriteToData(s);
+            else
+                s.Write(form.data(), form.size());
+        }
     }
     s.Seek(tableAt, IStream::STREAM_SEEK_SET);
     for (const TPileHeadPart& part : parts) {

@@ -9,6 +9,9 @@ QByteArray IdaStreamContent(const IStreamPtr& S)
 {
     if (!S)
         return QByteArray();
+    // A memory stream's bytes are shared, not copied.
+    if (TMemoryIStream* memory = S->AsMemory())
+        return memory->Data();
     const int64_t pos = S->Seek(0, IStream::STREAM_SEEK_CUR);
     const int64_t size = S->Seek(0, IStream::STREAM_SEEK_END);
     S->Seek(0, IStream::STREAM_SEEK_SET);

@@ -299,6 +299,21 @@ INSTANTIATE_TEST_SUITE_P(
                                  return TPileElements{arc, circle, Text(20, 20, QStringLiteral("Žluťoučký kůň")),
                                                       PointElm(80, 80, 3)};
                              }},
+                    FormCase{"ChainsOfLinesOfTwoObjectsAndLevels",
+                             [] {
+                                 // Joined end to end in either direction; the
+                                 // other object's and level's lines stay apart.
+                                 return TPileElements{Line({{10, 10}, {10, 50}}, 1, 1), Line({{30, 50}, {10, 50}}, 1, 1),
+                                                      Line({{30, 50}, {30, 90}, {60, 90}}, 1, 1),
+                                                      Line({{10, 10}, {10, 50}}, 1, 2), Line({{60, 90}, {80, 95}}, 2, 1),
+                                                      Line({{5, 5}, {9, 9}}, 2, 1), Line({{30, 90}, {60, 90}}, 1, 1)};
+                             }},
+                    FormCase{"TextsAndPointsOfSeveralLevels",
+                             [] {
+                                 return TPileElements{Text(20, 20, QStringLiteral("Přerov – Ω"), 2),
+                                                      Text(20, 20, QStringLiteral("Brno"), 1), PointElm(80, 80, 3, 2),
+                                                      PointElm(10, 80, 1, 1), PointElm(80, 80, 3, 2)};
+                             }},
                     FormCase{"RecordsOnlyTheStoredFormCarries",
                              [] {
                                  return TPileElements{WithRecords(Line({{10, 10}, {40, 60}}), 0),
