@@ -50,7 +50,7 @@ TWizardField Column(const TColumn& c);
 TWizardFields Columns(std::initializer_list<TColumn> List);
 
 // The four fields of a graphic object's identifier (kind, level,
-// specification and number, the number with NumberOldName and
+// specif code and number, the number with NumberOldName and
 // NumberCaption) that the tables of the network's objects begin with, and
 // their columns, shown as Visible says, the number's going by the index
 // "Idt".
