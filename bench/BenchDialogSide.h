@@ -17,10 +17,12 @@
 #include <memory>
 
 // The wizard Title run as journey::RunWizard runs it (Typed, Messages,
-// OnPage looking at each page first); Ms gets the milliseconds from the
-// click on "Dokončit" until the wizard answered it.
+// OnPage looking at each page first, Answer naming a message's button);
+// Ms gets the milliseconds from the click on "Dokončit" until the wizard
+// answered it.
 inline journey::TScript TimedWizard(journey::TJourney& J, QString Title, QList<std::pair<QString, QString>> Typed,
-                                    QStringList* Messages, double* Ms, std::function<void(QWidget*)> OnPage = {})
+                                    QStringList* Messages, double* Ms, std::function<void(QWidget*)> OnPage = {},
+                                    std::function<QString(const QString&)> Answer = {})
 {
     using journey::TJourney;
     auto clock = std::make_shared<QElapsedTimer>();
@@ -36,7 +38,8 @@ inline journey::TScript TimedWizard(journey::TJourney& J, QString Title, QList<s
         [clock, Ms] {
             if (clock->isValid() && *Ms < 0)
                 *Ms = double(clock->nsecsElapsed()) / 1e6;
-        });
+        },
+        Answer);
     co_await wizard;
 }
 

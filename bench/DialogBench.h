@@ -188,6 +188,42 @@ inline std::optional<double> RunSide(const TDialogBench& B, const QString& Side,
     return ms;
 }
 
+// A side of a benchmark whose controller and baseline are the modes of
+// another benchmark (its own stand, as that benchmark has it): Program (this
+// benchmark when empty) run with Arguments, the first of which its last
+// line begins with, of Words words; Check holds what they say it did and
+// ends the benchmark with exit code 1 when it did not (BenchCheck).
+struct TSide
+{
+    QString Program;
+    QStringList Arguments;
+    int Words = 3;
+    std::function<void(const QStringList& Words)> Check;
+};
+
+// Rounds rounds of Sides in turn, each run a process of its own: each
+// side's milliseconds by round, in Sides' order; none when a run failed.
+inline std::optional<std::vector<std::vector<double>>> RunSideRounds(const std::vector<TSide>& Sides, int Rounds)
+{
+    std::vector<std::vector<double>> ms(Sides.size());
+    for (int round = 0; round < Rounds; ++round) {
+        QStringList line;
+        for (size_t i = 0; i < Sides.size(); ++i) {
+            const std::optional<QStringList> out = RunSideProcess(Sides[i].Program, Sides[i].Arguments, Sides[i].Words);
+            if (!out)
+                return std::nullopt;
+            if (Sides[i].Check)
+                Sides[i].Check(*out);
+            const double t = (*out)[1].toDouble();
+            BenchCheck(t > 0, "the %s path was not timed", qPrintable(Sides[i].Arguments.value(0)));
+            ms[i].push_back(t);
+            line << QStringLiteral("%1 %2 ms").arg(Sides[i].Arguments.value(0)).arg(t, 0, 'f', 1);
+        }
+        std::fprintf(stderr, "round %d: %s\n", round + 1, qPrintable(line.join(QStringLiteral(", "))));
+    }
+    return ms;
+}
+
 } // namespace dialogbench
 
 inline int RunDialogBench(int argc, char** argv, const TDialogBench& B)

@@ -148,7 +148,7 @@ TDspsRun dspsRun(TDspsStand& S, const QString& Drawing, const QString& Ec)
         TDspsDatRec rec;
         run.Recorded = S.Layers->Dsp->ActionDatRead(controller.GetActionId(), rec) && rec.Count == run.Written;
         return run.Written;
-    }));
+    });
     S.Layers->Dsp->Deactivate();
     S.Layers->Dsp.reset();
     TIdaError error;

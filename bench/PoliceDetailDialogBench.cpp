@@ -25,9 +25,7 @@
 // benchmark. "dialog FOLDER" runs the user's side once and prints "dialog
 // <ms> <records> <detail rows>".
 #include "BenchDialogSide.h"
-#include "BenchSideProcess.h"
-#include "BenchSize.h"
-#include "BenchTiming.h"
+#include "DialogBench.h"
 #include "PoliceImportFiles.h"
 #include "journeys/Journey.h"
 #include "kernel/app/ProgramEntry.h"
@@ -120,23 +118,18 @@ int runDialog(int argc, char** argv, const QString& Folder)
     return 0;
 }
 
-// One side run in a process of its own (Program, this benchmark when
-// empty): its milliseconds, none when it failed; a side that stored another
-// count of records or detail rows than the files' ends the benchmark.
-std::optional<double> runSide(const QString& Side, const QString& Program, const QString& Folder, int Count,
-                              long long Details)
+// The side that stored another count of records or detail rows than the
+// files' ends the benchmark.
+dialogbench::TSide side(const QString& Name, const QString& Program, const QString& Folder, int Count, long long Details)
 {
-    const std::optional<QStringList> out =
-        RunSideProcess(Program, {Program.isEmpty() ? Side : QStringLiteral("detail-") + Side, Folder}, 4);
-    if (!out)
-        return std::nullopt;
-    const long long records = (*out)[2].toLongLong(), details = (*out)[3].toLongLong();
-    BenchCheck(records == Count && details == Details,
-               "the %s path stored %lld records and %lld detail rows of %d accidents and %lld detail lines",
-               qPrintable(Side), records, details, Count, Details);
-    const double ms = (*out)[1].toDouble();
-    BenchCheck(ms > 0, "the %s path was not timed", qPrintable(Side));
-    return ms;
+    dialogbench::TSide side{Program, {Name, Folder}, 4, {}};
+    side.Check = [Name, Count, Details](const QStringList& Words) {
+        const long long records = Words[2].toLongLong(), details = Words[3].toLongLong();
+        BenchCheck(records == Count && details == Details,
+                   "the %s path stored %lld records and %lld detail rows of %d accidents and %lld detail lines",
+                   qPrintable(Name), records, details, Count, Details);
+    };
+    return side;
 }
 
 } // namespace
@@ -161,19 +154,15 @@ int main(int argc, char** argv)
     }
 
     const QString bench = QStringLiteral("PoliceImportBench");
-    std::vector<double> dialog, controller, raw;
-    for (int round = 0; round < Rounds; ++round) {
-        const std::optional<double> r = runSide(QStringLiteral("raw"), bench, work.path(), count, files.Details);
-        const std::optional<double> c = runSide(QStringLiteral("controller"), bench, work.path(), count, files.Details);
-        const std::optional<double> d = runSide(QStringLiteral("dialog"), QString(), work.path(), count, files.Details);
-        if (!r || !c || !d)
-            return 1;
-        raw.push_back(*r);
-        controller.push_back(*c);
-        dialog.push_back(*d);
-        std::fprintf(stderr, "round %d: dialog %.1f ms, controller %.1f ms, raw %.1f ms, dialog to controller %.2f\n",
-                     round + 1, *d, *c, *r, *d / *c);
-    }
+    const auto ms = dialogbench::RunSideRounds({side(QStringLiteral("detail-raw"), bench, work.path(), count, files.Details),
+                                                side(QStringLiteral("detail-controller"), bench, work.path(), count, files.Details),
+                                                side(QStringLiteral("dialog"), QString(), work.path(), count, files.Details)},
+                                               Rounds);
+    if (!ms)
+        return 1;
+    const std::vector<double>& raw = (*ms)[0];
+    const std::vector<double>& controller = (*ms)[1];
+    const std::vector<double>& dialog = (*ms)[2];
     const double d = Median(dialog), c = Median(controller), r = Median(raw);
     std::printf("police import of the detail files of %d accidents (%lld detail lines): through the wizard in the "
                 "program %.1f ms, through the controller %.1f ms, plain split and prepared inserts %.1f ms; dialog to "

@@ -1400,7 +1400,8 @@ TScript ZoomInAt(TJourney& J, TMapCoordF Centre, double Scale)
 }
 
 TScript RunWizard(TJourney& J, QString Title, QList<std::pair<QString, QString>> Typed, QStringList* Messages,
-                  std::function<void(QWidget* Wizard)> OnPage, std::function<void()> Moved)
+                  std::function<void(QWidget* Wizard)> OnPage, std::function<void()> Moved,
+                  std::function<QString(const QString& Message)> Answer)
 {
     auto shown = J.Window(Title);
     QWidget* wizard = co_await shown;
@@ -1462,7 +1463,10 @@ TScript RunWizard(TJourney& J, QString Title, QList<std::pair<QString, QString>>
             if (Messages)
                 *Messages << text;
             QPointer<QWidget> m(front);
-            J.Key(front, Qt::Key_Return);
+            if (const QString button = Answer ? Answer(text) : QString(); !button.isEmpty())
+                J.Click(front, button);
+            else
+                J.Key(front, Qt::Key_Return);
             auto gone = J.UntilTrue(QStringLiteral("the message to close"), [m] { return !m || !m->isVisible(); });
             co_await gone;
         }
