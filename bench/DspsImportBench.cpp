@@ -165,16 +165,7 @@ double referenceRun(const QString& Drawing, const QString& Name, int& Written)
 {
     bool completed = false;
     const double ms = Millis([&] {
-        TImportDgnToRefController controller;
-        controller.LoadConfiguration(std::make_shared<TMapCfgStorage>(), QStringLiteral("DspsImportBench"));
-        controller.SetSourceFileName(Drawing);
-        controller.SetTestWorkingRect(false);
-        controller.SetImportExternalDb(false);
-        controller.SetDestTableName(Name);
-        completed = controller.Preread();
-        controller.Import();
-        Written = controller.DestCount();
-        completed = completed && controller.LastResult() == lrOK;
+        completed = grfbench::ImportDgnIntoReferenceFile(Drawing, Name, Written, QStringLiteral("DspsImportBench"));
         return Written;
     });
     return completed ? ms : -1;
