@@ -140,13 +140,20 @@ struct TDialogRun
     bool Through = false;
 };
 
-inline journey::TScript UserRuns(journey::TJourney& J, const TDialogBench& B, QString Source, TDialogRun& Run)
+// The first login of a fresh installation, until the first map window shows.
+inline journey::TScript LogInToTheMap(journey::TJourney& J)
 {
     using journey::TJourney;
     auto loggedIn = J.LogIn(TJourney::FirstPassword);
     co_await loggedIn;
     auto mapWindowUp = J.UntilTrue(QStringLiteral("the first map window"), [] { return TJourney::ActiveMapWindow() != nullptr; });
     co_await mapWindowUp;
+}
+
+inline journey::TScript UserRuns(journey::TJourney& J, const TDialogBench& B, QString Source, TDialogRun& Run)
+{
+    auto loggedIn = LogInToTheMap(J);
+    co_await loggedIn;
     if (!B.LevelName.isEmpty()) {
         auto created = journey::CreateGraphicFile(J, QStringLiteral("IMPORT"));
         co_await created;
@@ -248,6 +255,26 @@ struct TSide
     int Words = 3;
     std::function<void(const QStringList& Words)> Check;
 };
+
+// The side Name of Program run on Source, whose answer's words after its
+// milliseconds must be the counts Expected (what Counted calls them), or
+// the benchmark ends.
+inline TSide CountedSide(const QString& Name, const QString& Program, const QString& Source,
+                         const QList<long long>& Expected, const QString& Counted)
+{
+    TSide side{Program, {Name, Source}, int(2 + Expected.size()), {}};
+    side.Check = [Name, Expected, Counted](const QStringList& Words) {
+        QStringList got, wanted;
+        for (qsizetype i = 0; i < Expected.size(); ++i) {
+            got << Words.value(2 + i);
+            wanted << QString::number(Expected[i]);
+        }
+        BenchCheck(got == wanted, "the %s path wrote %s %s, %s expected", qPrintable(Name),
+                   qPrintable(got.join(QStringLiteral(", "))), qPrintable(Counted),
+                   qPrintable(wanted.join(QStringLiteral(", "))));
+    };
+    return side;
+}
 
 // Rounds rounds of Sides in turn, each run a process of its own: each
 // side's milliseconds by round, in Sides' order; none when a run failed.

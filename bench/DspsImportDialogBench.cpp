@@ -67,21 +67,11 @@ int actionElements()
     return elements;
 }
 
-struct TDialogRun
-{
-    double Ms = -1;
-    int Written = -1;
-    QStringList Messages;
-    bool Through = false;
-};
-
-journey::TScript userImports(journey::TJourney& J, QString Drawing, TDialogRun& Run)
+journey::TScript userImports(journey::TJourney& J, QString Drawing, dialogbench::TDialogRun& Run)
 {
     using journey::TJourney;
-    auto loggedIn = J.LogIn(TJourney::FirstPassword);
+    auto loggedIn = dialogbench::LogInToTheMap(J);
     co_await loggedIn;
-    auto mapWindowUp = J.UntilTrue(QStringLiteral("the first map window"), [] { return TJourney::ActiveMapWindow() != nullptr; });
-    co_await mapWindowUp;
 
     J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("DSPS"), QStringLiteral("Seznam akcí ...")});
     auto listShown = J.Window(ListTitle);
@@ -119,24 +109,13 @@ journey::TScript userImports(journey::TJourney& J, QString Drawing, TDialogRun& 
 
 int runDialog(int argc, char** argv, const QString& Drawing)
 {
-    TDialogRun run;
+    dialogbench::TDialogRun run;
     if (!RunProgramSide(
             argc, argv, [&](journey::TJourney& Journey) { return userImports(Journey, Drawing, run); }, run.Through))
         return 1;
     std::fprintf(stderr, "the wizard's messages: %s\n", qPrintable(run.Messages.join(QStringLiteral(" | "))));
     std::printf("dialog %.1f %d\n", run.Ms, run.Written);
     return 0;
-}
-
-// A side that wrote another count than Expected ends the benchmark.
-dialogbench::TSide side(const QString& Name, const QString& Program, const QString& Drawing, int Expected)
-{
-    dialogbench::TSide side{Program, {Name, Drawing}, 3, {}};
-    side.Check = [Name, Expected](const QStringList& Words) {
-        BenchCheck(Words[2].toInt() == Expected, "the %s path wrote %d elements, %d expected",
-                   qPrintable(Name), Words[2].toInt(), Expected);
-    };
-    return side;
 }
 
 } // namespace
@@ -157,10 +136,12 @@ int main(int argc, char** argv)
     // object of the reference file, an element of the pile all the same.
     const int lengthy = count - count / 3;
     const QString bench = QStringLiteral("DspsImportBench");
-    const auto ms = dialogbench::RunSideRounds({side(QStringLiteral("reference"), bench, drawing, lengthy),
-                                                side(QStringLiteral("controller"), bench, drawing, count),
-                                                side(QStringLiteral("dialog"), QString(), drawing, count)},
-                                               Rounds);
+    const QString counted = QStringLiteral("elements");
+    const auto ms = dialogbench::RunSideRounds(
+        {dialogbench::CountedSide(QStringLiteral("reference"), bench, drawing, {lengthy}, counted),
+         dialogbench::CountedSide(QStringLiteral("controller"), bench, drawing, {count}, counted),
+         dialogbench::CountedSide(QStringLiteral("dialog"), QString(), drawing, {count}, counted)},
+        Rounds);
     if (!ms)
         return 1;
     const double r = Median((*ms)[0]), c = Median((*ms)[1]), d = Median((*ms)[2]);

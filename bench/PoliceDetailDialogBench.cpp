@@ -55,21 +55,11 @@ int accidentCount()
     return given > 0 ? given : BenchSize(20000, 300);
 }
 
-// What the user's run saw.
-struct TDialogRun
-{
-    double Ms = -1;
-    QStringList Messages;
-    bool Through = false;
-};
-
-journey::TScript userImports(journey::TJourney& J, QString Folder, TDialogRun& Run)
+journey::TScript userImports(journey::TJourney& J, QString Folder, dialogbench::TDialogRun& Run)
 {
     using journey::TJourney;
-    auto loggedIn = J.LogIn(TJourney::FirstPassword);
+    auto loggedIn = dialogbench::LogInToTheMap(J);
     co_await loggedIn;
-    auto mapWindowUp = J.UntilTrue(QStringLiteral("the first map window"), [] { return TJourney::ActiveMapWindow() != nullptr; });
-    co_await mapWindowUp;
 
     J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Aktivní soubor"), QStringLiteral("Importovat"),
                   QStringLiteral("ze souborů policie ...")});
@@ -103,7 +93,7 @@ bool setUpVariant(journey::TJourney&)
 // wizard; then, the program ended, what its store holds.
 int runDialog(int argc, char** argv, const QString& Folder)
 {
-    TDialogRun run;
+    dialogbench::TDialogRun run;
     policebench::TStoredAccidents stored{-1, -1, -1};
     if (!RunProgramSide(
             argc, argv, [&](journey::TJourney& Journey) { return userImports(Journey, Folder, run); }, run.Through,
@@ -116,20 +106,6 @@ int runDialog(int argc, char** argv, const QString& Folder)
                  qPrintable(run.Messages.value(0)), qPrintable(run.Messages.value(run.Messages.size() - 1)));
     std::printf("dialog %.1f %lld %lld\n", run.Ms, stored.Records, stored.Details);
     return 0;
-}
-
-// The side that stored another count of records or detail rows than the
-// files' ends the benchmark.
-dialogbench::TSide side(const QString& Name, const QString& Program, const QString& Folder, int Count, long long Details)
-{
-    dialogbench::TSide side{Program, {Name, Folder}, 4, {}};
-    side.Check = [Name, Count, Details](const QStringList& Words) {
-        const long long records = Words[2].toLongLong(), details = Words[3].toLongLong();
-        BenchCheck(records == Count && details == Details,
-                   "the %s path stored %lld records and %lld detail rows of %d accidents and %lld detail lines",
-                   qPrintable(Name), records, details, Count, Details);
-    };
-    return side;
 }
 
 } // namespace
@@ -154,10 +130,14 @@ int main(int argc, char** argv)
     }
 
     const QString bench = QStringLiteral("PoliceImportBench");
-    const auto ms = dialogbench::RunSideRounds({side(QStringLiteral("detail-raw"), bench, work.path(), count, files.Details),
-                                                side(QStringLiteral("detail-controller"), bench, work.path(), count, files.Details),
-                                                side(QStringLiteral("dialog"), QString(), work.path(), count, files.Details)},
-                                               Rounds);
+    // Each side must store every accident and every detail line.
+    const QList<long long> stored{count, files.Details};
+    const QString counted = QStringLiteral("accident records and detail rows");
+    const auto ms = dialogbench::RunSideRounds(
+        {dialogbench::CountedSide(QStringLiteral("detail-raw"), bench, work.path(), stored, counted),
+         dialogbench::CountedSide(QStringLiteral("detail-controller"), bench, work.path(), stored, counted),
+         dialogbench::CountedSide(QStringLiteral("dialog"), QString(), work.path(), stored, counted)},
+        Rounds);
     if (!ms)
         return 1;
     const std::vector<double>& raw = (*ms)[0];
