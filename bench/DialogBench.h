@@ -227,16 +227,24 @@ inline int ReferenceObjects(const QString& Name)
 
 // An import into a new reference file as the user runs it: "Nástroje →
 // Referenční soubory ...", in its table "Soubor → Importovat → Item", the
-// wizard Title timed with Typed (TimedWizard), the table closed after.
+// wizard Title timed with Typed (TimedWizard; Shown given the wizard once
+// it shows, OnPage each page), the table closed after.
 inline journey::TScript ReferenceImport(journey::TJourney& J, QString Item, QString Title,
-                                        QList<std::pair<QString, QString>> Typed, QStringList* Messages, double* Ms)
+                                        QList<std::pair<QString, QString>> Typed, QStringList* Messages, double* Ms,
+                                        std::function<void(QWidget*)> Shown = {},
+                                        std::function<void(QWidget*)> OnPage = {})
 {
     const QString tableTitle = QStringLiteral("Tabulka připojených referenčních souborů");
     J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Referenční soubory ...")});
     auto tableShown = J.Window(tableTitle);
     QWidget* table = co_await tableShown;
     J.ChooseWindowMenu(table, {QStringLiteral("Soubor"), QStringLiteral("Importovat"), Item});
-    auto wizard = TimedWizard(J, Title, Typed, Messages, Ms);
+    if (Shown) {
+        auto shown = J.Window(Title);
+        QWidget* wizard = co_await shown;
+        Shown(wizard);
+    }
+    auto wizard = TimedWizard(J, Title, Typed, Messages, Ms, OnPage);
     co_await wizard;
     J.Click(table, QStringLiteral("CancelBtn"));
     auto tableGone = J.Gone(tableTitle);
