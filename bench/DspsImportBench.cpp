@@ -131,8 +131,10 @@ TDspsRun dspsRun(TDspsStand& S, const QString& Drawing, const QString& Ec)
         // The wizard reads the first drawing's levels as it leaves its
         // first page, as the reference wizard pre-reads its drawing.
         controller.ReadLevels();
-        // GDAL puts every element on level 0: the user links it, as the
-        // reference import takes unlinked levels onto its level 0.
+        // Level 0, which a drawing of DGNBENCH_LEVEL=0 puts every element
+        // on, linked by hand, as the reference import takes unlinked levels
+        // onto its level 0; the drawing's levels 1 to 63 keep the links the
+        // wizard offers.
         TLevelLinks links = controller.GetLevelLinks();
         TLevelLinkRec zero;
         zero.DGNLevelNumber = 0;
