@@ -13,13 +13,10 @@
 // ReadObjects alone, must read every line.
 //
 // 20 000 lines of 2 to 300 vertices (GRFBENCH_OBJECTS sets another count).
-#include "DialogBench.h"
-#include "RandomShapefile.h"
-#include "journeys/ShapefileSteps.h"
+#include "DialogBenchLines.h"
 #include "kernel/controls/CrTreeView.h"
 #include "kernel/controls/PageControl.h"
 #include "kernel/exchange/dgn/export/ExportDGNController.h"
-#include "kernel/exchange/shp/import/ImportShpToGrfController.h"
 
 #include <QAction>
 #include <QApplication>
@@ -30,8 +27,6 @@
 #include <QRegularExpression>
 #include <QTimer>
 
-#include <random>
-#include <shapefil.h>
 
 namespace {
 
@@ -103,32 +98,11 @@ int main(int argc, char** argv)
 {
     TDialogBench b;
     b.What = QStringLiteral("design-file export of the active file");
-    b.SourceName = QStringLiteral("linie.shp");
-    b.Units = QStringLiteral("lines of 2 to 300 vertices");
-    b.LevelName = QStringLiteral("Místní data\\Linie");
-    b.Level = GrfLevel;
-    b.Count = qEnvironmentVariableIsSet("GRFBENCH_OBJECTS") ? grfbench::ObjectCount() : BenchSize(20000, 300);
-    b.Expected = b.Count;
-    b.Make = [](const QString& Path, int Count) {
-        std::mt19937 random(338);
-        return grfbench::WriteRandomShapefile(Path, SHPT_ARC, Count, random);
-    };
-    b.Before = [](journey::TJourney& J, QString Source) -> journey::TScript {
-        QString message;
-        auto imported = journey::ImportShapefile(J, Source, &message);
-        co_await imported;
-    };
+    dialogbench::LinesFirst(b, GrfLevel);
     b.Command = [](journey::TJourney& J, QString, QString Folder, QStringList* Messages, double* Ms) {
         return userExports(J, Folder, Messages, Ms);
     };
     b.Written = FeaturesIn;
-    b.ControllerBefore = [](const QString& Source) {
-        TImportShpToGrfController controller;
-        controller.SetSourceFileName(Source);
-        controller.SetGrfLevel(GrfLevel);
-        controller.Import();
-        return controller.LastResult() == lrOK;
-    };
     b.Controller = [](const QString&, const QString& Folder, const IGrfFilePtr& File) {
         TExportDGNController controller(File->GetDatabaseName(), File->GetTableName(), QString());
         controller.SetDestFileName(QDir(Folder).filePath(FileName));

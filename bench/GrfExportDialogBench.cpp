@@ -12,16 +12,11 @@
 // line.
 //
 // 20 000 lines of 2 to 300 vertices (GRFBENCH_OBJECTS sets another count).
-#include "DialogBench.h"
-#include "RandomShapefile.h"
-#include "journeys/ShapefileSteps.h"
+#include "DialogBenchLines.h"
 #include "kernel/exchange/grf/ExportGrfController.h"
-#include "kernel/exchange/shp/import/ImportShpToGrfController.h"
 
 #include <QDir>
 
-#include <random>
-#include <shapefil.h>
 
 namespace {
 
@@ -49,36 +44,15 @@ int main(int argc, char** argv)
 {
     TDialogBench b;
     b.What = QStringLiteral("export of the active file into another graphic file");
-    b.SourceName = QStringLiteral("linie.shp");
-    b.Units = QStringLiteral("lines of 2 to 300 vertices");
     b.Menu = {QStringLiteral("Nástroje"), QStringLiteral("Aktivní soubor"), QStringLiteral("Exportovat"),
               QStringLiteral("do souboru v interním formátu ...")};
     b.WizardTitle = QStringLiteral("Export do souboru interního formátu");
-    b.LevelName = QStringLiteral("Místní data\\Linie");
-    b.Level = GrfLevel;
-    b.Count = qEnvironmentVariableIsSet("GRFBENCH_OBJECTS") ? grfbench::ObjectCount() : BenchSize(20000, 300);
-    b.Expected = b.Count;
-    b.Make = [](const QString& Path, int Count) {
-        std::mt19937 random(338);
-        return grfbench::WriteRandomShapefile(Path, SHPT_ARC, Count, random);
-    };
+    dialogbench::LinesFirst(b, GrfLevel);
     b.Typed = [](const QString&, const QString& Folder) {
         return QList<std::pair<QString, QString>>{
             {QStringLiteral("cbeDestFileName"), QDir(Folder).filePath(FileName + QStringLiteral(".nx3"))}};
     };
-    b.Before = [](journey::TJourney& J, QString Source) -> journey::TScript {
-        QString message;
-        auto imported = journey::ImportShapefile(J, Source, &message);
-        co_await imported;
-    };
     b.Written = ObjectsIn;
-    b.ControllerBefore = [](const QString& Source) {
-        TImportShpToGrfController controller;
-        controller.SetSourceFileName(Source);
-        controller.SetGrfLevel(GrfLevel);
-        controller.Import();
-        return controller.LastResult() == lrOK;
-    };
     b.Controller = [](const QString&, const QString& Folder, const IGrfFilePtr& File) {
         TExportGrfController controller(File->GetDatabaseName(), File->GetTableName(), QString());
         controller.SetDestFileName(QDir(Folder).filePath(FileName + QStringLiteral(".nx3")));
