@@ -14,18 +14,14 @@
 //
 // 20 000 lines of 2 to 300 vertices (GRFBENCH_OBJECTS sets another count).
 #include "DialogBenchLines.h"
-#include "kernel/controls/CrTreeView.h"
 #include "kernel/controls/PageControl.h"
 #include "kernel/exchange/dgn/export/ExportDGNController.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QLineEdit>
 #include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QTimer>
 
 
 namespace {
@@ -63,28 +59,8 @@ journey::TScript userExports(journey::TJourney& J, QString Folder, QStringList* 
     auto onLevels = J.UntilTrue(QStringLiteral("the level page"),
                                 [&] { return !guard || (pages && pages->ActivePageIndex() == 1); });
     co_await onLevels;
-    auto* levels = guard ? guard->findChild<TcrTreeView*>(QStringLiteral("trvLevelLinks")) : nullptr;
-    const auto treeAction = [levels](const QString& Caption) -> QAction* {
-        if (levels)
-            for (QAction* a : levels->actions())
-                if (a->text() == Caption)
-                    return a;
-        return nullptr;
-    };
-    QPointer<QAction> selectAll = treeAction(QStringLiteral("Vybrat vše"));
-    QPointer<QAction> change = treeAction(QStringLiteral("Změnit vybrané vrstvy"));
-    // The context menu's items, chosen after the script suspends: the
-    // second opens its input dialog modally.
-    if (selectAll)
-        QTimer::singleShot(0, selectAll, &QAction::trigger);
-    if (change)
-        QTimer::singleShot(0, change, &QAction::trigger);
-    auto asked = J.Window(QStringLiteral("Exportovat vybrané vrstvy"));
-    QWidget* input = co_await asked;
-    J.Type(input, input->findChild<QLineEdit*>()->objectName(), QString::number(DgnLevel));
-    J.Click(input, QStringLiteral("OK"));
-    auto answered = J.Gone(QStringLiteral("Exportovat vybrané vrstvy"));
-    co_await answered;
+    auto levelsOnto = journey::ExportLevelsOnto(J, guard, DgnLevel);
+    co_await levelsOnto;
     // The rest as RunWizard goes through it: the destination typed where it
     // shows, "Dokončit" timed.
     auto exported = TimedWizard(J, WizardTitle, {{QStringLiteral("cbeDestFileName"), QDir(Folder).filePath(FileName)}},

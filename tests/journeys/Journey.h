@@ -394,6 +394,12 @@ TScript RunWizard(TJourney& J, QString Title, QList<std::pair<QString, QString>>
                   std::function<void(QWidget* Wizard)> OnPage = {}, std::function<void()> Moved = {},
                   std::function<QString(const QString& Message)> Answer = {});
 
+// On the design-file export wizard's level page: every level chosen through
+// the tree's menu ("Vybrat vše") and put onto the design-file level Level
+// ("Změnit vybrané vrstvy", its input answered). Ends when the input has
+// closed.
+TScript ExportLevelsOnto(TJourney& J, QWidget* Wizard, int Level);
+
 // A command-line tool run to its end (GDAL's ogrinfo and the like, which
 // scripts/setup.sh installs): its exit code (-1 when it did not run or did
 // not end within two minutes) and what it wrote.
