@@ -17,10 +17,12 @@
 #include <memory>
 
 // The wizard Title run as journey::RunWizard runs it (Typed, Messages,
-// OnPage looking at each page first); Ms gets the milliseconds from the
-// click on "Dokončit" until the wizard answered it.
+// OnPage looking at each page first, Answer naming a message's button);
+// Ms gets the milliseconds from the click on "Dokončit" until the wizard
+// answered it.
 inline journey::TScript TimedWizard(journey::TJourney& J, QString Title, QList<std::pair<QString, QString>> Typed,
-                                    QStringList* Messages, double* Ms, std::function<void(QWidget*)> OnPage = {})
+                                    QStringList* Messages, double* Ms, std::function<void(QWidget*)> OnPage = {},
+                                    std::function<QString(const QString&)> Answer = {})
 {
     using journey::TJourney;
     auto clock = std::make_shared<QElapsedTimer>();
@@ -36,22 +38,31 @@ inline journey::TScript TimedWizard(journey::TJourney& J, QString Title, QList<s
         [clock, Ms] {
             if (clock->isValid() && *Ms < 0)
                 *Ms = double(clock->nsecsElapsed()) / 1e6;
-        });
+        },
+        Answer);
     co_await wizard;
 }
 
 // The program driven by Script to its end; the problems of its log passed on
 // to stderr; After, when Through (which Script sets at its end) is true,
-// looks at the journey's files once the program has ended. False, said on
-// stderr, when the journey did not reach its end.
+// looks at the journey's files once the program has ended. Setup, when
+// given, runs first on the journey's fresh installation (what the
+// administrator does before anyone logs in, e.g. the program's "/setup");
+// false from it ends the side. False, said on stderr, when the journey did
+// not reach its end.
 inline bool RunProgramSide(int argc, char** argv, const std::function<journey::TScript(journey::TJourney&)>& Script,
-                           const bool& Through, const std::function<void(journey::TJourney&)>& After = {})
+                           const bool& Through, const std::function<void(journey::TJourney&)>& After = {},
+                           const std::function<bool(journey::TJourney&)>& Setup = {})
 {
     const karbo::test::TempDir home;
     karbo::test::UseOwnHome(home);
     QApplication app(argc, argv);
     {
         journey::TJourney J;
+        if (Setup && !Setup(J)) {
+            std::fprintf(stderr, "the installation's setup failed\n");
+            return false;
+        }
         J.Run(Script);
         for (const QString& line : J.LogProblems())
             std::fprintf(stderr, "log: %s\n", qPrintable(line));

@@ -10,6 +10,7 @@
 #include "RandomShapefile.h"
 #include "kernel/exchange/dgn/import/ImportDgnToGrfController.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
+#include "kernel/layers/reference/ImportDgnToRefController.h"
 
 #include <QDir>
 #include <QFile>
@@ -110,6 +111,25 @@ inline bool ImportDgnIntoActiveFile(const QString& Drawing, int& Written, TNewId
     controller.SetSourceFileName(Drawing);
     controller.SetTestWorkingRect(false);
     controller.SetNewIdtMethod(Method);
+    const bool read = controller.Preread();
+    controller.Import();
+    Written = controller.DestCount();
+    return read && controller.LastResult() == lrOK;
+}
+
+// Drawing pre-read and imported into the new reference file Name as its
+// controller's benchmarks run it (the working territory not tested, no
+// external databases; Section names their settings); true when both passes
+// read it to its end, with the objects written in Written.
+inline bool ImportDgnIntoReferenceFile(const QString& Drawing, const QString& Name, int& Written,
+                                       const QString& Section)
+{
+    TImportDgnToRefController controller;
+    controller.LoadConfiguration(std::make_shared<TMapCfgStorage>(), Section);
+    controller.SetSourceFileName(Drawing);
+    controller.SetTestWorkingRect(false);
+    controller.SetImportExternalDb(false);
+    controller.SetDestTableName(Name);
     const bool read = controller.Preread();
     controller.Import();
     Written = controller.DestCount();

@@ -34,6 +34,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -58,6 +59,120 @@ void dropDspsTables(IidaManager& Ida)
             Ida.TableDelete(Session, Db, table);
 }
 
+// The application server's session "applic" holding the database, as the
+// DSPS layer finds it in the program, and the layer over it: one for the
+// benchmark's whole run.
+struct TDspsStand
+{
+    TStandInApplication Application;
+    std::shared_ptr<TidaManager> Ida = std::make_shared<TidaManager>();
+    std::shared_ptr<TStandInAsc> Asc;
+    QTemporaryDir Store;
+    std::shared_ptr<TDspsBenchLayers> Layers = std::make_shared<TDspsBenchLayers>();
+    std::optional<grfbench::TImportBenchStand> Stand;
+
+    bool Open()
+    {
+        TidaNexusSession::RegisterDriver();
+        Application.AppName = QStringLiteral("BenchDsps");
+        Application.AppOwner = 7;
+        Application.CfgDbName = Db;
+        Application.AppDbName = Db;
+        Application.Session.DBType = stNexus4;
+        Application.Session.ConnType = ctLocalServer;
+        Asc = std::make_shared<TStandInAsc>(Ida, std::make_shared<TStandInServer>(Application));
+        QString error;
+        if (!Asc->Connect(apMap, Session, QString(), QStringLiteral("<dll>"), 0, Application.AppName,
+                          Application.AppName, QStringLiteral("127.0.0.1"), error)) {
+            std::fprintf(stderr, "the stand-in server refused the client: %s\n", qPrintable(error));
+            return false;
+        }
+        if (!Ida->GetSession(Session) || !Ida->GetSession(Session)->DatabaseCreate(Db, {Store.path()})) {
+            std::fprintf(stderr, "the database could not be made\n");
+            return false;
+        }
+        Ida->SetDefaultSession(Session);
+        Map = TMapInterface::Create();
+        Map->SetIda(Ida);
+        Map->SetAsc(Asc);
+        RegisterGrfObjectClasses();
+        Stand.emplace(Db);
+        Map->SetLayers(Layers);
+        return true;
+    }
+};
+
+// What one DSPS import of the drawing as a new action did.
+struct TDspsRun
+{
+    double Ms = -1;
+    int Written = 0;
+    int Outside = 0;
+    // The action's record holds the count the import reports.
+    bool Recorded = false;
+    int64_t Tiles = 0, Pieces = 0;
+};
+
+// The drawing imported as the new action Ec into an empty pile.
+TDspsRun dspsRun(TDspsStand& S, const QString& Drawing, const QString& Ec)
+{
+    TDspsRun run;
+    dropDspsTables(*S.Ida);
+    S.Layers->Dsp = std::make_shared<TLayerDsp>();
+    S.Layers->Dsp->Activate();
+    run.Ms = Millis([&] {
+        TImportDSPSController controller;
+        controller.LoadConfiguration(std::make_shared<TMapCfgStorage>(), QStringLiteral("DspsImportBench"));
+        controller.SetSourceFileName(QFileInfo(Drawing).path());
+        controller.SetImportFiles({QFileInfo(Drawing).fileName()});
+        controller.SetMimoUzemi(false);
+        controller.SetImportExternalDb(false);
+        controller.SetEc(Ec);
+        // The wizard reads the first drawing's levels as it leaves its
+        // first page, as the reference wizard pre-reads its drawing.
+        controller.ReadLevels();
+        // Level 0, which a drawing of DGNBENCH_LEVEL=0 puts every element
+        // on, linked by hand, as the reference import takes unlinked levels
+        // onto its level 0; the drawing's levels 1 to 63 keep the links the
+        // wizard offers.
+        TLevelLinks links = controller.GetLevelLinks();
+        TLevelLinkRec zero;
+        zero.DGNLevelNumber = 0;
+        zero.GrfLevel = tGrfLevelRec{1, QStringLiteral("Vrstva1")};
+        links.prepend(zero);
+        controller.SetLevelLinks(links);
+        TByteSet levels = controller.GetSelectedLevels();
+        levels.Include(0);
+        controller.SetSelectedLevels(levels);
+        controller.PerformProcessing(pmProgress);
+        run.Written = controller.Rec().Count;
+        run.Outside = controller.OutOfExtremeCount() + controller.OutOfWorkCount();
+        TDspsDatRec rec;
+        run.Recorded = S.Layers->Dsp->ActionDatRead(controller.GetActionId(), rec) && rec.Count == run.Written;
+        return run.Written;
+    });
+    S.Layers->Dsp->Deactivate();
+    S.Layers->Dsp.reset();
+    TIdaError error;
+    const IPileFilePtr pile = TPileFile::Open(S.Ida->GetSession(Session), Db, dspstables::PileTable, QString(), false, error);
+    const auto table = pile ? std::dynamic_pointer_cast<IidaTable>(pile->GetDataSource()) : nullptr;
+    run.Tiles = table ? table->GetRecordCount() : 0;
+    run.Pieces = pile ? pile->GetGlobalInfo().Count : 0;
+    return run;
+}
+
+// The drawing imported into the new reference file Name with its pre-read:
+// its milliseconds, the objects it wrote into Written, -1 when it failed.
+double referenceRun(const QString& Drawing, const QString& Name, int& Written)
+{
+    bool completed = false;
+    const double ms = Millis([&] {
+        completed = grfbench::ImportDgnIntoReferenceFile(Drawing, Name, Written, QStringLiteral("DspsImportBench"));
+        return Written;
+    });
+    return completed ? ms : -1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -68,37 +183,29 @@ int main(int argc, char** argv)
         std::printf("ogr2ogr (gdal-bin) is not installed: no drawing to import, no ratio\n");
         return 0;
     }
-    // The application server's session "applic" holds the database, as the
-    // DSPS layer finds it in the program.
-    TidaNexusSession::RegisterDriver();
-    TStandInApplication application;
-    application.AppName = QStringLiteral("BenchDsps");
-    application.AppOwner = 7;
-    application.CfgDbName = Db;
-    application.AppDbName = Db;
-    application.Session.DBType = stNexus4;
-    application.Session.ConnType = ctLocalServer;
-    const auto ida = std::make_shared<TidaManager>();
-    const auto asc = std::make_shared<TStandInAsc>(ida, std::make_shared<TStandInServer>(application));
-    QString error;
-    if (!asc->Connect(apMap, Session, QString(), QStringLiteral("<dll>"), 0, application.AppName, application.AppName,
-                      QStringLiteral("127.0.0.1"), error)) {
-        std::fprintf(stderr, "the stand-in server refused the client: %s\n", qPrintable(error));
+    TDspsStand stand;
+    if (!stand.Open())
         return 1;
+
+    // "controller DRAWING" and "reference DRAWING": the drawing through one
+    // side once on a fresh stand, for the dialog's benchmark: "<side> <ms>
+    // <written>", the DSPS side's written as its action's record holds it.
+    if (argc == 3 && (QByteArray(argv[1]) == "controller" || QByteArray(argv[1]) == "reference")) {
+        const QString drawing = QString::fromLocal8Bit(argv[2]);
+        double ms = -1;
+        int written = 0;
+        if (QByteArray(argv[1]) == "controller") {
+            const TDspsRun run = dspsRun(stand, drawing, QStringLiteral("B1"));
+            ms = run.Recorded ? run.Ms : -1;
+            written = run.Written;
+        } else {
+            ms = referenceRun(drawing, QStringLiteral("Ref"), written);
+        }
+        if (ms < 0)
+            return 1;
+        std::printf("%s %.1f %d\n", argv[1], ms, written);
+        return 0;
     }
-    QTemporaryDir store;
-    if (!ida->GetSession(Session) || !ida->GetSession(Session)->DatabaseCreate(Db, {store.path()})) {
-        std::fprintf(stderr, "the database could not be made\n");
-        return 1;
-    }
-    ida->SetDefaultSession(Session);
-    Map = TMapInterface::Create();
-    Map->SetIda(ida);
-    Map->SetAsc(asc);
-    RegisterGrfObjectClasses();
-    const grfbench::TImportBenchStand stand(Db);
-    const auto layers = std::make_shared<TDspsBenchLayers>();
-    Map->SetLayers(layers);
 
     const int count = grfbench::DgnBenchElementCount();
     QTemporaryDir work;
@@ -110,79 +217,25 @@ int main(int argc, char** argv)
     }
 
     std::vector<double> dsps, refs;
-    int dspsWritten = 0, refWritten = 0, outside = 0;
-    int64_t tiles = 0, pieces = 0;
+    TDspsRun last;
+    int refWritten = 0;
     for (int round = 0; round < Rounds; ++round) {
-        dropDspsTables(*ida);
-        layers->Dsp = std::make_shared<TLayerDsp>();
-        layers->Dsp->Activate();
-        bool dspsRecord = false;
-        dsps.push_back(Millis([&] {
-            TImportDSPSController controller;
-            controller.LoadConfiguration(std::make_shared<TMapCfgStorage>(), QStringLiteral("DspsImportBench"));
-            controller.SetSourceFileName(QFileInfo(drawing).path());
-            controller.SetImportFiles({QFileInfo(drawing).fileName()});
-            controller.SetMimoUzemi(false);
-            controller.SetImportExternalDb(false);
-            controller.SetEc(QStringLiteral("B%1").arg(round));
-            // The wizard reads the first drawing's levels as it leaves its
-            // first page, as the reference wizard pre-reads its drawing.
-            controller.ReadLevels();
-            // GDAL puts every element on level 0: the user links it, as the
-            // reference import takes unlinked levels onto its level 0.
-            TLevelLinks links = controller.GetLevelLinks();
-            TLevelLinkRec zero;
-            zero.DGNLevelNumber = 0;
-            zero.GrfLevel = tGrfLevelRec{1, QStringLiteral("Vrstva1")};
-            links.prepend(zero);
-            controller.SetLevelLinks(links);
-            TByteSet levels = controller.GetSelectedLevels();
-            levels.Include(0);
-            controller.SetSelectedLevels(levels);
-            controller.PerformProcessing(pmProgress);
-            dspsWritten = controller.Rec().Count;
-            outside = controller.OutOfExtremeCount() + controller.OutOfWorkCount();
-            TDspsDatRec rec;
-            dspsRecord = layers->Dsp->ActionDatRead(controller.GetActionId(), rec) && rec.Count == dspsWritten;
-            return dspsWritten;
-        }));
-        layers->Dsp->Deactivate();
-        layers->Dsp.reset();
-        {
-            TIdaError error;
-            const IPileFilePtr pile =
-                TPileFile::Open(ida->GetSession(Session), Db, dspstables::PileTable, QString(), false, error);
-            const auto table = pile ? std::dynamic_pointer_cast<IidaTable>(pile->GetDataSource()) : nullptr;
-            tiles = table ? table->GetRecordCount() : 0;
-            pieces = pile ? pile->GetGlobalInfo().Count : 0;
-        }
-        bool refCompleted = false;
-        refs.push_back(Millis([&] {
-            TImportDgnToRefController controller;
-            controller.LoadConfiguration(std::make_shared<TMapCfgStorage>(), QStringLiteral("DspsImportBench"));
-            controller.SetSourceFileName(drawing);
-            controller.SetTestWorkingRect(false);
-            controller.SetImportExternalDb(false);
-            controller.SetDestTableName(QStringLiteral("Ref%1").arg(round));
-            refCompleted = controller.Preread();
-            controller.Import();
-            refWritten = controller.DestCount();
-            refCompleted = refCompleted && controller.LastResult() == lrOK;
-            return refWritten;
-        }));
+        last = dspsRun(stand, drawing, QStringLiteral("B%1").arg(round));
+        dsps.push_back(last.Ms);
+        refs.push_back(referenceRun(drawing, QStringLiteral("Ref%1").arg(round), refWritten));
         // Lines of no length give no object on either side.
-        if (!dspsRecord || !refCompleted || dspsWritten < count * 2 / 3 || refWritten < count * 2 / 3) {
+        if (!last.Recorded || refs.back() < 0 || last.Written < count * 2 / 3 || refWritten < count * 2 / 3) {
             std::fprintf(stderr, "the imports wrote %d pile elements (%d outside) and %d objects of %d elements\n",
-                         dspsWritten, outside, refWritten, count);
+                         last.Written, last.Outside, refWritten, count);
             return 1;
         }
     }
     const double dsp = Median(dsps), ref = Median(refs);
     std::printf("a drawing of %d elements imported as one DSPS action (%d pile elements): %.1f ms; into a reference "
                 "file (%d objects, with its pre-read): %.1f ms; ratio %.2f (target 1.2)\n",
-                count, dspsWritten, dsp, refWritten, ref, dsp / ref);
+                count, last.Written, dsp, refWritten, ref, dsp / ref);
     std::printf("stored: %lld pile tiles holding %lld pieces over both generalised levels, against %d rows of the "
                 "reference file\n",
-                static_cast<long long>(tiles), static_cast<long long>(pieces), refWritten);
+                static_cast<long long>(last.Tiles), static_cast<long long>(last.Pieces), refWritten);
     return 0;
 }

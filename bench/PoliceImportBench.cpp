@@ -117,44 +117,23 @@ struct TFiles
     QString Acc, Chod, Voz, Nasl, Single;
 };
 
-// Accident i has vehicle 1, every second one vehicle 2 as well; the first
-// 40 000 odd accidents a pedestrian; each accident two persons in vehicle 1.
+// The detail files (PoliceImportFiles.h) and the single file of a police
+// export of the same accidents.
 TFiles generate(const QString& Folder, int Accidents)
 {
-    const QByteArray preamble = "Policie CR\nobdobi\n-\n";
-    QByteArray acc = preamble + "p1;p2a;p2b;p6;p7;p9;p13a;p14;p36\n";
-    QByteArray voz = preamble + "p1;id_vozidla;p44;p45a;p47\n";
-    QByteArray chod = preamble + "p1;p29;p30;p33d\n";
-    QByteArray nasl = preamble + "p1;id_vozidla;p59a;p59b;p59d\n";
+    const policebench::TDetailFiles details = policebench::DetailFiles(Accidents);
     // The single file of a police export: every column the import reads,
     // the header in code page 852 as the police write it.
-    const QStringList columns = TImportNehodyPol::SingleFileColumns();
-    QByteArray single = policebench::SingleHeader(columns) + "\n";
-    int pedestrians = 0;
-    for (int i = 1; i <= Accidents; ++i) {
-        const QByteArray id = "N" + QByteArray::number(i);
-        const QByteArray n = QByteArray::number(i % 9 + 1);
-        acc += id + ";" + QByteArray::number(i % 28 + 1) + ".2.2024;" + QByteArray::number(i % 2400) + ";" + n + ";" +
-               n + ";" + n + ";0;" + QByteArray::number(i % 500) + ";" + QByteArray::number(i % 8) + "\n";
-        single += policebench::SingleLine(columns, i) + "\n";
-        voz += id + ";1;" + n + ";" + n + ";85\n";
-        if (i % 2 == 0)
-            voz += id + ";2;" + n + ";" + n + ";99\n";
-        if (i % 2 == 1 && pedestrians < Accidents * 2 / 5) {
-            chod += id + ";" + n + ";" + n + ";70\n";
-            ++pedestrians;
-        }
-        nasl += id + ";1;1;" + n + ";66\n" + id + ";1;2;" + n + ";64\n";
-    }
+    const QByteArray single = policebench::SingleFile(Accidents);
     QDir().mkpath(Folder);
     const QDir d(Folder);
     TFiles f{d.filePath(QStringLiteral("nehody.csv")), d.filePath(QStringLiteral("chodci.csv")),
              d.filePath(QStringLiteral("vozidla.csv")), d.filePath(QStringLiteral("nasledky.csv")),
              d.filePath(QStringLiteral("single.csv"))};
-    writeFile(f.Acc, acc);
-    writeFile(f.Chod, chod);
-    writeFile(f.Voz, voz);
-    writeFile(f.Nasl, nasl);
+    writeFile(f.Acc, details.Acc);
+    writeFile(f.Chod, details.Chod);
+    writeFile(f.Voz, details.Voz);
+    writeFile(f.Nasl, details.Nasl);
     writeFile(f.Single, single);
     return f;
 }
@@ -394,7 +373,9 @@ double controllerRun(const TFiles& F, bool Single, int* Written = nullptr, TStor
     return ok ? ms : -1;
 }
 
-double rawRun(const TFiles& F, bool Single, const TStoredSingle& Stored = {})
+// What the store holds after it goes to Counted when given.
+double rawRun(const TFiles& F, bool Single, const TStoredSingle& Stored = {},
+              policebench::TStoredAccidents* Counted = nullptr)
 {
     TStore store;
     if (!store.Open())
@@ -402,9 +383,12 @@ double rawRun(const TFiles& F, bool Single, const TStoredSingle& Stored = {})
     const QString folder = store.Folder();
     if (store.Layers->Grf->File)
         store.Layers->Grf->File->Close();
-    const double ms = Millis([&] { return Single ? rawSingleRun(folder, F, Stored) : rawDetailRun(folder, F); });
+    bool ok = false;
+    const double ms = Millis([&] { return ok = Single ? rawSingleRun(folder, F, Stored) : rawDetailRun(folder, F); });
+    if (Counted)
+        *Counted = policebench::StoredAccidents(folder);
     store.Close();
-    return ms;
+    return ok ? ms : -1;
 }
 
 // The server's answer to the time of a table's last change, from the store
@@ -556,6 +540,24 @@ int main(int argc, char** argv)
         if (ms < 0)
             return 1;
         std::printf("controller %.1f %lld %lld\n", ms, counted.Records, counted.Points);
+        return 0;
+    }
+    // "detail-controller FOLDER" and "detail-raw FOLDER": the detail files
+    // of FOLDER (nehody.csv, chodci.csv, vozidla.csv, nasledky.csv) through
+    // the controller alone, or the baseline, on a fresh store, for the
+    // dialog's benchmark: "detail-controller|detail-raw <ms> <records stored>
+    // <detail rows stored>".
+    if (argc > 2 && (QByteArray(argv[1]) == "detail-controller" || QByteArray(argv[1]) == "detail-raw")) {
+        const bool raw = QByteArray(argv[1]) == "detail-raw";
+        const QDir d(QString::fromLocal8Bit(argv[2]));
+        const TFiles given{d.filePath(QStringLiteral("nehody.csv")), d.filePath(QStringLiteral("chodci.csv")),
+                           d.filePath(QStringLiteral("vozidla.csv")), d.filePath(QStringLiteral("nasledky.csv")),
+                           QString()};
+        policebench::TStoredAccidents counted{-1, -1, -1};
+        const double ms = raw ? rawRun(given, false, {}, &counted) : controllerRun(given, false, nullptr, nullptr, &counted);
+        if (ms < 0)
+            return 1;
+        std::printf("%s %.1f %lld %lld\n", argv[1], ms, counted.Records, counted.Details);
         return 0;
     }
     // "small [N]": only the detail road of 10 000 (N) accidents, for a profiler.

@@ -66,6 +66,49 @@ inline QByteArray SingleFile(int Accidents)
     return single;
 }
 
+// The detail files of a police export (the accidents without coordinates,
+// the pedestrians, the vehicles and the consequences in vehicles), each
+// with the police's three lines before its header. Accident i has vehicle
+// 1, every second one vehicle 2 as well; the first two fifths of the
+// accidents' count of odd accidents a pedestrian; each accident two persons
+// in vehicle 1. Details is the count of their detail lines.
+struct TDetailFiles
+{
+    QByteArray Acc, Chod, Voz, Nasl;
+    long long Details = 0;
+};
+
+inline TDetailFiles DetailFiles(int Accidents)
+{
+    const QByteArray preamble = "Policie CR\nobdobi\n-\n";
+    TDetailFiles f;
+    f.Acc = preamble + "p1;p2a;p2b;p6;p7;p9;p13a;p14;p36\n";
+    f.Voz = preamble + "p1;id_vozidla;p44;p45a;p47\n";
+    f.Chod = preamble + "p1;p29;p30;p33d\n";
+    f.Nasl = preamble + "p1;id_vozidla;p59a;p59b;p59d\n";
+    int pedestrians = 0;
+    for (int i = 1; i <= Accidents; ++i) {
+        const QByteArray id = "N" + QByteArray::number(i);
+        const QByteArray n = QByteArray::number(i % 9 + 1);
+        f.Acc += id + ";" + QByteArray::number(i % 28 + 1) + ".2.2024;" + QByteArray::number(i % 2400) + ";" + n +
+                 ";" + n + ";" + n + ";0;" + QByteArray::number(i % 500) + ";" + QByteArray::number(i % 8) + "\n";
+        f.Voz += id + ";1;" + n + ";" + n + ";85\n";
+        ++f.Details;
+        if (i % 2 == 0) {
+            f.Voz += id + ";2;" + n + ";" + n + ";99\n";
+            ++f.Details;
+        }
+        if (i % 2 == 1 && pedestrians < Accidents * 2 / 5) {
+            f.Chod += id + ";" + n + ";" + n + ";70\n";
+            ++pedestrians;
+            ++f.Details;
+        }
+        f.Nasl += id + ";1;1;" + n + ";66\n" + id + ";1;2;" + n + ";64\n";
+        f.Details += 2;
+    }
+    return f;
+}
+
 // What the police import left in the stores under a folder: the accident
 // records (every table of accidents) and their point objects (level 10 of
 // each such table's graphic file); -1 each when a store could not be read.
@@ -73,6 +116,8 @@ struct TStoredAccidents
 {
     long long Records = 0;
     long long Points = 0;
+    // The rows of the detail tables (pedestrians, vehicles, consequences).
+    long long Details = 0;
 };
 
 inline long long CountOf(sqlite3* S, const QByteArray& Sql)
@@ -96,7 +141,7 @@ inline TStoredAccidents StoredAccidents(const QString& Folder)
         const QString file = files.next();
         sqlite3* s = OpenRawStore(QFileInfo(file).path());
         if (!s)
-            return {-1, -1};
+            return {-1, -1, -1};
         QList<QByteArray> tables;
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(s, "SELECT name FROM sqlite_master WHERE type = 'table' AND name LIKE '%\\_NehPol' ESCAPE '\\'",
@@ -110,10 +155,21 @@ inline TStoredAccidents StoredAccidents(const QString& Folder)
             const long long points = CountOf(s, "SELECT COUNT(*) FROM \"" + grf + "\" WHERE Level = 10");
             if (records < 0 || points < 0) {
                 sqlite3_close(s);
-                return {-1, -1};
+                return {-1, -1, -1};
             }
             stored.Records += records;
             stored.Points += points;
+            for (const QByteArray detail : {"_NehChod", "_NehVoz", "_NehNasl"}) {
+                const QByteArray table = grf + detail;
+                if (CountOf(s, "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = '" + table + "'") <= 0)
+                    continue;
+                const long long rows = CountOf(s, "SELECT COUNT(*) FROM \"" + table + "\"");
+                if (rows < 0) {
+                    sqlite3_close(s);
+                    return {-1, -1, -1};
+                }
+                stored.Details += rows;
+            }
         }
         sqlite3_close(s);
     }

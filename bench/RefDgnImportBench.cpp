@@ -65,16 +65,8 @@ int main(int argc, char** argv)
         layers->Grf->File.reset();
         bool refCompleted = false;
         refs.push_back(Millis([&] {
-            TImportDgnToRefController controller;
-            controller.LoadConfiguration(std::make_shared<TMapCfgStorage>(), QStringLiteral("RefDgnImportBench"));
-            controller.SetSourceFileName(drawing);
-            controller.SetTestWorkingRect(false);
-            controller.SetImportExternalDb(false);
-            controller.SetDestTableName(QStringLiteral("Ref%1").arg(round));
-            refCompleted = controller.Preread();
-            controller.Import();
-            written = controller.DestCount();
-            refCompleted = refCompleted && controller.LastResult() == lrOK;
+            refCompleted = grfbench::ImportDgnIntoReferenceFile(drawing, QStringLiteral("Ref%1").arg(round), written,
+                                                                QStringLiteral("RefDgnImportBench"));
             return written;
         }));
         // The lines of no length give no object; both sides write the same.

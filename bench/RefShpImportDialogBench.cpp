@@ -11,9 +11,6 @@
 // 20 000 points with five attribute fields (GRFBENCH_OBJECTS sets another count).
 #include "DialogBench.h"
 #include "RefBenchPoints.h"
-#include "kernel/base/MapInterface.h"
-#include "kernel/base/services/Asc.h"
-#include "kernel/grffiles/GrfFile.h"
 #include "kernel/ida/dbf/IdaDbfDriver.h"
 #include "kernel/layers/reference/ImportShpToRefController.h"
 
@@ -22,20 +19,6 @@
 namespace {
 
 const QString FileName = QStringLiteral("body");
-
-// The objects of the reference file that the user's import made.
-int StoredObjects()
-{
-    const QString db = Map && Map->GetAsc() ? Map->GetAsc()->GetDbProxy(ltRef) : QString();
-    TIdaError error;
-    const IGrfFilePtr file = TGrfFile::Open(db, FileName, QString(), false, error);
-    if (!file)
-        return -1;
-    int objects = 0;
-    file->ReadObjects(pmNone, QString(), [&objects](const IGrfObjectPtr&) { ++objects; });
-    file->Close();
-    return objects;
-}
 
 } // namespace
 
@@ -54,20 +37,11 @@ int main(int argc, char** argv)
     };
     b.Command = [](journey::TJourney& J, QString Source, QString, QStringList* Messages,
                    double* Ms) -> journey::TScript {
-        J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Referenční soubory ...")});
-        auto tableShown = J.Window(QStringLiteral("Tabulka připojených referenčních souborů"));
-        QWidget* table = co_await tableShown;
-        J.ChooseWindowMenu(table, {QStringLiteral("Soubor"), QStringLiteral("Importovat"),
-                                   QStringLiteral("ze souboru formátu Shapefile ...")});
-        auto wizard = TimedWizard(J, QStringLiteral("Import ze souboru formátu Shapefile"),
-                                  {{QStringLiteral("cbeSourceFileName"), Source}, {QStringLiteral("cbeDestFileName"), FileName}},
-                                  Messages, Ms);
-        co_await wizard;
-        J.Click(table, QStringLiteral("CancelBtn"));
-        auto tableGone = J.Gone(QStringLiteral("Tabulka připojených referenčních souborů"));
-        co_await tableGone;
+        return dialogbench::ReferenceImport(
+            J, QStringLiteral("ze souboru formátu Shapefile ..."), QStringLiteral("Import ze souboru formátu Shapefile"),
+            {{QStringLiteral("cbeSourceFileName"), Source}, {QStringLiteral("cbeDestFileName"), FileName}}, Messages, Ms);
     };
-    b.Written = [](const QString&) { return StoredObjects(); };
+    b.Written = [](const QString&) { return dialogbench::ReferenceObjects(FileName); };
     b.Controller = [](const QString& Source, const QString&, const IGrfFilePtr&) {
         TidaDBFSession::RegisterDriver();
         TImportShpToRefController controller;

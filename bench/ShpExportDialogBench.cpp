@@ -8,17 +8,11 @@
 // converting the same shapefile into a GeoPackage is the baseline.
 //
 // 20 000 lines of 2 to 300 vertices (GRFBENCH_OBJECTS sets another count).
-#include "DialogBench.h"
-#include "RandomShapefile.h"
-#include "journeys/ShapefileSteps.h"
+#include "DialogBenchLines.h"
 #include "kernel/exchange/shp/ExportShpController.h"
-#include "kernel/exchange/shp/import/ImportShpToGrfController.h"
 #include "kernel/ida/dbf/IdaDbfDriver.h"
 
 #include <QDir>
-
-#include <random>
-#include <shapefil.h>
 
 namespace {
 
@@ -42,34 +36,14 @@ int main(int argc, char** argv)
 {
     TDialogBench b;
     b.What = QStringLiteral("shapefile export of the active file");
-    b.SourceName = QStringLiteral("linie.shp");
-    b.Units = QStringLiteral("lines of 2 to 300 vertices");
     b.Menu = {QStringLiteral("Nástroje"), QStringLiteral("Aktivní soubor"), QStringLiteral("Exportovat"),
               QStringLiteral("do souboru shapefile ...")};
     b.WizardTitle = QStringLiteral("Export do souboru formátu shapefile");
-    b.LevelName = QStringLiteral("Místní data\\Linie");
-    b.Count = qEnvironmentVariableIsSet("GRFBENCH_OBJECTS") ? grfbench::ObjectCount() : BenchSize(20000, 300);
-    b.Expected = b.Count;
-    b.Make = [](const QString& Path, int Count) {
-        std::mt19937 random(338);
-        return grfbench::WriteRandomShapefile(Path, SHPT_ARC, Count, random);
-    };
+    dialogbench::LinesFirst(b, 100);
     b.Typed = [](const QString&, const QString& Folder) {
         return QList<std::pair<QString, QString>>{{QStringLiteral("cbeDestFileName"), Folder + QStringLiteral("/silnice")}};
     };
-    b.Before = [](journey::TJourney& J, QString Source) -> journey::TScript {
-        QString message;
-        auto imported = journey::ImportShapefile(J, Source, &message);
-        co_await imported;
-    };
     b.Written = RecordsIn;
-    b.ControllerBefore = [](const QString& Source) {
-        TImportShpToGrfController controller;
-        controller.SetSourceFileName(Source);
-        controller.SetGrfLevel(100);
-        controller.Import();
-        return controller.LastResult() == lrOK;
-    };
     b.Controller = [](const QString&, const QString& Folder, const IGrfFilePtr& File) {
         TidaDBFSession::RegisterDriver();
         TExportShpController controller(File->GetDatabaseName(), File->GetTableName(), QString());

@@ -263,29 +263,8 @@ TScript Road(TJourney& J, TSeen& S, QString Drawing)
         return !exportGuard || (exportPages && exportPages->ActivePageIndex() == 1);
     });
     co_await onLevels;
-    auto* levelTree = exportGuard ? exportGuard->findChild<TcrTreeView*>(QStringLiteral("trvLevelLinks")) : nullptr;
-    const auto treeAction = [levelTree](const QString& Caption) -> QAction* {
-        if (levelTree)
-            for (QAction* a : levelTree->actions())
-                if (a->text() == Caption)
-                    return a;
-        return nullptr;
-    };
-    QPointer<QAction> selectAll = treeAction(QStringLiteral("Vybrat vše"));
-    QPointer<QAction> change = treeAction(QStringLiteral("Změnit vybrané vrstvy"));
-    // The context menu's items, chosen after the script suspends: the
-    // second opens its input dialog modally.
-    if (selectAll)
-        QTimer::singleShot(0, selectAll, &QAction::trigger);
-    if (change)
-        QTimer::singleShot(0, change, &QAction::trigger);
-    auto asked = J.Window(QStringLiteral("Exportovat vybrané vrstvy"));
-    QWidget* input = co_await asked;
-    if (auto* edit = input ? input->findChild<QLineEdit*>() : nullptr)
-        edit->setText(QStringLiteral("9"));
-    J.Click(input, QStringLiteral("OK"));
-    auto answered = J.Gone(QStringLiteral("Exportovat vybrané vrstvy"));
-    co_await answered;
+    auto levelsOnto = journey::ExportLevelsOnto(J, exportGuard, 9);
+    co_await levelsOnto;
     // Levels, parameters, and the databases when the application links
     // them, up to the destination.
     for (int page = 1; page < 4 && exportGuard; ++page) {

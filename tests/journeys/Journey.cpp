@@ -1399,8 +1399,36 @@ TScript ZoomInAt(TJourney& J, TMapCoordF Centre, double Scale)
     }
 }
 
+TScript ExportLevelsOnto(TJourney& J, QWidget* Wizard, int Level)
+{
+    auto* levelTree = Wizard ? Wizard->findChild<TcrTreeView*>(QStringLiteral("trvLevelLinks")) : nullptr;
+    const auto treeAction = [levelTree](const QString& Caption) -> QAction* {
+        if (levelTree)
+            for (QAction* a : levelTree->actions())
+                if (a->text() == Caption)
+                    return a;
+        return nullptr;
+    };
+    QPointer<QAction> selectAll = treeAction(QStringLiteral("Vybrat vše"));
+    QPointer<QAction> change = treeAction(QStringLiteral("Změnit vybrané vrstvy"));
+    // The context menu's items, chosen after the script suspends: the
+    // second opens its input dialog modally.
+    if (selectAll)
+        QTimer::singleShot(0, selectAll, &QAction::trigger);
+    if (change)
+        QTimer::singleShot(0, change, &QAction::trigger);
+    auto asked = J.Window(QStringLiteral("Exportovat vybrané vrstvy"));
+    QWidget* input = co_await asked;
+    if (auto* edit = input ? input->findChild<QLineEdit*>() : nullptr)
+        edit->setText(QString::number(Level));
+    J.Click(input, QStringLiteral("OK"));
+    auto answered = J.Gone(QStringLiteral("Exportovat vybrané vrstvy"));
+    co_await answered;
+}
+
 TScript RunWizard(TJourney& J, QString Title, QList<std::pair<QString, QString>> Typed, QStringList* Messages,
-                  std::function<void(QWidget* Wizard)> OnPage, std::function<void()> Moved)
+                  std::function<void(QWidget* Wizard)> OnPage, std::function<void()> Moved,
+                  std::function<QString(const QString& Message)> Answer)
 {
     auto shown = J.Window(Title);
     QWidget* wizard = co_await shown;
@@ -1462,7 +1490,10 @@ TScript RunWizard(TJourney& J, QString Title, QList<std::pair<QString, QString>>
             if (Messages)
                 *Messages << text;
             QPointer<QWidget> m(front);
-            J.Key(front, Qt::Key_Return);
+            if (const QString button = Answer ? Answer(text) : QString(); !button.isEmpty())
+                J.Click(front, button);
+            else
+                J.Key(front, Qt::Key_Return);
             auto gone = J.UntilTrue(QStringLiteral("the message to close"), [m] { return !m || !m->isVisible(); });
             co_await gone;
         }

@@ -388,8 +388,17 @@ TScript CreateObjectByHand(TJourney& J, QList<TMapCoordF> Points, QList<std::pai
 // OnPage is given the wizard on each page before its button is clicked,
 // Moved is called as soon as the wizard has answered that click (another
 // page, a message, a run's ended progress window, or the wizard gone).
+// Answer, when given, names the button that answers a message by its text
+// (a question answered "Ne"); confirmed when it names none.
 TScript RunWizard(TJourney& J, QString Title, QList<std::pair<QString, QString>> Typed, QStringList* Messages,
-                  std::function<void(QWidget* Wizard)> OnPage = {}, std::function<void()> Moved = {});
+                  std::function<void(QWidget* Wizard)> OnPage = {}, std::function<void()> Moved = {},
+                  std::function<QString(const QString& Message)> Answer = {});
+
+// On the design-file export wizard's level page: every level chosen through
+// the tree's menu ("Vybrat vše") and put onto the design-file level Level
+// ("Změnit vybrané vrstvy", its input answered). Ends when the input has
+// closed.
+TScript ExportLevelsOnto(TJourney& J, QWidget* Wizard, int Level);
 
 // A command-line tool run to its end (GDAL's ogrinfo and the like, which
 // scripts/setup.sh installs): its exit code (-1 when it did not run or did
