@@ -18,9 +18,6 @@
 #include <QLineEdit>
 #include <QToolBar>
 
-const QString TTBAdrConnect::Caption = QStringLiteral("Připojení adresy");
-const QString TTBAdrConnect::Category = QStringLiteral("Režimy\\Připojení adresy");
-
 namespace {
 
 ILayerMgrPtr Layers()

@@ -25,8 +25,8 @@ public:
     explicit TTBAdrConnect(QWidget* Owner);
 
     static constexpr int Image = 363;
-    static const QString Caption;
-    static const QString Category;
+    static inline const QString Caption = QStringLiteral("Připojení adresy");
+    static inline const QString Category = QStringLiteral("Režimy\\Připojení adresy");
 
     QAction* AdrConnectBtn = nullptr;
     QLabel* TBXLabelItem3 = nullptr;

@@ -7,8 +7,6 @@
 #include "kernel/layers/LayerCfgBase.h"
 #include "kernel/layers/admin/AdminTables.h"
 
-const QString TAdminLayerCfg::LayerItem = QStringLiteral("Layer");
-
 namespace {
 
 using namespace layercfg;

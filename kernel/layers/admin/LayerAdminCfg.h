@@ -131,7 +131,7 @@ struct TAdminCfgDef
 class TAdminLayerCfg : public TLayerConfig, public std::enable_shared_from_this<TAdminLayerCfg>
 {
 public:
-    static const QString LayerItem; // "Layer"
+    static inline const QString LayerItem = QStringLiteral("Layer");
     // A layer of one level: the checks "Draw", "BorderDraw", "LabelDraw" and
     // "Ident", one line look "Display" and one label look "Label", the tree
     // items "Border" and "Label". PileExists says whether the manager's

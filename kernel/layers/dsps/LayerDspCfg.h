@@ -57,8 +57,8 @@ class TLayerDspCfg : public TSwitchedLayerCfg,
 {
 public:
     static constexpr int32_t GroupOffset = TPileLevelTree::GroupOffset;
-    static const QString LevelsCodeName; // "DspLevels"
-    static const QString GroupsCodeName; // "DspGroups"
+    static inline const QString LevelsCodeName = QStringLiteral("DspLevels");
+    static inline const QString GroupsCodeName = QStringLiteral("DspGroups");
 
     static const TDspCfgRec& Defaults();
     static const TPileAttr& LevelStyleDefault();

@@ -14,9 +14,6 @@
 #include <QLineEdit>
 #include <QToolBar>
 
-const QString TTBLgtConnect::Caption = QStringLiteral("Připojení světelného zařízení");
-const QString TTBLgtConnect::Category = QStringLiteral("Režimy\\Připojení světelného zařízení");
-
 namespace {
 
 const QString AcceptHint = QStringLiteral("Potvrzení připojení k světelnému zařízení");

@@ -24,8 +24,8 @@ public:
     explicit TTBLgtConnect(QWidget* Owner);
 
     static constexpr int Image = 492;
-    static const QString Caption;  // "Připojení světelného zařízení"
-    static const QString Category; // "Režimy\Připojení světelného zařízení"
+    static inline const QString Caption = QStringLiteral("Připojení světelného zařízení");
+    static inline const QString Category = QStringLiteral("Režimy\\Připojení světelného zařízení");
 
     QAction* A_LgtSelect = nullptr;
     QAction* LgtConnectBtn = nullptr;

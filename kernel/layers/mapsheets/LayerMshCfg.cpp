@@ -8,8 +8,6 @@
 #include "kernel/forms/cfg/CfgKeyTable.h"
 #include "kernel/layers/LayerCfgBase.h"
 
-const QString TLayerMshCfg::MissingFileText = QStringLiteral("MapSheets: soubor nenalezen");
-
 namespace {
 
 using namespace layercfg;

@@ -61,7 +61,7 @@ public:
     static const std::array<TPileAttr, MapSheetScaleCount>& MapSheetDisplayDefaults();
     static const TTextCfg& MapSheetCentLabelDefault();
     // The text of the tree's line when the table is missing.
-    static const QString MissingFileText; // "MapSheets: soubor nenalezen"
+    static inline const QString MissingFileText = QStringLiteral("MapSheets: soubor nenalezen");
 
     // ---- TLayerConfig ---------------------------------------------------
     void LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;

@@ -20,7 +20,6 @@ static const QString CadastralViewerHost = QStringLiteral("https://nahlizenidokn
 
 const QString TLayerParCfg::DefaultInfoParURL =
     CadastralViewerHost + QStringLiteral("/ZobrazObjekt.aspx?typ=parcela&id=%s");
-const QString TLayerParCfg::MissingPileText = QStringLiteral("Plot_Pile: soubor nenalezen");
 
 const std::array<TPaletteColor, ParLandUseCount> TLayerParCfg::LandUseColors = {
     15, 38, 67, 52, 70, 81, 21, 40, 9, 36, 14, 106, 12, 33, 22, 46, 23, 47};

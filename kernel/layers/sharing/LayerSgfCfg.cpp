@@ -12,9 +12,6 @@
 #include "kernel/layers/sharing/SgfDefinition.h"
 #include "kernel/objects/ObjectFactory.h"
 
-const QString TLayerSgfCfg::SharingSub = QStringLiteral("Sharing");
-const QString TLayerSgfCfg::SharingsDescription = QStringLiteral("Jednotlivá sdílení");
-
 namespace {
 
 using namespace layercfg;

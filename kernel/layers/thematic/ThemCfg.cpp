@@ -9,8 +9,6 @@
 #include "kernel/forms/cfg/CfgKeyTable.h"
 #include "kernel/forms/cfg/CfgStorage.h"
 
-const QString TLayerThemCfg::SymbolScaleKey = QStringLiteral("SymbolScale");
-
 namespace {
 
 using namespace layercfg;

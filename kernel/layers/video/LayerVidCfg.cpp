@@ -16,9 +16,6 @@
 
 #include <algorithm>
 
-const QString TLayerVidCfg::Caption = QStringLiteral("Videopasport");
-const QString TLayerVidCfg::LayerItem = QStringLiteral("Layer");
-
 namespace {
 
 using namespace layercfg;
