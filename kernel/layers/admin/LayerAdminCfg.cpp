@@ -28,14 +28,7 @@ ILayerMgrPtr layerMgr()
 
 TTextCfg TAdminLayerCfg::Label(double Height, TPaletteColor Color)
 {
-    TTextCfg t;
-    t.FontName = QStringLiteral("Arial");
-    t.Height = TMapSize{Height, muDynamic};
-    t.Justification = TJustification{jhCenter, jvCenter};
-    t.Rotation = srNonZeroAngle;
-    t.Color = Color;
-    t.Opacity = 255;
-    return t;
+    return layercfg::ArialLabel({Height, muDynamic}, {jhCenter, jvCenter}, srNonZeroAngle, Color);
 }
 
 TAdminCfgDef TAdminLayerCfg::OneLevel(TLayerType Layer, const TMapScaleRange& ScaleRange, const TLineCfg& Line,

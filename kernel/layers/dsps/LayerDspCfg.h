@@ -103,6 +103,8 @@ public:
     // The display branch's flags by item (see WDADefine).
     bool WDALoadValue(TWdaActionType ActionType, const IldItemPtr& Item, TWinID WinID);
     void WDASaveValue(TWdaActionType ActionType, const IldItemPtr& Item, TWinID WinID, bool Value);
+    // The switch an item stands for, of drawing or identification.
+    TWindowCheck* ItemSwitch(const IldItem& Item, bool Draw);
 
     // The pages, filled when the user opens them.
     void ConfigurationActivated(ICfgUniFrame& Frame);

@@ -87,6 +87,8 @@ public:
     void ConfigurationDisplayActivated(ICfgAttrListFrame& Frame);
     bool WDALoadValue(TWdaActionType ActionType, const IldItemPtr& Item, TWinID WinID);
     void WDASaveValue(TWdaActionType ActionType, const IldItemPtr& Item, TWinID WinID, bool Value);
+    // The switch an item stands for, of drawing or identification.
+    TWindowCheck* ItemSwitch(const IldItem& Item, bool Draw);
 
 protected:
     TLayerMshCfg() : TSwitchedRecordCfg(ltMsh) {}

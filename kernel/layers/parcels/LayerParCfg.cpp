@@ -176,16 +176,7 @@ const tLayerParCfgRec& TLayerParCfg::ParDefaults()
 
 const TTextCfg& TLayerParCfg::NumAttrDefault()
 {
-    static const TTextCfg d = [] {
-        TTextCfg t;
-        t.FontName = QStringLiteral("Arial");
-        t.Height = TMapSize{2.5, muDynamic};
-        t.Justification = TJustification{jhCenter, jvCenter};
-        t.Rotation = srNonZeroAngle;
-        t.Color = 2;
-        t.Opacity = 255;
-        return t;
-    }();
+    static const TTextCfg d = ArialLabel({2.5, muDynamic}, {jhCenter, jvCenter}, srNonZeroAngle, 2);
     return d;
 }
 
