@@ -5,6 +5,7 @@
 #include "kernel/grffiles/GrfFileCfg.h"
 #include "kernel/layers/AttachedFilesCfg.h"
 #include "kernel/layers/AttachedFilesTree.h"
+#include "kernel/layers/LayerCfgBase.h"
 #include "kernel/base/AnsiText.h"
 #include "kernel/base/GrfIdt.h"
 #include "kernel/ida/IdaRoutines.h"
@@ -165,12 +166,8 @@ void TGrfFilesLayerCfg::setLayerOrder(TWinID WinID, const TWdaOrder& Order,
 
 void TGrfFilesLayerCfg::addLayerControls(ICfgUniFrame& Frame, const TMapScaleRange& DefaultScaleRange)
 {
-    Frame.WindowCheck(0, 0, QStringLiteral("Draw"), QStringLiteral("Kreslení"), QString(), true);
-    Frame.WindowCheck(0, 1, QStringLiteral("Ident"), QStringLiteral("Identifikace"), QString(), true);
-    Frame.ScaleRange(1, 0, QStringLiteral("ScaleRange"), QStringLiteral("Zobrazovat v rozsahu"), QString(),
-                     DefaultScaleRange);
-    Frame.Combo(2, 0, QStringLiteral("RenderQuality"), QStringLiteral("Kvalita kresby"), QString(),
-                {LayerRenderQualityNames[0], LayerRenderQualityNames[1], LayerRenderQualityNames[2]}, 80, 0);
+    layercfg::SwitchAndRangeRows(Frame, true, true, DefaultScaleRange);
+    layercfg::RenderQualityRow(Frame, 2, lrqCommon);
 }
 
 int TGrfFilesLayerCfg::tableIndex(const QString& TableName) const

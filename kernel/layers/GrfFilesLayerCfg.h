@@ -112,6 +112,49 @@ private:
     bool FSecondaryWindows;
 };
 
+// What the configurations of the reference files and of the shared
+// applications' files answer alike about their list of files: the scale
+// range, a file's display configuration, use and read handle (null, false or
+// null for an index outside the list) and each map window's drawing order.
+class ILayerFilesCfg : public virtual ILayerConfig
+{
+public:
+    virtual TMapScaleRange GetScaleRange() const = 0;
+    virtual void SetScaleRange(const TMapScaleRange& Value) = 0;
+    virtual IGrfFileCfgPtr GetFileCfg(int Index) const = 0;
+    virtual bool GetFileUse(int Index) const = 0;
+    // Switching a file on reloads its levels and kinds into its display
+    // configuration.
+    virtual void SetFileUse(int Index, bool Value) = 0;
+    // Every used file once: the window's stored order first, then the rest
+    // in attachment order.
+    virtual TIntegerDynArray GetWindowFileOrder(TWinID WinID) const = 0;
+    virtual void SetWindowFileOrder(TWinID WinID, const TIntegerDynArray& Order) = 0;
+    virtual IGrfFilePtr GetFileReadCache(int Index) const = 0;
+};
+
+// The answers of ILayerFilesCfg (through TIntf, derived from it) out of the
+// file list that TBase (TGrfFilesLayerCfg or a class derived from it) keeps;
+// SetFileUse is each layer's own.
+template <class TIntf, class TBase>
+class TFilesLayerCfgOf : public TBase, public TIntf
+{
+public:
+    TMapScaleRange GetScaleRange() const override { return this->FScaleRange; }
+    void SetScaleRange(const TMapScaleRange& Value) override { this->FScaleRange = Value; }
+    IGrfFileCfgPtr GetFileCfg(int Index) const override { return this->fileCfg(Index); }
+    bool GetFileUse(int Index) const override { return this->fileUse(Index); }
+    TIntegerDynArray GetWindowFileOrder(TWinID WinID) const override { return this->windowFileOrder(WinID); }
+    void SetWindowFileOrder(TWinID WinID, const TIntegerDynArray& Order) override
+    {
+        this->setWindowFileOrder(WinID, Order);
+    }
+    IGrfFilePtr GetFileReadCache(int Index) const override { return this->fileReadCache(Index); }
+
+protected:
+    using TBase::TBase;
+};
+
 // A layer whose files are known by their table names alone (the graphic
 // files, the reference files): the orders of its items in the layer display
 // tree and the file of an item (the nearest "File" at or above it; -1 for

@@ -9,8 +9,10 @@
 #include "kernel/base/WindowChecks.h"
 #include "kernel/display/LayerDisplayItem.h"
 #include "kernel/forms/cfg/CfgFrameIntf.h"
+#include "kernel/forms/cfg/CfgKeyTable.h"
 #include "kernel/forms/cfg/CfgStorage.h"
 #include "kernel/forms/layer/LayerConfig.h"
+#include "kernel/objects/GrfTypes.h"
 
 #include <QString>
 #include <memory>
@@ -44,6 +46,35 @@ inline void RenderQualityRow(ICfgUniFrame& Frame, int Row, TLayerRenderQuality D
 {
     Frame.Combo(Row, 0, RenderQualityKey, QStringLiteral("Kvalita kresby"), QString(),
                 {LayerRenderQualityNames[0], LayerRenderQualityNames[1], LayerRenderQualityNames[2]}, 80, Default);
+}
+
+// The page's first rows: the window switches "Kreslení" and "Identifikace"
+// side by side, then "Zobrazovat v rozsahu".
+inline void SwitchAndRangeRows(ICfgUniFrame& Frame, bool DrawDefault, bool IdentDefault, const TMapScaleRange& Range)
+{
+    Frame.WindowCheck(0, 0, DrawKey, QStringLiteral("Kreslení"), QString(), DrawDefault);
+    Frame.WindowCheck(0, 1, IdentKey, QStringLiteral("Identifikace"), QString(), IdentDefault);
+    Frame.ScaleRange(1, 0, ScaleRangeKey, QStringLiteral("Zobrazovat v rozsahu"), QString(), Range);
+}
+
+// The display tree's answers of a configuration whose items stand for
+// window switches: Switch gives an item's switch of drawing (its second
+// argument true) or of identification, null for an item without one.
+template <class TSwitchOf>
+bool LoadItemSwitch(TWdaActionType ActionType, const IldItemPtr& Item, TWinID WinID, TSwitchOf&& Switch)
+{
+    if (!Item || (ActionType != atDraw && ActionType != atIdent))
+        return false;
+    const TWindowCheck* check = Switch(*Item, ActionType == atDraw);
+    return check && WindowChecked(*check, WinID);
+}
+template <class TSwitchOf>
+void SaveItemSwitch(TWdaActionType ActionType, const IldItemPtr& Item, TWinID WinID, bool Value, TSwitchOf&& Switch)
+{
+    if (!Item || (ActionType != atDraw && ActionType != atIdent))
+        return;
+    if (TWindowCheck* check = Switch(*Item, ActionType == atDraw))
+        SetWindowChecked(*check, WinID, Value);
 }
 
 // Makes Item the layer's item of the display tree: bold, movable, opening
@@ -94,6 +125,23 @@ void RegisterPage(TSelf& Self, ICfgReg& Cfg, const QString& Section, const QStri
                       Caption);
 }
 
+// The layers' opaque Arial label of Height, placed by Justification, turned
+// by Rotation, in Color and moved by MoveX, MoveY.
+inline TTextCfg ArialLabel(TMapSize Height, TJustification Justification, TSymbolRotation Rotation,
+                           TPaletteColor Color, double MoveX = 0, double MoveY = 0)
+{
+    TTextCfg t;
+    t.FontName = QStringLiteral("Arial");
+    t.Height = Height;
+    t.Justification = Justification;
+    t.Rotation = Rotation;
+    t.MoveY = MoveY;
+    t.MoveX = MoveX;
+    t.Color = Color;
+    t.Opacity = 255;
+    return t;
+}
+
 } // namespace layercfg
 
 // A configuration whose "Draw" and "Ident" switches of the map windows sit
@@ -141,4 +189,22 @@ protected:
     using TRecordLayerCfg<TRec, TSwitchedLayerCfg>::TRecordLayerCfg;
     TWindowCheck& DrawSwitches() override { return this->FCfg.Draw; }
     TWindowCheck& IdentSwitches() override { return this->FCfg.Ident; }
+
+    // For a record with a scale range too: it, the render quality and the
+    // switches under Section in this order, read with Defaults for what is
+    // missing or out of range.
+    void ReadRangeAndSwitches(const IMapCfgStorage& Cfg, const QString& Section, const TRec& Defaults)
+    {
+        this->FCfg.ScaleRange = Cfg.ReadMapScaleRange(Section, layercfg::ScaleRangeKey, Defaults.ScaleRange);
+        this->FCfg.RenderQuality = layercfg::ReadRenderQuality(Cfg, Section, Defaults.RenderQuality);
+        this->FCfg.Draw = CfgKeyTable::Read(Cfg, Section, layercfg::DrawKey, Defaults.Draw);
+        this->FCfg.Ident = CfgKeyTable::Read(Cfg, Section, layercfg::IdentKey, Defaults.Ident);
+    }
+    void WriteRangeAndSwitches(IMapCfgStorage& Cfg, const QString& Section) const
+    {
+        Cfg.WriteMapScaleRange(Section, layercfg::ScaleRangeKey, this->FCfg.ScaleRange);
+        Cfg.WriteByte(Section, layercfg::RenderQualityKey, uint8_t(this->FCfg.RenderQuality));
+        CfgKeyTable::Write(Cfg, Section, layercfg::DrawKey, this->FCfg.Draw);
+        CfgKeyTable::Write(Cfg, Section, layercfg::IdentKey, this->FCfg.Ident);
+    }
 };

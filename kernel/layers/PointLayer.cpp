@@ -14,12 +14,6 @@
 #include <algorithm>
 #include <cmath>
 
-const QString TPointLayer::SessionName = QStringLiteral("applic");
-const QString TPointLayer::CadasterStamp = QStringLiteral("Cadaster");
-const QString TPointLayer::StreetNetStamp = QStringLiteral("StreetNet");
-const QString TPointLayer::CadasterProgress = QStringLiteral("Aktualizace názvů katastrů");
-const QString TPointLayer::StreetProgress = QStringLiteral("Aktualizace názvů ulic");
-
 namespace {
 
 // A distance below this counts as none.

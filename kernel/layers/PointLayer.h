@@ -17,14 +17,14 @@ class IObjTextCfg;
 class TPointLayer : public TLayerComm
 {
 public:
-    static const QString SessionName;      // "applic"
+    static inline const QString SessionName = QStringLiteral("applic");
     // The stamps under which the layer's table keeps the data info of the
     // cadastre and of the street network its names come from, and the
     // captions of the reads that bring the names in step.
-    static const QString CadasterStamp;    // "Cadaster"
-    static const QString StreetNetStamp;   // "StreetNet"
-    static const QString CadasterProgress; // "Aktualizace názvů katastrů"
-    static const QString StreetProgress;   // "Aktualizace názvů ulic"
+    static inline const QString CadasterStamp = QStringLiteral("Cadaster");
+    static inline const QString StreetNetStamp = QStringLiteral("StreetNet");
+    static inline const QString CadasterProgress = QStringLiteral("Aktualizace názvů katastrů");
+    static inline const QString StreetProgress = QStringLiteral("Aktualizace názvů ulic");
     static constexpr uint8_t PointKind = 8;
     static constexpr uint8_t TextKind = 5;
 

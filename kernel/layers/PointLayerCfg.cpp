@@ -32,14 +32,7 @@ void TPointLayerCfg::FillDefaults(TPointLayerDefaults& Defaults, TPaletteColor C
     c.Symbol.Height = TMapSize{3.0, muDynamic};
     c.Symbol.Color = Color;
     c.Symbol.Opacity = 255;
-    c.Label.FontName = QStringLiteral("Arial");
-    c.Label.Height = TMapSize{3.0, muDynamic};
-    c.Label.Justification = TJustification{jhCenter, jvTop};
-    c.Label.Rotation = srNonZeroAngle;
-    c.Label.MoveY = 0.0;
-    c.Label.MoveX = 1.0;
-    c.Label.Color = Color;
-    c.Label.Opacity = 255;
+    c.Label = ArialLabel({3.0, muDynamic}, {jhCenter, jvTop}, srNonZeroAngle, Color, 1.0);
     c.RenderQuality = lrqCommon;
 }
 

@@ -29,14 +29,6 @@
 #include <QToolBar>
 #include <QToolButton>
 
-const QString TAdrIdentFrame::ClassName = QStringLiteral("TAdrIdentFrame");
-const QString TfrmFindAdr::NoLayerCadText = QStringLiteral("Vrstva katastrů není k dispozici");
-const QString TfrmFindAdr::NoLayerStreetText = QStringLiteral("Vrstva uliční sítě není k dispozici");
-const QString TfrmFindAdr::NoNumberText = QStringLiteral("Není zadáno číslo popisné ani orientační");
-const QString TfrmFindAdr::ManyText = QStringLiteral("Zadané podmínce vyhovuje více adres (%d)");
-const QString TfrmBrAdr::BrowserName = QStringLiteral("ADR");
-const QString TfrmBrAdr::Caption = QStringLiteral("Adresní body");
-
 namespace {
 
 ILayerMgrPtr Layers()

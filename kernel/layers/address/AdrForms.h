@@ -26,7 +26,7 @@ class TAdrIdentFrame : public TIdentFrame
 
 public:
     explicit TAdrIdentFrame(QWidget* Owner = nullptr);
-    static const QString ClassName; // "TAdrIdentFrame"
+    static inline const QString ClassName = QStringLiteral("TAdrIdentFrame");
 
     void Update(const std::shared_ptr<IMapObject>& MapObject) override;
 
@@ -54,10 +54,10 @@ public:
     // True when the user confirmed and an address was found: the first.
     static bool Execute(TAddressRec& Rec);
 
-    static const QString NoLayerCadText;     // "Vrstva katastrů není k dispozici"
-    static const QString NoLayerStreetText;  // "Vrstva uliční sítě není k dispozici"
-    static const QString NoNumberText;       // "Není zadáno číslo popisné ani orientační"
-    static const QString ManyText;           // "Zadané podmínce vyhovuje více adres (%d)"
+    static inline const QString NoLayerCadText = QStringLiteral("Vrstva katastrů není k dispozici");
+    static inline const QString NoLayerStreetText = QStringLiteral("Vrstva uliční sítě není k dispozici");
+    static inline const QString NoNumberText = QStringLiteral("Není zadáno číslo popisné ani orientační");
+    static inline const QString ManyText = QStringLiteral("Zadané podmínce vyhovuje více adres (%d)");
 
     void CadButtonClick();
     void StreetButtonClick();
@@ -93,8 +93,8 @@ class TfrmBrAdr : public TBrowserDlg
 public:
     explicit TfrmBrAdr(QWidget* Owner = nullptr);
 
-    static const QString BrowserName; // "ADR"
-    static const QString Caption;     // "Adresní body"
+    static inline const QString BrowserName = QStringLiteral("ADR");
+    static inline const QString Caption = QStringLiteral("Adresní body");
     // The text colours of the columns, as ARGB.
     static const std::array<uint32_t, 15> ColumnColors;
     // The font colour of an ARGB value: the alpha byte dropped, red and blue

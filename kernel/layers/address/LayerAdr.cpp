@@ -38,12 +38,6 @@
 #include <algorithm>
 #include <cmath>
 
-const QString TLayerAdr::PileTableName = QStringLiteral("Address_Pile");
-const QString TLayerAdr::DefTableName = QStringLiteral("Address_Def");
-const QString TLayerAdr::IdentFrameClass = QStringLiteral("TAdrIdentFrame");
-const QString TLayerAdr::ConnectToolBarClass = QStringLiteral("TTBAdrConnect");
-const QString TLayerAdr::ConnectModeClass = QStringLiteral("TOMAdrConnect");
-
 namespace {
 
 ILayerMgrPtr Layers()

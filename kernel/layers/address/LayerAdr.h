@@ -26,11 +26,11 @@ public:
     TLayerAdr();
     ~TLayerAdr() override;
 
-    static const QString PileTableName;   // "Address_Pile"
-    static const QString DefTableName;    // "Address_Def"
-    static const QString IdentFrameClass; // "TAdrIdentFrame"
-    static const QString ConnectToolBarClass; // "TTBAdrConnect"
-    static const QString ConnectModeClass;    // "TOMAdrConnect"
+    static inline const QString PileTableName = QStringLiteral("Address_Pile");
+    static inline const QString DefTableName = QStringLiteral("Address_Def");
+    static inline const QString IdentFrameClass = QStringLiteral("TAdrIdentFrame");
+    static inline const QString ConnectToolBarClass = QStringLiteral("TTBAdrConnect");
+    static inline const QString ConnectModeClass = QStringLiteral("TOMAdrConnect");
     static constexpr uint16_t AddressLevel = 70;
 
     // The database the application names for address points.

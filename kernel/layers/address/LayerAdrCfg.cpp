@@ -4,8 +4,6 @@
 #include "kernel/base/services/LayerMgr.h"
 #include "kernel/forms/cfg/CfgFrameIntf.h"
 
-const QString TLayerAdrCfg::MissingPileText = QStringLiteral("Address_Pile: soubor nenalezen");
-
 namespace {
 
 const QString DisplayFormatKey = QStringLiteral("DisplayFormat");

@@ -21,7 +21,7 @@ public:
     static std::shared_ptr<TLayerAdrCfg> Create() { return TLayerConfig::Create<TLayerAdrCfg>(); }
     static const TLayerAdrDefaults& Defaults();
     // The tree's line when the pile is missing.
-    static const QString MissingPileText; // "Address_Pile: soubor nenalezen"
+    static inline const QString MissingPileText = QStringLiteral("Address_Pile: soubor nenalezen");
 
     // ---- ILayerAdrCfg -----------------------------------------------------
     bool GetNumberDraw(TWinID WinID) const override { return LabelDrawn(WinID); }

@@ -20,12 +20,6 @@
 #include "kernel/objects/GrfObject.h"
 #include "kernel/objects/ObjPoint.h"
 
-const QString TOMAdrConnect::ClassName = QStringLiteral("TOMAdrConnect");
-const QString TOMAdrConnect::BreakQuestionKey = QStringLiteral("Tvorba/editace\\Přerušení přesměrování adresy");
-const QString TOMAdrConnect::BreakQuestionText = QStringLiteral("Přerušit přesměrování adresy?");
-const QString TOMAdrConnect::CursorName = QStringLiteral("CUR_CROSSCONNECT");
-const QString TOMAdrConnect::HintText = QStringLiteral("Připojit k adrese");
-
 namespace {
 
 const TPointConnectTexts& Texts()

@@ -29,12 +29,12 @@ class ILayerAdr;
 class TOMAdrConnect : public TPointConnectMode<int32_t>, public IOMAdrConnect
 {
 public:
-    static const QString ClassName;
+    static inline const QString ClassName = QStringLiteral("TOMAdrConnect");
     // The optional question before the mode ends with a changed address.
-    static const QString BreakQuestionKey;
-    static const QString BreakQuestionText;
-    static const QString CursorName;
-    static const QString HintText;
+    static inline const QString BreakQuestionKey = QStringLiteral("Tvorba/editace\\Přerušení přesměrování adresy");
+    static inline const QString BreakQuestionText = QStringLiteral("Přerušit přesměrování adresy?");
+    static inline const QString CursorName = QStringLiteral("CUR_CROSSCONNECT");
+    static inline const QString HintText = QStringLiteral("Připojit k adrese");
 
     TOMAdrConnect(TOperatingModeType ModeType, TDBAction Action);
 

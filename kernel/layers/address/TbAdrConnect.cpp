@@ -18,9 +18,6 @@
 #include <QLineEdit>
 #include <QToolBar>
 
-const QString TTBAdrConnect::Caption = QStringLiteral("Připojení adresy");
-const QString TTBAdrConnect::Category = QStringLiteral("Režimy\\Připojení adresy");
-
 namespace {
 
 ILayerMgrPtr Layers()
@@ -30,25 +27,20 @@ ILayerMgrPtr Layers()
 
 } // namespace
 
-TTBAdrConnect::TTBAdrConnect(QWidget* Owner) : TConnectModeBar(Owner, Caption, Image, omAdrConnect)
+TTBAdrConnect::TTBAdrConnect(QWidget* Owner) : TPointConnectBar(Owner, Caption, Image, omAdrConnect, dbaAdrConnect)
 {
     QToolBar* bar = ToolBar();
-    AdrConnectBtn = NewItem(this, "AdrConnectBtn", QStringLiteral("Změna adresy"),
-                            QStringLiteral("Připojit k jiné adrese"), -1);
-    TriggersConnect(AdrConnectBtn);
+    const QString connectCaption = QStringLiteral("Změna adresy");
+    const QString connectHint = QStringLiteral("Připojit k jiné adrese");
+    AdrConnectBtn = NewItem(this, "AdrConnectBtn", connectCaption, connectHint, -1);
+    MakeConnectButton(AdrConnectBtn, connectCaption, connectHint);
     A_AdrSelect = NewItem(TBActions, "A_AdrSelect", QStringLiteral("Vyhledat adresu"),
                           QStringLiteral("Vyhledat adresu v seznamu"), -1);
     A_AdrSelect->setProperty("Category", Category);
     connect(A_AdrSelect, &QAction::triggered, this, [this] { A_AdrSelectExecute(); });
-    ClearBtn = NewItem(this, "ClearBtn", QStringLiteral("Vymazat připojení k úseku"),
-                       QStringLiteral("Vymazat připojení k adrese"), -1);
-    AcceptBtn = NewItem(this, "AcceptBtn", QStringLiteral("Potvrzení úseku"), QStringLiteral("Potvrzení adresy"), -1);
-    AcceptBtn->setShortcut(QKeySequence(Qt::Key_Return));
-    AcceptBtn->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    CancelBtn = NewItem(this, "CancelBtn", QStringLiteral("Zrušit"), QStringLiteral("Zrušit režim připojení k adrese"),
-                        -1);
-    // The kernel's commands do the work: clear the mode, accept it, end it.
-    FCommands.Connect(this, ClearBtn, AcceptBtn, CancelBtn);
+    MakeModeItems({QStringLiteral("Vymazat připojení k úseku"), QStringLiteral("Vymazat připojení k adrese"), -1},
+                  {QStringLiteral("Potvrzení úseku"), QStringLiteral("Potvrzení adresy"), -1},
+                  {QStringLiteral("Zrušit"), QStringLiteral("Zrušit režim připojení k adrese"), -1});
 
     TBXLabelItem3 = NewLabel(bar, "TBXLabelItem3", QStringLiteral(" Katastr"));
     CadasterEdi = NewEdit(bar, "CadasterEdi", 120);
@@ -64,25 +56,7 @@ TTBAdrConnect::TTBAdrConnect(QWidget* Owner) : TConnectModeBar(Owner, Caption, I
     for (QWidget* control : QList<QWidget*>{TBXLabelItem3, CadasterEdi, GIDLab, DescriptiveNumberEdi, StreetLab,
                                             StreetEdi, DotLab, OrientationNumberEdi})
         bar->addWidget(control);
-    bar->addSeparator()->setObjectName(QStringLiteral("TBXSeparatorItem2"));
-    // The list button is the select action itself.
-    LapMnu = A_AdrSelect;
-    bar->addAction(LapMnu);
-    bar->addAction(ClearBtn);
-    bar->addSeparator()->setObjectName(QStringLiteral("TBSeparatorItem3"));
-    bar->addAction(AcceptBtn);
-    bar->addAction(CancelBtn);
-}
-
-void TTBAdrConnect::Activate()
-{
-    TConnectModeBar::Activate();
-    FConnect = BindAppAction(AdrConnectBtn, DbActionName(dbaAdrConnect), QStringLiteral("Změna adresy"),
-                             QStringLiteral("Připojit k jiné adrese"));
-    FCommands.Bind();
-    SetItemHint(AcceptBtn, QStringLiteral("Potvrzení adresy"));
-    SetItemHint(CancelBtn, QStringLiteral("Zrušit režim připojení k adrese"));
-    SetItemHint(ClearBtn, QStringLiteral("Vymazat připojení k adrese"));
+    AddModeItems(A_AdrSelect);
 }
 
 std::shared_ptr<TOMAdrConnect> TTBAdrConnect::Running()
@@ -116,22 +90,12 @@ void TTBAdrConnect::ShowAddress(int32_t AddressId)
                                       : QString());
 }
 
-void TTBAdrConnect::UpdateControls()
+void TTBAdrConnect::ShowMode(bool Editing)
 {
-    TConnectModeBar::UpdateControls();
-    QToolBar* bar = ToolBar();
-    bar->setUpdatesEnabled(false);
-    HideUnlessOffered(dbaAdrConnect);
-    const bool active = ModeOnTop(omAdrConnect);
-    FCommands.Enable(active);
-    FollowConnect(AdrConnectBtn);
-    const bool editing = active && !IsAppState(asProcess);
-    A_AdrSelect->setEnabled(editing);
     for (QLineEdit* edit : {CadasterEdi, DescriptiveNumberEdi, StreetEdi, OrientationNumberEdi})
-        edit->setEnabled(editing);
+        edit->setEnabled(Editing);
     const std::shared_ptr<TOMAdrConnect> mode = Running();
     ShowAddress(mode ? mode->GetAddressId() : 0);
-    bar->setUpdatesEnabled(true);
 }
 
 void TTBAdrConnect::A_AdrSelectExecute()

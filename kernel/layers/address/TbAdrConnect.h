@@ -7,8 +7,7 @@
 // commands. It keeps no state of its own: everything is read from the
 // running mode. Hidden while the application offers no address connection.
 // Main thread only.
-#include "kernel/layers/ConnectModeParts.h"
-#include "kernel/modes/EditToolBars.h"
+#include "kernel/layers/PointConnectBar.h"
 
 #include <memory>
 
@@ -17,7 +16,7 @@ class QLabel;
 class QLineEdit;
 class TOMAdrConnect;
 
-class TTBAdrConnect : public TConnectModeBar
+class TTBAdrConnect : public TPointConnectBar
 {
     Q_OBJECT
 
@@ -25,8 +24,8 @@ public:
     explicit TTBAdrConnect(QWidget* Owner);
 
     static constexpr int Image = 363;
-    static const QString Caption;
-    static const QString Category;
+    static inline const QString Caption = QStringLiteral("Připojení adresy");
+    static inline const QString Category = QStringLiteral("Režimy\\Připojení adresy");
 
     QAction* AdrConnectBtn = nullptr;
     QLabel* TBXLabelItem3 = nullptr;
@@ -37,26 +36,20 @@ public:
     QLineEdit* StreetEdi = nullptr;
     QLabel* DotLab = nullptr;
     QLineEdit* OrientationNumberEdi = nullptr;
-    QAction* LapMnu = nullptr;
     QAction* A_AdrSelect = nullptr;
-    QAction* ClearBtn = nullptr;
-    QAction* AcceptBtn = nullptr;
-    QAction* CancelBtn = nullptr;
-
-    void Activate() override;
-    void UpdateControls() override;
 
     // The address list positioned on the mode's address; a chosen address
     // becomes the mode's.
     void A_AdrSelectExecute();
+
+protected:
+    void ShowMode(bool Editing) override;
 
 private:
     // The address connect mode when it runs.
     static std::shared_ptr<TOMAdrConnect> Running();
     // Shows the address of that number (empty edits for none).
     void ShowAddress(int32_t AddressId);
-
-    TModeCommandItems FCommands;
 };
 
 // Registers the tool bar's class by its name, as the address layer's

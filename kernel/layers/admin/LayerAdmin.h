@@ -350,7 +350,7 @@ class TLayerVlg : public TLayerAdminTable<TVlgFile, ILayerVlg>
 public:
     TLayerVlg();
     static const TAdminLayerDef& Definition();
-    static const QString EcSuffix; // " s RP"
+    static inline const QString EcSuffix = QStringLiteral(" s RP");
 
     ILayerConfigPtr CreateLayerConfig() override { return TLayerVlgCfg::Create(); }
     std::shared_ptr<ILayerVlgCfg> GetCfg() override { return std::dynamic_pointer_cast<ILayerVlgCfg>(Cfg()); }

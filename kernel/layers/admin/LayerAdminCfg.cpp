@@ -7,8 +7,6 @@
 #include "kernel/layers/LayerCfgBase.h"
 #include "kernel/layers/admin/AdminTables.h"
 
-const QString TAdminLayerCfg::LayerItem = QStringLiteral("Layer");
-
 namespace {
 
 using namespace layercfg;
@@ -30,14 +28,7 @@ ILayerMgrPtr layerMgr()
 
 TTextCfg TAdminLayerCfg::Label(double Height, TPaletteColor Color)
 {
-    TTextCfg t;
-    t.FontName = QStringLiteral("Arial");
-    t.Height = TMapSize{Height, muDynamic};
-    t.Justification = TJustification{jhCenter, jvCenter};
-    t.Rotation = srNonZeroAngle;
-    t.Color = Color;
-    t.Opacity = 255;
-    return t;
+    return layercfg::ArialLabel({Height, muDynamic}, {jhCenter, jvCenter}, srNonZeroAngle, Color);
 }
 
 TAdminCfgDef TAdminLayerCfg::OneLevel(TLayerType Layer, const TMapScaleRange& ScaleRange, const TLineCfg& Line,

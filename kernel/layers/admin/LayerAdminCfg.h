@@ -25,23 +25,27 @@ class ICfgUniFrame;
 // the browser: always its own area, or the extended-powers area.
 enum TLocalizationMode : uint8_t { lmVillage, lmAuto };
 
-class ILayerRegCfg : public virtual ILayerConfig
+// What the configuration of an area layer of one level answers (the
+// regions, the townships, the cadastral areas and the city districts): its
+// scale range, its boundary look and whether its boundaries and labels draw.
+class ILayerAreaLevelCfg : public virtual ILayerConfig
 {
 public:
     virtual TMapScaleRange GetScaleRange() = 0;
     virtual IObjLineCfgPtr GetDisplay() = 0;
-    virtual IObjTextCfgPtr GetLabel() = 0;
     virtual bool GetBorderDraw(TWinID WinID) = 0;
     virtual bool GetLabelDraw(TWinID WinID) = 0;
 };
 
-class ILayerTwsCfg : public virtual ILayerConfig
+class ILayerRegCfg : public virtual ILayerAreaLevelCfg
 {
 public:
-    virtual TMapScaleRange GetScaleRange() = 0;
-    virtual bool GetBorderDraw(TWinID WinID) = 0;
-    virtual bool GetLabelDraw(TWinID WinID) = 0;
-    virtual IObjLineCfgPtr GetDisplay() = 0;
+    virtual IObjTextCfgPtr GetLabel() = 0;
+};
+
+class ILayerTwsCfg : public virtual ILayerAreaLevelCfg
+{
+public:
     virtual IObjTextCfgPtr GetLabel() = 0;
 };
 
@@ -131,7 +135,7 @@ struct TAdminCfgDef
 class TAdminLayerCfg : public TLayerConfig, public std::enable_shared_from_this<TAdminLayerCfg>
 {
 public:
-    static const QString LayerItem; // "Layer"
+    static inline const QString LayerItem = QStringLiteral("Layer");
     // A layer of one level: the checks "Draw", "BorderDraw", "LabelDraw" and
     // "Ident", one line look "Display" and one label look "Label", the tree
     // items "Border" and "Label". PileExists says whether the manager's

@@ -288,8 +288,6 @@ TIntersections TLayerTws::LineIntersection(const TLines& Lines)
 
 // ---------------------------------------------------------------- municipalities
 
-const QString TLayerVlg::EcSuffix = QStringLiteral(" s RP");
-
 const TAdminLayerDef& TLayerVlg::Definition()
 {
     static const TAdminLayerDef d{ltVlg, VillagePileTable, VillageObjTable, VillageTable,

@@ -7,25 +7,17 @@
 // layer and the colour of their looks.
 #include "kernel/layers/admin/LayerAdminCfg.h"
 
-class ILayerCadCfg : public virtual ILayerConfig
+class ILayerCadCfg : public virtual ILayerAreaLevelCfg
 {
 public:
-    virtual TMapScaleRange GetScaleRange() = 0;
-    virtual IObjLineCfgPtr GetDisplay() = 0;
     virtual IObjTextCfgPtr GetLabelDisplay() = 0;
-    virtual bool GetBorderDraw(TWinID WinID) = 0;
-    virtual bool GetLabelDraw(TWinID WinID) = 0;
 };
 
-class ILayerDstCfg : public virtual ILayerConfig
+class ILayerDstCfg : public virtual ILayerAreaLevelCfg
 {
 public:
-    virtual TMapScaleRange GetScaleRange() = 0;
     virtual void SetScaleRange(const TMapScaleRange& Value) = 0;
-    virtual IObjLineCfgPtr GetDisplay() = 0;
     virtual IObjTextCfgPtr GetLabelDisplay() = 0;
-    virtual bool GetBorderDraw(TWinID WinID) = 0;
-    virtual bool GetLabelDraw(TWinID WinID) = 0;
 };
 
 // The check indexes of both (TAdminLayerCfg::OneLevel).

@@ -28,13 +28,6 @@
 
 using namespace dspstables;
 
-const QString TfrmBrDsps::ListCaption = QStringLiteral("Seznam akcí DSPS");
-const QString TfrmBrDsps::SelectCaption = QStringLiteral("Vyhledat akci DSPS");
-const QString TfrmBrDsps::BrowserName = QStringLiteral("DspsAction");
-const QString TfrmBrDsps::MsgWriteFailed = QStringLiteral("Chyba uložení záznamu akce Dsps !");
-const QString TfrmBrDsps::MsgCleanupQuestion =
-    QStringLiteral("Smazání elementů je nevratné.<BR>Chcete skutečně pokračovat?");
-
 namespace {
 
 enum TSetAll { saAll, saInvert, saNone };

@@ -22,11 +22,12 @@ class TfrmBrDsps : public TBrowserDlg
 
 public:
     static constexpr const char* ClassName = "TfrmBrDsps";
-    static const QString ListCaption;   // "Seznam akcí DSPS"
-    static const QString SelectCaption; // "Vyhledat akci DSPS"
-    static const QString BrowserName;   // "DspsAction"
-    static const QString MsgWriteFailed; // "Chyba uložení záznamu akce Dsps !"
-    static const QString MsgCleanupQuestion; // "Smazání elementů je nevratné.<BR>Chcete skutečně pokračovat?"
+    static inline const QString ListCaption = QStringLiteral("Seznam akcí DSPS");
+    static inline const QString SelectCaption = QStringLiteral("Vyhledat akci DSPS");
+    static inline const QString BrowserName = QStringLiteral("DspsAction");
+    static inline const QString MsgWriteFailed = QStringLiteral("Chyba uložení záznamu akce Dsps !");
+    static inline const QString MsgCleanupQuestion =
+        QStringLiteral("Smazání elementů je nevratné.<BR>Chcete skutečně pokračovat?");
     // The limit of elements found for "Vyhledat akci".
     static constexpr uint16_t FindLimit = 2000;
     static constexpr int ImageDocuments = 137;

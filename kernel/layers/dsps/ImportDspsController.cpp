@@ -31,18 +31,6 @@
 
 using namespace dspstables;
 
-const QString TImportDSPSController::MsgPileCaption = QStringLiteral("Akce DSPS - kresba");
-const QString TImportDSPSController::ImportCaption = QStringLiteral("Import akce DSPS");
-const QString TImportDSPSController::ReadCaption = QStringLiteral("Čtení entit:  ");
-const QString TImportDSPSController::MsgOutOfExtreme = QStringLiteral(" objektů mimo extrémní výřez");
-const QString TImportDSPSController::MsgOutOfWork = QStringLiteral(" objektů mimo pracovní výřez");
-const QString TImportDSPSController::MsgNothingImported =
-    QStringLiteral("Soubory neobsahují žádný grafický objekt - akce nebyla importována");
-const QString TImportDSPSController::MsgRecordWriteFailed = QStringLiteral("Chyba při zápisu akce DSPS");
-const QString TImportDSPSController::MsgElementNotWritten =
-    QStringLiteral("Element %s souboru %s se nepodařilo zapsat: %s");
-const QString TImportDSPSController::MsgClaimFailed =
-    QStringLiteral("Tabulka akcí DSPS nepřidělila číslo nové akce: %s");
 const TMapRectF TImportDSPSController::ExtremeRect{TMapCoordF(140000, 900000), TMapCoordF(940000, 1400000), 0};
 
 namespace {

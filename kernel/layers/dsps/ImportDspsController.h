@@ -40,15 +40,20 @@ public:
 class TImportDSPSController : public TImportDGNController, public virtual IImportDSPSController
 {
 public:
-    static const QString MsgPileCaption;      // "Akce DSPS - kresba"
-    static const QString ImportCaption;       // "Import akce DSPS"
-    static const QString ReadCaption;         // "Čtení entit:  "
-    static const QString MsgOutOfExtreme;     // " objektů mimo extrémní výřez"
-    static const QString MsgOutOfWork;        // " objektů mimo pracovní výřez"
-    static const QString MsgNothingImported;  // "Soubory neobsahují žádný grafický objekt - akce nebyla importována"
-    static const QString MsgRecordWriteFailed; // "Chyba při zápisu akce DSPS"
-    static const QString MsgElementNotWritten; // the element, its file and the pile's error
-    static const QString MsgClaimFailed;      // the action table refused a new number
+    static inline const QString MsgPileCaption = QStringLiteral("Akce DSPS - kresba");
+    static inline const QString ImportCaption = QStringLiteral("Import akce DSPS");
+    static inline const QString ReadCaption = QStringLiteral("Čtení entit:  ");
+    static inline const QString MsgOutOfExtreme = QStringLiteral(" objektů mimo extrémní výřez");
+    static inline const QString MsgOutOfWork = QStringLiteral(" objektů mimo pracovní výřez");
+    static inline const QString MsgNothingImported =
+        QStringLiteral("Soubory neobsahují žádný grafický objekt - akce nebyla importována");
+    static inline const QString MsgRecordWriteFailed = QStringLiteral("Chyba při zápisu akce DSPS");
+    // The element, its file and the pile's error.
+    static inline const QString MsgElementNotWritten =
+        QStringLiteral("Element %s souboru %s se nepodařilo zapsat: %s");
+    // The action table refused a new number.
+    static inline const QString MsgClaimFailed =
+        QStringLiteral("Tabulka akcí DSPS nepřidělila číslo nové akce: %s");
     // The national grid's extreme window in metres.
     static const TMapRectF ExtremeRect;
 

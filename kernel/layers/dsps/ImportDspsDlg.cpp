@@ -24,17 +24,6 @@
 #include <QMenu>
 #include <QVBoxLayout>
 
-const QString TfrmImportDSPS::Caption = QStringLiteral("Nová akce DSPS");
-const QString TfrmImportDSPS::AkceCaption = QStringLiteral("Evidenční číslo akce :");
-const QString TfrmImportDSPS::AutoEcSuffix = QStringLiteral(" (bude automaticky doplněno dle čísla akce)");
-const QString TfrmImportDSPS::FolderCaption = QStringLiteral("Cesta zdrojových souborů DGN");
-const QString TfrmImportDSPS::MsgBadFolder = QStringLiteral("Neplatná cesta zdrojových souborů !");
-const QString TfrmImportDSPS::MsgNoFile = QStringLiteral("Nebyl vybrán soubor !");
-const QString TfrmImportDSPS::MsgBadEc = QStringLiteral("Neplatné evidenční číslo akce !");
-const QString TfrmImportDSPS::MsgEcExists = QStringLiteral("Zadané evidenční číslo akce již existuje !");
-const QString TfrmImportDSPS::AgainQuestionId = QStringLiteral("Akce DSPS\\Provádět následně import další akce");
-const QString TfrmImportDSPS::AgainQuestion = QStringLiteral("Import další akce ?");
-
 namespace {
 
 const QString msgUnexpected = QStringLiteral("<B>Neočekávaná chyba v modulu %s!</B><BR>Zpráva : %s");

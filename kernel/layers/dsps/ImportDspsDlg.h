@@ -24,16 +24,16 @@ class TfrmImportDSPS : public TfrmImportFromDGN
 
 public:
     static constexpr const char* ClassName = "TfrmImportDSPS";
-    static const QString Caption;          // "Nová akce DSPS"
-    static const QString AkceCaption;      // "Evidenční číslo akce :"
-    static const QString AutoEcSuffix;     // " (bude automaticky doplněno dle čísla akce)"
-    static const QString FolderCaption;    // "Cesta zdrojových souborů DGN"
-    static const QString MsgBadFolder;     // "Neplatná cesta zdrojových souborů !"
-    static const QString MsgNoFile;        // "Nebyl vybrán soubor !"
-    static const QString MsgBadEc;         // "Neplatné evidenční číslo akce !"
-    static const QString MsgEcExists;      // "Zadané evidenční číslo akce již existuje !"
-    static const QString AgainQuestionId;  // "Akce DSPS\Provádět následně import další akce"
-    static const QString AgainQuestion;    // "Import další akce ?"
+    static inline const QString Caption = QStringLiteral("Nová akce DSPS");
+    static inline const QString AkceCaption = QStringLiteral("Evidenční číslo akce :");
+    static inline const QString AutoEcSuffix = QStringLiteral(" (bude automaticky doplněno dle čísla akce)");
+    static inline const QString FolderCaption = QStringLiteral("Cesta zdrojových souborů DGN");
+    static inline const QString MsgBadFolder = QStringLiteral("Neplatná cesta zdrojových souborů !");
+    static inline const QString MsgNoFile = QStringLiteral("Nebyl vybrán soubor !");
+    static inline const QString MsgBadEc = QStringLiteral("Neplatné evidenční číslo akce !");
+    static inline const QString MsgEcExists = QStringLiteral("Zadané evidenční číslo akce již existuje !");
+    static inline const QString AgainQuestionId = QStringLiteral("Akce DSPS\\Provádět následně import další akce");
+    static inline const QString AgainQuestion = QStringLiteral("Import další akce ?");
     static constexpr int MaxShiftLev = 192;
 
     explicit TfrmImportDSPS(QWidget* Owner = nullptr);

@@ -16,9 +16,6 @@
 
 using namespace dspstables;
 
-const QString TLayerDsp::IdentFrameClass = QStringLiteral("TDspIdentFrame");
-const QString TLayerDsp::ActionsClass = QStringLiteral("TLayerDspActions");
-
 namespace {
 
 // The pile is reached through this session of the database manager.

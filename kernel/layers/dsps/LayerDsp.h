@@ -37,8 +37,8 @@ public:
     ~TLayerDsp() override;
 
     // The class names the activation runs.
-    static const QString IdentFrameClass; // "TDspIdentFrame"
-    static const QString ActionsClass;    // "TLayerDspActions"
+    static inline const QString IdentFrameClass = QStringLiteral("TDspIdentFrame");
+    static inline const QString ActionsClass = QStringLiteral("TLayerDspActions");
 
     void Activate() override;
     void Deactivate() override;

@@ -18,9 +18,6 @@
 #include <QApplication>
 #include <QCursor>
 
-const QString TLayerDspActions::ClassName = QStringLiteral("TLayerDspActions");
-const QString TLayerDspActions::ActionListClass = QStringLiteral("TfrmBrDsps");
-
 namespace {
 
 // At most this many elements of one action are collected for the map.

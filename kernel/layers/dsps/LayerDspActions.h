@@ -14,9 +14,9 @@ class TLayerDspActions : public TMapActionModule
 public:
     explicit TLayerDspActions(QObject* Owner = nullptr);
 
-    static const QString ClassName; // "TLayerDspActions"
+    static inline const QString ClassName = QStringLiteral("TLayerDspActions");
     // The action list; the list and the search are disabled without it.
-    static const QString ActionListClass; // "TfrmBrDsps"
+    static inline const QString ActionListClass = QStringLiteral("TfrmBrDsps");
     // The rights of the DSPS actions, "Tools\Dsp\Action\<Operation>".
     static QString ActionRight(const QString& Operation);
 

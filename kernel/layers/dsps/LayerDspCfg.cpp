@@ -15,9 +15,6 @@
 #include <QtEndian>
 #include <algorithm>
 
-const QString TLayerDspCfg::LevelsCodeName = QStringLiteral("DspLevels");
-const QString TLayerDspCfg::GroupsCodeName = QStringLiteral("DspGroups");
-
 namespace {
 
 using namespace layercfg;

@@ -57,8 +57,8 @@ class TLayerDspCfg : public TSwitchedLayerCfg,
 {
 public:
     static constexpr int32_t GroupOffset = TPileLevelTree::GroupOffset;
-    static const QString LevelsCodeName; // "DspLevels"
-    static const QString GroupsCodeName; // "DspGroups"
+    static inline const QString LevelsCodeName = QStringLiteral("DspLevels");
+    static inline const QString GroupsCodeName = QStringLiteral("DspGroups");
 
     static const TDspCfgRec& Defaults();
     static const TPileAttr& LevelStyleDefault();
@@ -103,6 +103,8 @@ public:
     // The display branch's flags by item (see WDADefine).
     bool WDALoadValue(TWdaActionType ActionType, const IldItemPtr& Item, TWinID WinID);
     void WDASaveValue(TWdaActionType ActionType, const IldItemPtr& Item, TWinID WinID, bool Value);
+    // The switch an item stands for, of drawing or identification.
+    TWindowCheck* ItemSwitch(const IldItem& Item, bool Draw);
 
     // The pages, filled when the user opens them.
     void ConfigurationActivated(ICfgUniFrame& Frame);

@@ -122,45 +122,32 @@ void TLayerDspCfg::WDADefine(const std::shared_ptr<IldItem>& RootItem)
         items.Add(typesItem, QStringLiteral("Type"), t, PileTypeNames[size_t(t)], true, true)->SetId(t);
 }
 
-bool TLayerDspCfg::WDALoadValue(TWdaActionType ActionType, const IldItemPtr& Item, TWinID WinID)
+TWindowCheck* TLayerDspCfg::ItemSwitch(const IldItem& Item, bool Draw)
 {
-    if (!Item || (ActionType != atDraw && ActionType != atIdent))
-        return false;
-    const bool draw = ActionType == atDraw;
-    const QString name = Item->Name();
-    const int index = Item->Id();
-    const int win = int(WinID);
+    const QString name = Item.Name();
+    const int index = Item.Id();
+    const auto of = [Draw](auto& Row) { return Draw ? &Row.Draw : &Row.Ident; };
     if (name == QStringLiteral("Layer"))
-        return WindowChecked(draw ? FCfg.Draw : FCfg.Ident, win);
+        return Draw ? &FCfg.Draw : &FCfg.Ident;
     if (name == QStringLiteral("Level")) {
-        const QList<TPileLevelNode>& nodes = FCfg.Levels.Nodes();
-        return index >= 0 && index < nodes.size() && WindowChecked(draw ? nodes[index].Draw : nodes[index].Ident, win);
+        QList<TPileLevelNode>& nodes = FCfg.Levels.Nodes();
+        return index >= 0 && index < nodes.size() ? of(nodes[index]) : nullptr;
     }
     if (name == QStringLiteral("Type"))
-        return index >= 0 && index < int(FCfg.Types.size()) &&
-               WindowChecked(draw ? FCfg.Types[size_t(index)].Draw : FCfg.Types[size_t(index)].Ident, win);
+        return index >= 0 && index < int(FCfg.Types.size()) ? of(FCfg.Types[size_t(index)]) : nullptr;
     if (name == QStringLiteral("Vertex"))
-        return draw && WindowChecked(FCfg.Vertices.Draw, win);
-    return false;
+        return Draw ? &FCfg.Vertices.Draw : nullptr;
+    return nullptr;
+}
+
+bool TLayerDspCfg::WDALoadValue(TWdaActionType ActionType, const IldItemPtr& Item, TWinID WinID)
+{
+    return layercfg::LoadItemSwitch(ActionType, Item, WinID,
+                                    [this](const IldItem& I, bool Draw) { return ItemSwitch(I, Draw); });
 }
 
 void TLayerDspCfg::WDASaveValue(TWdaActionType ActionType, const IldItemPtr& Item, TWinID WinID, bool Value)
 {
-    if (!Item || (ActionType != atDraw && ActionType != atIdent))
-        return;
-    const bool draw = ActionType == atDraw;
-    const QString name = Item->Name();
-    const int index = Item->Id();
-    const int win = int(WinID);
-    if (name == QStringLiteral("Layer"))
-        SetWindowChecked(draw ? FCfg.Draw : FCfg.Ident, win, Value);
-    else if (name == QStringLiteral("Level")) {
-        QList<TPileLevelNode>& nodes = FCfg.Levels.Nodes();
-        if (index >= 0 && index < nodes.size())
-            SetWindowChecked(draw ? nodes[index].Draw : nodes[index].Ident, win, Value);
-    } else if (name == QStringLiteral("Type")) {
-        if (index >= 0 && index < int(FCfg.Types.size()))
-            SetWindowChecked(draw ? FCfg.Types[size_t(index)].Draw : FCfg.Types[size_t(index)].Ident, win, Value);
-    } else if (name == QStringLiteral("Vertex") && draw)
-        SetWindowChecked(FCfg.Vertices.Draw, win, Value);
+    layercfg::SaveItemSwitch(ActionType, Item, WinID, Value,
+                             [this](const IldItem& I, bool Draw) { return ItemSwitch(I, Draw); });
 }

@@ -138,11 +138,8 @@ bool ArchiveGroups(const QString& Database, const QString& TableName, const TGrf
 
 void TLayerGRF::Archive()
 {
-    QString logText;
-    if (!FAppInterface->PrepareAction(dbaArchive, logText)) {
-        WarningText(logText);
+    if (!ActionPrepared(dbaArchive))
         return;
-    }
     if (!ActiveMapWindow())
         return;
     TranGrf = WorkFile(true);
@@ -164,10 +161,8 @@ void TLayerGRF::Archive()
         WorkObjects(
             pmProgress, QStringLiteral("Zjišťuji čísla akcí"),
             [&](const IGrfObjectPtr& GrfObj) {
-                if (!FAppInterface->AcceptObject(dbaArchive, *GrfObj, logText)) {
-                    ProgressWarning(logText.toHtmlEscaped());
+                if (!ObjectAccepted(dbaArchive, *GrfObj))
                     return;
-                }
                 add(GrfObj->GetIdt());
                 for (const TGrfIdt& idt : GrfObj->GetIdtHistory())
                     add(idt);

@@ -61,10 +61,8 @@ bool Empty(const TMapRectF& R)
 void TLayerGRF::Reduce()
 {
     QString logText;
-    if (!FAppInterface->PrepareAction(dbaReduce, logText)) {
-        WarningText(logText);
+    if (!ActionPrepared(dbaReduce))
         return;
-    }
     const IMapWindowsPtr windows = MapWindows();
     if (!windows || !windows->GetActiveWindow())
         return;
@@ -121,10 +119,8 @@ void TLayerGRF::Reduce()
             const TGrfIdt idt = O->GetIdt();
             if (idt.Kind != 2 && idt.Kind != 3 && idt.Kind != 8)
                 return;
-            if (!FAppInterface->AcceptObject(dbaReduce, *O, logText)) {
-                ProgressWarning(Html(logText));
+            if (!ObjectAccepted(dbaReduce, *O))
                 return;
-            }
             if (locks && !locks->Acquire(database, table, idt, ReduceCaption, ignoreOwn)) {
                 ProgressWarning(Html(ObjectName(O)) + QLatin1Char(' ') + Html(locks->LastMsg()));
                 return;

@@ -398,6 +398,12 @@ private:
     static ILockMgrPtr LockMgr();
     // A refusal of the application (its reason) as a warning dialog.
     static void WarningText(const QString& Text);
+    // Whether the application lets Action start now; its refusal shown by
+    // WarningText when it does not.
+    bool ActionPrepared(TDBAction Action);
+    // Whether the application lets Action run on Obj; its refusal a warning
+    // of the running progress when it does not.
+    bool ObjectAccepted(TDBAction Action, IGrfObject& Obj);
     // The configuration's files; null when the configuration offers none.
     ILayerGrfFiles* Files();
     // The database of graphic files that the server names for this layer.

@@ -100,10 +100,8 @@ bool RunAutoCreateRulesDialog(const TDynCoordFArray& Line, IXmlDocumentPtr& Rule
 void TLayerGRF::AutoCreation()
 {
     QString msg;
-    if (!FAppInterface->PrepareAction(dbaAutoCreate, msg)) {
-        ShowWarning(Html(msg));
+    if (!ActionPrepared(dbaAutoCreate))
         return;
-    }
     const IGrfFilePtr file = WorkFile(true);
     if (!file)
         return;
@@ -149,11 +147,8 @@ void TLayerGRF::AutoCreationByStn(const TStreetLap& StreetLap)
         MessageError(QStringLiteral("Mapová vrstva uliční sítě není aktivní!"));
         return;
     }
-    QString msg;
-    if (!FAppInterface->PrepareAction(dbaAutoCreate, msg)) {
-        ShowWarning(Html(msg));
+    if (!ActionPrepared(dbaAutoCreate))
         return;
-    }
     const IMapWindowPtr window = ActiveWindow();
     if (!window) {
         MessageError(QStringLiteral("Není aktivní mapové okno!"));

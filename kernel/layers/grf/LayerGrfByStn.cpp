@@ -98,11 +98,8 @@ void TLayerGRF::CreationByStn()
         file->Close();
     else
         return;
-    QString msg;
-    if (!FAppInterface->PrepareAction(dbaCreateByStn, msg)) {
-        ShowWarning(Html(msg));
+    if (!ActionPrepared(dbaCreateByStn))
         return;
-    }
     const IGrfFileCfgPtr fileCfg = WorkFileCfg();
     const uint16_t level = fileCfg ? fileCfg->GetActiveLevel() : 0;
     const uint8_t kind = fileCfg ? fileCfg->GetActiveKind() : 0;
@@ -234,10 +231,8 @@ void TLayerGRF::CreationByStnDelete(const TGrfIdts& Idts)
 void TLayerGRF::Equidistant()
 {
     QString msg;
-    if (!FAppInterface->PrepareAction(dbaEquidistant, msg)) {
-        ShowWarning(Html(msg));
+    if (!ActionPrepared(dbaEquidistant))
         return;
-    }
     const IGrfFilePtr file = WorkFile(true);
     if (!file)
         return;

@@ -243,10 +243,8 @@ TReadResult TLayerGRF::LockModeObjects(TDBAction Action, const QString& Descript
     return WorkObjects(
         pmProgress, LockCaption,
         [&](const IGrfObjectPtr& Obj) {
-            if (!FAppInterface->AcceptObject(Action, *Obj, msg)) {
-                ProgressWarning(Html(msg));
+            if (!ObjectAccepted(Action, *Obj))
                 return;
-            }
             if (locks && !locks->Acquire(database, table, Obj->GetIdt(), Description, ignoreOwn)) {
                 ProgressWarning(Html(ObjectName(Obj)) + QLatin1Char(' ') + Html(locks->LastMsg()));
                 return;
@@ -324,11 +322,8 @@ bool TLayerGRF::AdminAndReplace(TDBAction Action, IGrfObjectPtr& Dup, bool Refus
 
 std::shared_ptr<IOperatingMode> TLayerGRF::BeginConnect(const TConnectKind& Kind, const std::function<bool()>& Before)
 {
-    QString msg;
-    if (!FAppInterface->PrepareAction(Kind.Action, msg)) {
-        ShowWarning(Html(msg));
+    if (!ActionPrepared(Kind.Action))
         return nullptr;
-    }
     // Whatever does not reach the running mode gives back every lock taken.
     auto abandon = qScopeGuard([this] { AbandonModeObjects(); });
     if (LockModeObjects(Kind.Action, Kind.LockDescription) != lrOK || !FModeObjects || FModeObjects->Count() == 0 ||

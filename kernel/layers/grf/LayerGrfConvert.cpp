@@ -56,11 +56,8 @@ QString TLayerGRF::InfoLineHtml(const QString& Line)
 
 void TLayerGRF::Convert()
 {
-    QString logText;
-    if (!FAppInterface->PrepareAction(dbaConvert, logText)) {
-        WarningText(logText);
+    if (!ActionPrepared(dbaConvert))
         return;
-    }
     const IMapWindowPtr window = ActiveWindow();
     const IMapProjectionPtr pr = window ? window->GetProjection() : nullptr;
     if (!pr) {
@@ -203,11 +200,8 @@ IGrfObjectPtr TLayerGRF::ReadFirstWorkObject(TDBAction Action, bool ReadErrorAsW
 
 void TLayerGRF::Info()
 {
-    QString logText;
-    if (!FAppInterface->PrepareAction(dbaInfo, logText)) {
-        WarningText(logText);
+    if (!ActionPrepared(dbaInfo))
         return;
-    }
     if (WorkCount() == 1) {
         const IGrfObjectPtr obj = ReadFirstWorkObject(dbaInfo, false);
         if (!obj)
@@ -238,11 +232,8 @@ void TLayerGRF::Info()
 
 void TLayerGRF::DbHistory()
 {
-    QString logText;
-    if (!FAppInterface->PrepareAction(dbaDbHistory, logText)) {
-        WarningText(logText);
+    if (!ActionPrepared(dbaDbHistory))
         return;
-    }
     if (!ReadFirstWorkObject(dbaDbHistory, true))
         return;
     const TGrfIdt idt = WorkFirstIdt();

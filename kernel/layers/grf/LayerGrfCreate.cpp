@@ -248,10 +248,8 @@ void TLayerGRF::GrfCreation(TDBAction Action)
     else
         return;
     QString msg;
-    if (!FAppInterface->PrepareAction(Action, msg)) {
-        ShowWarning(Html(msg));
+    if (!ActionPrepared(Action))
         return;
-    }
     const uint8_t activeKind = fileCfg ? fileCfg->GetActiveKind() : 0;
     const uint16_t activeLevel = fileCfg ? fileCfg->GetActiveLevel() : 0;
     const IGrfObjectPtr obj = FAppInterface->ObjectForCreation(Action, activeKind, activeLevel);

@@ -180,11 +180,8 @@ bool TLayerGRF::DbEditation()
 
 void TLayerGRF::DbShow()
 {
-    QString logText;
-    if (!FAppInterface->PrepareAction(dbaDbShow, logText)) {
-        WarningText(logText);
+    if (!ActionPrepared(dbaDbShow))
         return;
-    }
     ReadFirstWorkObject(dbaDbShow, false, true, true);
 }
 
@@ -230,10 +227,8 @@ void TLayerGRF::DocumentsEdit()
     WorkObjects(
         pmProgress, QStringLiteral("Zamykání objektů pro editaci dokumentace"),
         [&](const IGrfObjectPtr& Obj) {
-            if (!FAppInterface->AcceptObject(dbaDocumentsEdit, *Obj, logText)) {
-                ProgressWarning(Html(logText));
+            if (!ObjectAccepted(dbaDocumentsEdit, *Obj))
                 return;
-            }
             if (locks && !locks->Acquire(database, table, Obj->GetIdt(), DocumentsLock, ignoreOwn)) {
                 ProgressWarning(Html(Obj->GetObjectName()) + QLatin1Char(' ') + Html(locks->LastMsg()));
                 return;
@@ -292,10 +287,8 @@ void TLayerGRF::DocumentsEdit(const TGrfIdt& Idt, TDocumentTypes DocumentTypes)
 void TLayerGRF::DocumentsShow()
 {
     QString logText;
-    if (!FAppInterface->PrepareAction(dbaDocumentsShow, logText)) {
-        WarningText(logText);
+    if (!ActionPrepared(dbaDocumentsShow))
         return;
-    }
     const ISelectFilePtr shown = TSelectFile::Create();
     shown->Assign(DefaultSessionName(), WorkDatabaseName(), WorkTableName(), WorkPassword(), false);
     {

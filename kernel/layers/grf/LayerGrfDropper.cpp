@@ -40,11 +40,8 @@ void DrawInActiveWindow(const IGrfObjectPtr& Obj, TDrawMode Mode, TLayerRenderQu
 
 void TLayerGRF::Dropper()
 {
-    QString msg;
-    if (!FAppInterface->PrepareAction(dbaDropper, msg)) {
-        ShowWarning(Html(msg));
+    if (!ActionPrepared(dbaDropper))
         return;
-    }
     TOperatingModeTypes modes;
     for (const TOperatingModeType mode :
          {omZoom, omMoveView, omRotateView, omScaleView, omSkewView, omMeasureDistance, omIdent, omEquidistantLine,

@@ -87,6 +87,24 @@ void TLayerGRF::WarningText(const QString& Text)
     MessageWarningFmt(QStringLiteral("%s"), {Html(Text)});
 }
 
+bool TLayerGRF::ActionPrepared(TDBAction Action)
+{
+    QString logText;
+    if (FAppInterface->PrepareAction(Action, logText))
+        return true;
+    WarningText(logText);
+    return false;
+}
+
+bool TLayerGRF::ObjectAccepted(TDBAction Action, IGrfObject& Obj)
+{
+    QString logText;
+    if (FAppInterface->AcceptObject(Action, Obj, logText))
+        return true;
+    ProgressWarning(Html(logText));
+    return false;
+}
+
 TLinkReminderOpenProc SetLinkReminderOpen(TLinkReminderOpenProc Proc)
 {
     std::lock_guard guard(ReminderOpenLock);
@@ -411,10 +429,8 @@ bool TLayerGRF::DeleteWorkObject(const IGrfObjectPtr& GrfObj, QString& LogText, 
 void TLayerGRF::Delete()
 {
     QString logText;
-    if (!FAppInterface->PrepareAction(dbaDelete, logText)) {
-        WarningText(logText);
+    if (!ActionPrepared(dbaDelete))
         return;
-    }
     const int count = WorkCount();
     QString name;
     if (count == 1) {
@@ -518,10 +534,8 @@ bool TLayerGRF::DeleteOneObject(const IGrfObjectPtr& GrfObj)
 void TLayerGRF::Cut()
 {
     QString logText;
-    if (!FAppInterface->PrepareAction(dbaCut, logText)) {
-        WarningText(logText);
+    if (!ActionPrepared(dbaCut))
         return;
-    }
     const int count = WorkCount();
     const QString question =
         count == 1 ? QStringLiteral("Vyjmout objekt ") + Html(ObjectName(WorkTableName(), WorkFirstIdt())) +
@@ -545,10 +559,8 @@ void TLayerGRF::Cut()
         const TReadResult result = WorkObjects(
             pmProgress, QStringLiteral("Vyjmutí objektů"),
             [&](const IGrfObjectPtr& GrfObj) {
-                if (!FAppInterface->AcceptObject(dbaCut, *GrfObj, logText)) {
-                    ProgressWarning(Html(logText));
+                if (!ObjectAccepted(dbaCut, *GrfObj))
                     return;
-                }
                 QString msg;
                 if (!ObjectUnlocked(database, table, GrfObj->GetIdt(), [&] { return ObjectName(GrfObj); }, ignoreOwn,
                                     msg)) {
@@ -586,10 +598,8 @@ void TLayerGRF::Cut()
 void TLayerGRF::Copy()
 {
     QString logText;
-    if (!FAppInterface->PrepareAction(dbaCopy, logText)) {
-        WarningText(logText);
+    if (!ActionPrepared(dbaCopy))
         return;
-    }
     const IDocumentLinkFilePtr docs = OpenWorkDocLinks();
     TMapObjects clip;
     TReadResult result = lrOK;
@@ -598,10 +608,8 @@ void TLayerGRF::Copy()
         result = WorkObjects(
             pmProgress, QStringLiteral("Kopírování objektů"),
             [&](const IGrfObjectPtr& GrfObj) {
-                if (!FAppInterface->AcceptObject(dbaCopy, *GrfObj, logText)) {
-                    ProgressWarning(Html(logText));
+                if (!ObjectAccepted(dbaCopy, *GrfObj))
                     return;
-                }
                 IGrfObjectPtr obj = GrfObj;
                 if (!FAppInterface->DbAdmin(dbaCopy, obj, logText)) {
                     ProgressWarning(Html(logText));

@@ -49,10 +49,8 @@ void TLayerGRF::GrfEditation()
         return;
     }
     QString msg;
-    if (!FAppInterface->PrepareAction(dbaGrfEdit, msg)) {
-        ShowWarning(Html(msg));
+    if (!ActionPrepared(dbaGrfEdit))
         return;
-    }
     if (FPending)
         EndPendingStep();
     const TGrfIdt idt = WorkFirstIdt();

@@ -124,10 +124,8 @@ void TLayerGRF::Group()
         return;
     }
     QString logText;
-    if (!FAppInterface->PrepareAction(dbaGroup, logText)) {
-        WarningText(logText);
+    if (!ActionPrepared(dbaGroup))
         return;
-    }
     const IGrfFileCfgPtr fileCfg = WorkFileCfg();
     const uint16_t level = fileCfg ? fileCfg->GetActiveLevel() : 0;
     if (!LevelAllows(FAppInterface->GetLevel(level), GroupKind)) {
@@ -159,10 +157,8 @@ void TLayerGRF::Group()
     const TReadResult read = WorkObjects(
         pmProgress, QStringLiteral("Seskupení objektů"),
         [&](const IGrfObjectPtr& Obj) {
-            if (!FAppInterface->AcceptObject(dbaGroup, *Obj, logText)) {
-                ProgressWarning(Html(logText));
+            if (!ObjectAccepted(dbaGroup, *Obj))
                 return;
-            }
             QString msg;
             if (!ObjectUnlocked(database, table, Obj->GetIdt(), [&] { return ObjectName(Obj); }, ignoreOwn, msg)) {
                 ProgressWarning(msg);
@@ -266,11 +262,8 @@ void TLayerGRF::Group()
 
 void TLayerGRF::Ungroup()
 {
-    QString logText;
-    if (!FAppInterface->PrepareAction(dbaUngroup, logText)) {
-        WarningText(logText);
+    if (!ActionPrepared(dbaUngroup))
         return;
-    }
     if (!ConfirmWorkObjects(QStringLiteral("Rozložit")))
         return;
     if (!HoldWorkFile(false))

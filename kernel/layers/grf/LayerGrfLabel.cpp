@@ -49,11 +49,8 @@ bool StrToBoolDef(const QString& Text, bool Default)
 
 void TLayerGRF::PlaceLabel()
 {
-    QString msg;
-    if (!FAppInterface->PrepareAction(dbaPlaceLabel, msg)) {
-        ShowWarning(Html(msg));
+    if (!ActionPrepared(dbaPlaceLabel))
         return;
-    }
     const IMapWindowPtr window = ActiveWindow();
     if (!window) {
         MessageWarning(QStringLiteral("Není aktivní mapové okno!"));

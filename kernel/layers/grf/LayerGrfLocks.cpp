@@ -47,11 +47,8 @@ const QString UnlockAllUsersRight = JoinPath({QStringLiteral("Brw"), QStringLite
 
 void TLayerGRF::Lock()
 {
-    QString logText;
-    if (!FAppInterface->PrepareAction(dbaLock, logText)) {
-        WarningText(logText);
+    if (!ActionPrepared(dbaLock))
         return;
-    }
     if (WorkCount() == 1) {
         QString msg;
         if (!ObjectUnlocked(WorkDatabaseName(), WorkTableName(), WorkFirstIdt(),
@@ -80,10 +77,8 @@ void TLayerGRF::Lock()
         WorkObjects(
             pmProgress, QStringLiteral("Zamykám objekty"),
             [&](const IGrfObjectPtr& GrfObj) {
-                if (!FAppInterface->AcceptObject(dbaLock, *GrfObj, logText)) {
-                    ProgressWarning(logText.toHtmlEscaped());
+                if (!ObjectAccepted(dbaLock, *GrfObj))
                     return;
-                }
                 if (!locks || !locks->AcquirePermanent(database, table, GrfObj->GetIdt(), desc, exp))
                     ProgressError(ObjectName(GrfObj).toHtmlEscaped() + QLatin1Char(' ') +
                                   (locks ? locks->LastMsg() : QString()).toHtmlEscaped());
@@ -95,11 +90,8 @@ void TLayerGRF::Lock()
 
 void TLayerGRF::Unlock()
 {
-    QString logText;
-    if (!FAppInterface->PrepareAction(dbaUnlock, logText)) {
-        WarningText(logText);
+    if (!ActionPrepared(dbaUnlock))
         return;
-    }
     if (!MessageQuestion(Question(*this, QStringLiteral("Odemknout"), true)))
         return;
     const ILockMgrPtr locks = LockMgr();
@@ -110,10 +102,8 @@ void TLayerGRF::Unlock()
         WorkObjects(
             pmProgress, QStringLiteral("Odemykám objekty"),
             [&](const IGrfObjectPtr& GrfObj) {
-                if (!FAppInterface->AcceptObject(dbaUnlock, *GrfObj, logText)) {
-                    ProgressWarning(logText.toHtmlEscaped());
+                if (!ObjectAccepted(dbaUnlock, *GrfObj))
                     return;
-                }
                 const bool allUsers = HasRight(UnlockAllUsersRight);
                 if (!locks || !locks->ReleasePermanent(database, table, GrfObj->GetIdt(), allUsers))
                     ProgressError(ObjectName(GrfObj).toHtmlEscaped() + QLatin1Char(' ') +

@@ -153,11 +153,8 @@ bool TLayerGRF::StartPlacing(TDBAction Action, const TGrfTranCallBack& Done)
 
 bool TLayerGRF::BeginPlacing(TDBAction Action)
 {
-    QString logText;
-    if (!FAppInterface->PrepareAction(Action, logText)) {
-        WarningText(logText);
+    if (!ActionPrepared(Action))
         return false;
-    }
     if (!ActiveWindow()) {
         ShowWarning(QStringLiteral("Není aktivní mapové okno!"));
         return false;

@@ -245,11 +245,8 @@ void TLayerGRF::Situation()
     WorkObjects(
         pmProgress, QStringLiteral("Situační detail"),
         [&](const IGrfObjectPtr& Obj) {
-            QString refusal;
-            if (!FAppInterface->AcceptObject(dbaSituation, *Obj, refusal)) {
-                ProgressWarning(refusal.toHtmlEscaped());
+            if (!ObjectAccepted(dbaSituation, *Obj))
                 return;
-            }
             const TSituationFrame def = DefaultFrame(*Obj, windowRotation);
             TCutOutRec rec;
             // A record without a usable scale is no frame: the default one

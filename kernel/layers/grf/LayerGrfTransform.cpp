@@ -95,10 +95,8 @@ std::shared_ptr<IOperatingMode> TLayerGRF::StartTranMode(TDBAction Action, TOper
                                                           const QString& LockReason)
 {
     QString msg;
-    if (!FAppInterface->PrepareAction(Action, msg)) {
-        ShowWarning(Html(msg));
+    if (!ActionPrepared(Action))
         return nullptr;
-    }
     TranGrf = WorkFile(true);
     if (!TranGrf)
         return nullptr;
@@ -123,10 +121,8 @@ std::shared_ptr<IOperatingMode> TLayerGRF::StartTranMode(TDBAction Action, TOper
     const TReadResult walked = WorkObjects(
         pmProgress, QStringLiteral("Zamykám objekty"),
         [&](const IGrfObjectPtr& Obj) {
-            if (!FAppInterface->AcceptObject(Action, *Obj, msg)) {
-                ProgressWarning(Html(msg));
+            if (!ObjectAccepted(Action, *Obj))
                 return;
-            }
             if (locks && !locks->Acquire(database, table, Obj->GetIdt(), LockReason, ignoreOwn)) {
                 ProgressWarning(Html(ObjectName(Obj)) + QLatin1Char(' ') + Html(locks->LastMsg()));
                 return;

@@ -38,16 +38,6 @@
 #include <algorithm>
 #include <cmath>
 
-const QString TLayerLgt::PileTableName = QStringLiteral("Lighting_Pile");
-const QString TLayerLgt::CodeTableName = QStringLiteral("Lighting_Code");
-const QString TLayerLgt::DefTableName = QStringLiteral("Lighting_Def");
-const QString TLayerLgt::IdentFrameClass = QStringLiteral("TLgtIdentFrame");
-const QString TLayerLgt::ConnectToolBarClass = QStringLiteral("TTBLgtConnect");
-const QString TLayerLgt::ConnectModeClass = QStringLiteral("TOMLgtConnect");
-const QString TLayerLgt::DeviceTypeCode = QStringLiteral("DeviceType");
-const QString TLayerLgt::PoleTypeCode = QStringLiteral("PoleType");
-const QString TLayerLgt::AcquisitionTypeCode = QStringLiteral("AcquisitionType");
-
 namespace {
 
 ILayerMgrPtr Layers()

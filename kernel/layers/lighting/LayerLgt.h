@@ -29,15 +29,15 @@ public:
     TLayerLgt();
     ~TLayerLgt() override;
 
-    static const QString PileTableName;    // "Lighting_Pile"
-    static const QString CodeTableName;    // "Lighting_Code"
-    static const QString DefTableName;     // "Lighting_Def"
-    static const QString IdentFrameClass;  // "TLgtIdentFrame"
-    static const QString ConnectToolBarClass; // "TTBLgtConnect"
-    static const QString ConnectModeClass;    // "TOMLgtConnect"
-    static const QString DeviceTypeCode;   // "DeviceType"
-    static const QString PoleTypeCode;     // "PoleType"
-    static const QString AcquisitionTypeCode; // "AcquisitionType"
+    static inline const QString PileTableName = QStringLiteral("Lighting_Pile");
+    static inline const QString CodeTableName = QStringLiteral("Lighting_Code");
+    static inline const QString DefTableName = QStringLiteral("Lighting_Def");
+    static inline const QString IdentFrameClass = QStringLiteral("TLgtIdentFrame");
+    static inline const QString ConnectToolBarClass = QStringLiteral("TTBLgtConnect");
+    static inline const QString ConnectModeClass = QStringLiteral("TOMLgtConnect");
+    static inline const QString DeviceTypeCode = QStringLiteral("DeviceType");
+    static inline const QString PoleTypeCode = QStringLiteral("PoleType");
+    static inline const QString AcquisitionTypeCode = QStringLiteral("AcquisitionType");
     static constexpr uint16_t LightingLevel = 60;
 
     // The database the application names for public lighting.

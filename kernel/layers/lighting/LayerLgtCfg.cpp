@@ -5,11 +5,6 @@
 #include "kernel/base/services/LayerMgr.h"
 #include "kernel/forms/cfg/CfgFrameIntf.h"
 
-const QString TLayerLgtCfg::MissingPileText = QStringLiteral("Lighting_Pile: soubor nenalezen");
-const QString TLayerLgtCfg::LayerItem = QStringLiteral("Layer");
-const QString TLayerLgtCfg::SymbolItem = QStringLiteral("Symbol");
-const QString TLayerLgtCfg::InventoryNumberItem = QStringLiteral("InventoryNumber");
-
 namespace {
 
 const QString SymbolColorModeKey = QStringLiteral("SymbolColorMode");

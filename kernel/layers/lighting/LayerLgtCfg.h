@@ -42,10 +42,10 @@ public:
     static std::shared_ptr<TLayerLgtCfg> Create() { return TLayerConfig::Create<TLayerLgtCfg>(); }
     static const TLayerLgtDefaults& Defaults();
     // The tree's line when the pile is missing.
-    static const QString MissingPileText; // "Lighting_Pile: soubor nenalezen"
-    static const QString LayerItem;       // "Layer"
-    static const QString SymbolItem;      // "Symbol"
-    static const QString InventoryNumberItem; // "InventoryNumber"
+    static inline const QString MissingPileText = QStringLiteral("Lighting_Pile: soubor nenalezen");
+    static inline const QString LayerItem = QStringLiteral("Layer");
+    static inline const QString SymbolItem = QStringLiteral("Symbol");
+    static inline const QString InventoryNumberItem = QStringLiteral("InventoryNumber");
 
     // ---- ILayerLgtCfg -----------------------------------------------------
     bool GetInventoryNumberDraw(TWinID WinID) const override { return LabelDrawn(WinID); }

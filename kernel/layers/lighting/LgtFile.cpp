@@ -20,8 +20,6 @@
 using streetnet::Columns;
 using streetnet::Field;
 
-const QString TLgtFile::ReadFilterName = QStringLiteral("Lgt");
-
 namespace {
 
 // The table's fields in the order of its definition.

@@ -62,7 +62,7 @@ public:
     static constexpr int ReadBlock = 1000;
     // The time-out of the renaming statements, in ms.
     static constexpr int StatementTimeout = 60000;
-    static const QString ReadFilterName; // "Lgt"
+    static inline const QString ReadFilterName = QStringLiteral("Lgt");
     static const TidaFields& Fields();
     static const TidaIndices& Indices();
     static const TWizardFields& Wizards();

@@ -14,8 +14,6 @@
 #include <QGridLayout>
 #include <QLabel>
 
-const QString TLgtIdentFrame::ClassName = QStringLiteral("TLgtIdentFrame");
-
 namespace {
 
 QString NameAndNumber(const QString& Name, int32_t Number)

@@ -14,7 +14,7 @@ class TLgtIdentFrame : public TIdentFrame
 
 public:
     explicit TLgtIdentFrame(QWidget* Owner = nullptr);
-    static const QString ClassName; // "TLgtIdentFrame"
+    static inline const QString ClassName = QStringLiteral("TLgtIdentFrame");
 
     void Update(const std::shared_ptr<IMapObject>& MapObject) override;
 

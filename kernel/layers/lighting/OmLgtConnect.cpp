@@ -19,13 +19,6 @@
 #include "kernel/objects/GrfObject.h"
 #include "kernel/objects/ObjPoint.h"
 
-const QString TOMLgtConnect::ClassName = QStringLiteral("TOMLgtConnect");
-const QString TOMLgtConnect::BreakQuestionKey =
-    QStringLiteral("Tvorba/editace\\Přerušení přesměrování světelného zařízení");
-const QString TOMLgtConnect::BreakQuestionText = QStringLiteral("Přerušit přesměrování světelného zařízení?");
-const QString TOMLgtConnect::CursorName = QStringLiteral("CUR_CROSSSELECT");
-const QString TOMLgtConnect::HintText = QStringLiteral("Připojit k světelnému zařízení");
-
 namespace {
 
 const TPointConnectTexts& Texts()

@@ -24,12 +24,13 @@ class ILayerLgt;
 class TOMLgtConnect : public TPointConnectMode<QString>, public IOMLgtConnect
 {
 public:
-    static const QString ClassName;
+    static inline const QString ClassName = QStringLiteral("TOMLgtConnect");
     // The optional question before the mode ends with a changed device.
-    static const QString BreakQuestionKey;
-    static const QString BreakQuestionText;
-    static const QString CursorName;
-    static const QString HintText;
+    static inline const QString BreakQuestionKey =
+        QStringLiteral("Tvorba/editace\\Přerušení přesměrování světelného zařízení");
+    static inline const QString BreakQuestionText = QStringLiteral("Přerušit přesměrování světelného zařízení?");
+    static inline const QString CursorName = QStringLiteral("CUR_CROSSSELECT");
+    static inline const QString HintText = QStringLiteral("Připojit k světelnému zařízení");
 
     TOMLgtConnect(TOperatingModeType ModeType, TDBAction Action);
 

@@ -14,9 +14,6 @@
 #include <QLineEdit>
 #include <QToolBar>
 
-const QString TTBLgtConnect::Caption = QStringLiteral("Připojení světelného zařízení");
-const QString TTBLgtConnect::Category = QStringLiteral("Režimy\\Připojení světelného zařízení");
-
 namespace {
 
 const QString AcceptHint = QStringLiteral("Potvrzení připojení k světelnému zařízení");
@@ -25,26 +22,22 @@ const QString ClearHint = QStringLiteral("Vymazat připojení k světelnému za�
 
 } // namespace
 
-TTBLgtConnect::TTBLgtConnect(QWidget* Owner) : TConnectModeBar(Owner, Caption, Image, omLgtConnect)
+TTBLgtConnect::TTBLgtConnect(QWidget* Owner) : TPointConnectBar(Owner, Caption, Image, omLgtConnect, dbaLgtConnect)
 {
     QToolBar* bar = ToolBar();
-    LgtConnectBtn = NewItem(this, "LgtConnectBtn", QStringLiteral("Změna připojení"),
-                            QStringLiteral("Připojit k jinému světelnému zařízení"), 152);
+    const QString connectCaption = QStringLiteral("Změna připojení");
+    const QString connectHint = QStringLiteral("Připojit k jinému světelnému zařízení");
+    LgtConnectBtn = NewItem(this, "LgtConnectBtn", connectCaption, connectHint, 152);
     LgtConnectBtn->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_U));
     LgtConnectBtn->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    TriggersConnect(LgtConnectBtn);
+    MakeConnectButton(LgtConnectBtn, connectCaption, connectHint);
     A_LgtSelect = NewItem(TBActions, "A_LgtSelect", QStringLiteral("Vyhledat zařízení"),
                           QStringLiteral("Vyhledat světelné zařízení"), 150);
     A_LgtSelect->setProperty("Category", Category);
     A_LgtSelect->setProperty("GroupIndex", 1);
     connect(A_LgtSelect, &QAction::triggered, this, [this] { A_LgtSelectExecute(); });
-    ClearBtn = NewItem(this, "ClearBtn", QStringLiteral("Vymazat "), ClearHint, 39);
-    AcceptBtn = NewItem(this, "AcceptBtn", QStringLiteral("Potvrzení "), AcceptHint, 1);
-    AcceptBtn->setShortcut(QKeySequence(Qt::Key_Return));
-    AcceptBtn->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    CancelBtn = NewItem(this, "CancelBtn", QString(), CancelHint, -1);
-    // The kernel's commands do the work: clear the mode, accept it, end it.
-    FCommands.Connect(this, ClearBtn, AcceptBtn, CancelBtn);
+    MakeModeItems({QStringLiteral("Vymazat "), ClearHint, 39}, {QStringLiteral("Potvrzení "), AcceptHint, 1},
+                  {QString(), CancelHint, -1});
 
     TBXLabelItem3 = NewLabel(bar, "TBXLabelItem3", QStringLiteral("  Inv. č."));
     InventoryNumberEdi =
@@ -53,25 +46,7 @@ TTBLgtConnect::TTBLgtConnect(QWidget* Owner) : TConnectModeBar(Owner, Caption, I
     bar->addAction(LgtConnectBtn);
     bar->addWidget(TBXLabelItem3);
     bar->addWidget(InventoryNumberEdi);
-    bar->addSeparator()->setObjectName(QStringLiteral("TBXSeparatorItem2"));
-    // The list button is the select action itself.
-    LapMnu = A_LgtSelect;
-    bar->addAction(LapMnu);
-    bar->addAction(ClearBtn);
-    bar->addSeparator()->setObjectName(QStringLiteral("TBSeparatorItem3"));
-    bar->addAction(AcceptBtn);
-    bar->addAction(CancelBtn);
-}
-
-void TTBLgtConnect::Activate()
-{
-    TConnectModeBar::Activate();
-    FConnect = BindAppAction(LgtConnectBtn, DbActionName(dbaLgtConnect), QStringLiteral("Změna připojení"),
-                             QStringLiteral("Připojit k jinému světelnému zařízení"));
-    FCommands.Bind();
-    SetItemHint(AcceptBtn, AcceptHint);
-    SetItemHint(CancelBtn, CancelHint);
-    SetItemHint(ClearBtn, ClearHint);
+    AddModeItems(A_LgtSelect);
 }
 
 std::shared_ptr<TOMLgtConnect> TTBLgtConnect::Running()
@@ -79,21 +54,11 @@ std::shared_ptr<TOMLgtConnect> TTBLgtConnect::Running()
     return RunningMode<TOMLgtConnect>(omLgtConnect);
 }
 
-void TTBLgtConnect::UpdateControls()
+void TTBLgtConnect::ShowMode(bool Editing)
 {
-    TConnectModeBar::UpdateControls();
-    QToolBar* bar = ToolBar();
-    bar->setUpdatesEnabled(false);
-    HideUnlessOffered(dbaLgtConnect);
-    const bool active = ModeOnTop(omLgtConnect);
-    FCommands.Enable(active);
-    FollowConnect(LgtConnectBtn);
-    const bool editing = active && !IsAppState(asProcess);
-    A_LgtSelect->setEnabled(editing);
-    InventoryNumberEdi->setEnabled(editing);
+    InventoryNumberEdi->setEnabled(Editing);
     const std::shared_ptr<TOMLgtConnect> mode = Running();
     InventoryNumberEdi->setText(mode ? mode->GetInventoryNumber() : QString());
-    bar->setUpdatesEnabled(true);
 }
 
 void TTBLgtConnect::A_LgtSelectExecute()

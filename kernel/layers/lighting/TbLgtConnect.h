@@ -6,8 +6,7 @@
 // kernel's clear, accept and cancel commands. It keeps no state of its own:
 // everything is read from the running mode. Hidden while the application
 // offers no lighting connection. Main thread only.
-#include "kernel/layers/ConnectModeParts.h"
-#include "kernel/modes/EditToolBars.h"
+#include "kernel/layers/PointConnectBar.h"
 
 #include <memory>
 
@@ -16,7 +15,7 @@ class QLabel;
 class QLineEdit;
 class TOMLgtConnect;
 
-class TTBLgtConnect : public TConnectModeBar
+class TTBLgtConnect : public TPointConnectBar
 {
     Q_OBJECT
 
@@ -24,29 +23,23 @@ public:
     explicit TTBLgtConnect(QWidget* Owner);
 
     static constexpr int Image = 492;
-    static const QString Caption;  // "Připojení světelného zařízení"
-    static const QString Category; // "Režimy\Připojení světelného zařízení"
+    static inline const QString Caption = QStringLiteral("Připojení světelného zařízení");
+    static inline const QString Category = QStringLiteral("Režimy\\Připojení světelného zařízení");
 
     QAction* A_LgtSelect = nullptr;
     QAction* LgtConnectBtn = nullptr;
     QLabel* TBXLabelItem3 = nullptr;
     QLineEdit* InventoryNumberEdi = nullptr;
-    QAction* LapMnu = nullptr;
-    QAction* ClearBtn = nullptr;
-    QAction* AcceptBtn = nullptr;
-    QAction* CancelBtn = nullptr;
-
-    void Activate() override;
-    void UpdateControls() override;
 
     // The device browser at the mode's device; a chosen device becomes the
     // mode's.
     void A_LgtSelectExecute();
 
+protected:
+    void ShowMode(bool Editing) override;
+
 private:
     static std::shared_ptr<TOMLgtConnect> Running();
-
-    TModeCommandItems FCommands;
 };
 
 // Registers the tool bar's class by its name, as the lighting layer's

@@ -13,11 +13,6 @@
 #include <algorithm>
 #include <numeric>
 
-const QString TDigInfoFile::TableName = QStringLiteral("DigInfo");
-const QString TDigInfoFile::ClearedWarning =
-    QStringLiteral("Došlo k restruktualizaci tabulky připojených mapových podkladů.<Br>"
-                   "Tabulka bude vymazána proveďte její přenačtení.");
-
 namespace {
 
 const QString IndexTableName = QStringLiteral("TableName");

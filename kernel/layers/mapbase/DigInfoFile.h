@@ -36,7 +36,7 @@ class TDigInfoFile : public TIdaFile
 public:
     using TIdaFile::TIdaFile;
 
-    static const QString TableName; // "DigInfo"
+    static inline const QString TableName = QStringLiteral("DigInfo");
     static constexpr TVersion TableVersion{5, 2}; // 2.5 (Minor first)
     static constexpr int32_t TableRecordSize = 39;
     // The longest table name a row holds; a longer one is refused.
@@ -45,7 +45,9 @@ public:
     static const TidaIndices& Indices();
     static TidaTableInfo TableInfo(uint32_t Owner, const QString& AppName);
     // The text of the warning given when the rows of an old table are dropped.
-    static const QString ClearedWarning;
+    static inline const QString ClearedWarning =
+        QStringLiteral("Došlo k restruktualizaci tabulky připojených mapových podkladů.<Br>"
+                       "Tabulka bude vymazána proveďte její přenačtení.");
 
     // Opens DigInfo of the configuration database at once, creating and
     // restructuring it as needed; null with Error when it cannot

@@ -30,7 +30,6 @@
 
 #include <algorithm>
 
-const QString TDigLevelsDlg::LockedWarning = QStringLiteral("Tabulka vrstev je právě editována jiným uživatelem!");
 std::function<void(const QStringList&)> TDigLevelsDlg::ReportShown;
 
 namespace {

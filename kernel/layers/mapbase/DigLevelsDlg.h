@@ -32,7 +32,7 @@ public:
     explicit TDigLevelsDlg(QWidget* Owner = nullptr);
     ~TDigLevelsDlg() override;
 
-    static const QString LockedWarning;
+    static inline const QString LockedWarning = QStringLiteral("Tabulka vrstev je právě editována jiným uživatelem!");
 
     // The map base's levels ("DigCodeFile" of the map-base database); true
     // after OK.

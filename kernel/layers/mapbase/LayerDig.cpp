@@ -17,14 +17,6 @@
 
 #include <algorithm>
 
-const QString TLayerDIG::PaletteTableName = QStringLiteral("DigPalette");
-const QString TLayerDIG::PileSessionName = QStringLiteral("applic");
-const QString TLayerDIG::ActionModuleClass = QStringLiteral("TLayerDigActions");
-const QString TLayerDIG::IdentFrameClass = QStringLiteral("TDigIdentFrame");
-const QString TLayerDIG::InfoTableSubject = QStringLiteral("tabulku připojených mapových podkladů");
-const QString TLayerDIG::LockedWarning =
-    QStringLiteral("Tabulku připojených mapových podkladů právě edituje jiný uživatel!");
-
 namespace {
 
 template <class T>

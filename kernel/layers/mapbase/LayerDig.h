@@ -23,12 +23,13 @@ public:
     TLayerDIG();
     ~TLayerDIG() override;
 
-    static const QString PaletteTableName;  // "DigPalette"
-    static const QString PileSessionName;   // "applic"
-    static const QString ActionModuleClass; // "TLayerDigActions"
-    static const QString IdentFrameClass;   // "TDigIdentFrame"
-    static const QString InfoTableSubject;  // "tabulku připojených mapových podkladů"
-    static const QString LockedWarning;
+    static inline const QString PaletteTableName = QStringLiteral("DigPalette");
+    static inline const QString PileSessionName = QStringLiteral("applic");
+    static inline const QString ActionModuleClass = QStringLiteral("TLayerDigActions");
+    static inline const QString IdentFrameClass = QStringLiteral("TDigIdentFrame");
+    static inline const QString InfoTableSubject = QStringLiteral("tabulku připojených mapových podkladů");
+    static inline const QString LockedWarning =
+        QStringLiteral("Tabulku připojených mapových podkladů právě edituje jiný uživatel!");
 
     // ---- the layer's lifecycle ----------------------------------------------------
     ILayerConfigPtr CreateLayerConfig() override;

@@ -15,15 +15,6 @@
 
 #include <QAction>
 
-const QString TLayerDigActions::ClassName = QStringLiteral("TLayerDigActions");
-const QString TLayerDigActions::RightInfo = QStringLiteral("Tools\\Dig\\Info");
-const QString TLayerDigActions::RightPalette = QStringLiteral("Tools\\Dig\\Palette");
-const QString TLayerDigActions::RightLevels = QStringLiteral("Tools\\Dig\\Levels");
-const QString TLayerDigActions::RightImport = QStringLiteral("Tools\\Dig\\Files\\Import");
-const QString TLayerDigActions::RightExport = QStringLiteral("Tools\\Dig\\Files\\Export");
-const QString TLayerDigActions::RightDelete = QStringLiteral("Tools\\Dig\\Files\\Delete");
-const QString TLayerDigActions::DeleteQuestionKey = QStringLiteral("Soubory mapového podkladu\\Smazat");
-
 std::function<bool(QList<TIdaFullName>& Tables)> TLayerDigActions::ChooseTables;
 
 namespace {

@@ -18,16 +18,16 @@ class TLayerDigActions : public TMapActionModule
 public:
     explicit TLayerDigActions(QObject* Owner = nullptr);
 
-    static const QString ClassName; // "TLayerDigActions"
+    static inline const QString ClassName = QStringLiteral("TLayerDigActions");
     // The place of the submenu among the tools menu's items.
     static constexpr double MenuPosition = 17;
-    static const QString RightInfo;     // "Tools\Dig\Info"
-    static const QString RightPalette;  // "Tools\Dig\Palette"
-    static const QString RightLevels;   // "Tools\Dig\Levels"
-    static const QString RightImport;   // "Tools\Dig\Files\Import"
-    static const QString RightExport;   // "Tools\Dig\Files\Export"
-    static const QString RightDelete;   // "Tools\Dig\Files\Delete"
-    static const QString DeleteQuestionKey;
+    static inline const QString RightInfo = QStringLiteral("Tools\\Dig\\Info");
+    static inline const QString RightPalette = QStringLiteral("Tools\\Dig\\Palette");
+    static inline const QString RightLevels = QStringLiteral("Tools\\Dig\\Levels");
+    static inline const QString RightImport = QStringLiteral("Tools\\Dig\\Files\\Import");
+    static inline const QString RightExport = QStringLiteral("Tools\\Dig\\Files\\Export");
+    static inline const QString RightDelete = QStringLiteral("Tools\\Dig\\Files\\Delete");
+    static inline const QString DeleteQuestionKey = QStringLiteral("Soubory mapového podkladu\\Smazat");
 
     void Activate() override;
     void UpdateActions() override;

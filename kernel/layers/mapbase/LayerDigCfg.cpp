@@ -14,10 +14,6 @@
 
 #include <algorithm>
 
-const QString TLayerDigCfg::CodeTableName = QStringLiteral("DigCodeFile");
-const QString TLayerDigCfg::LevelsCodeName = QStringLiteral("DigLevels");
-const QString TLayerDigCfg::GroupsCodeName = QStringLiteral("DigGroups");
-
 namespace {
 
 using namespace layercfg;

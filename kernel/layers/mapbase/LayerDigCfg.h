@@ -69,9 +69,9 @@ public:
     // The identifiers of groups are their numbers plus this; it also stands
     // for the top of the hierarchy as a parent.
     static constexpr int32_t GroupOffset = TPileLevelTree::GroupOffset;
-    static const QString CodeTableName;  // "DigCodeFile"
-    static const QString LevelsCodeName; // "DigLevels"
-    static const QString GroupsCodeName; // "DigGroups"
+    static inline const QString CodeTableName = QStringLiteral("DigCodeFile");
+    static inline const QString LevelsCodeName = QStringLiteral("DigLevels");
+    static inline const QString GroupsCodeName = QStringLiteral("DigGroups");
 
     static const TDigCfgRec& Defaults();
     static const TPileAttr& LevelStyleDefault();

@@ -46,8 +46,6 @@
 
 #include <cmath>
 
-const QString TfrmObjPalette::PaletteFileFilter = QStringLiteral("Paleta barev (*.pal)|*.pal");
-const QString TfrmObjPalette::PaletteSection = QStringLiteral("Palette");
 std::function<void(const QStringList&)> TfrmObjPalette::ReportShown;
 std::function<bool(QColor&)> TfrmObjPalette::SelectColor;
 

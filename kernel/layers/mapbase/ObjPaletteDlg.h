@@ -86,8 +86,8 @@ public:
     // Edits the palette of TableName in DatabaseName; true after OK.
     static bool Execute(TLayerType LayerType, const QString& DatabaseName, const QString& Password,
                         const QString& TableName);
-    static const QString PaletteFileFilter;
-    static const QString PaletteSection; // "Palette"
+    static inline const QString PaletteFileFilter = QStringLiteral("Paleta barev (*.pal)|*.pal");
+    static inline const QString PaletteSection = QStringLiteral("Palette");
 
     // Opens the palette; false (after its message or the No answer) when
     // there is nothing to edit.

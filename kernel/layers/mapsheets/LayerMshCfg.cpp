@@ -8,8 +8,6 @@
 #include "kernel/forms/cfg/CfgKeyTable.h"
 #include "kernel/layers/LayerCfgBase.h"
 
-const QString TLayerMshCfg::MissingFileText = QStringLiteral("MapSheets: soubor nenalezen");
-
 namespace {
 
 using namespace layercfg;
@@ -79,16 +77,7 @@ const std::array<TPileAttr, MapSheetScaleCount>& TLayerMshCfg::MapSheetDisplayDe
 
 const TTextCfg& TLayerMshCfg::MapSheetCentLabelDefault()
 {
-    static const TTextCfg d = [] {
-        TTextCfg t;
-        t.FontName = QStringLiteral("Arial");
-        t.Height = TMapSize{100, muDynamic};
-        t.Justification = TJustification{jhCenter, jvCenter};
-        t.Rotation = srObject;
-        t.Color = 9;
-        t.Opacity = 255;
-        return t;
-    }();
+    static const TTextCfg d = ArialLabel({100, muDynamic}, {jhCenter, jvCenter}, srObject, 9);
     return d;
 }
 
@@ -140,10 +129,7 @@ void TLayerMshCfg::LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString
         return;
     const IMapCfgStorage& c = *Cfg;
     const TMapScaleCfg& d = MapSheetDefaults();
-    FCfg.ScaleRange = c.ReadMapScaleRange(Section, ScaleRangeKey, d.ScaleRange);
-    FCfg.RenderQuality = ReadRenderQuality(c, Section, d.RenderQuality);
-    FCfg.Draw = CfgKeyTable::Read(c, Section, DrawKey, d.Draw);
-    FCfg.Ident = CfgKeyTable::Read(c, Section, IdentKey, d.Ident);
+    ReadRangeAndSwitches(c, Section, d);
     for (int s = 0; s < MapSheetScaleCount; ++s) {
         FCfg.ScaleDraw[s] = CfgKeyTable::Read(c, Section, DrawKey + MapSheetScaleName[s], d.ScaleDraw[s]);
         FCfg.ScaleIdent[s] = CfgKeyTable::Read(c, Section, IdentKey + MapSheetScaleName[s], d.ScaleIdent[s]);
@@ -165,10 +151,7 @@ void TLayerMshCfg::SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString
     if (!Cfg)
         return;
     IMapCfgStorage& c = *Cfg;
-    c.WriteMapScaleRange(Section, ScaleRangeKey, FCfg.ScaleRange);
-    c.WriteByte(Section, RenderQualityKey, uint8_t(FCfg.RenderQuality));
-    CfgKeyTable::Write(c, Section, DrawKey, FCfg.Draw);
-    CfgKeyTable::Write(c, Section, IdentKey, FCfg.Ident);
+    WriteRangeAndSwitches(c, Section);
     for (int s = 0; s < MapSheetScaleCount; ++s) {
         CfgKeyTable::Write(c, Section, DrawKey + MapSheetScaleName[s], FCfg.ScaleDraw[s]);
         CfgKeyTable::Write(c, Section, IdentKey + MapSheetScaleName[s], FCfg.ScaleIdent[s]);
@@ -260,37 +243,29 @@ void TLayerMshCfg::WDADefine(const std::shared_ptr<IldItem>& RootItem)
     add(layerItem, CentLabelItem, QVariant(), QStringLiteral("Popiska setice"), true, false);
 }
 
-bool TLayerMshCfg::WDALoadValue(TWdaActionType ActionType, const IldItemPtr& Item, TWinID WinID)
+TWindowCheck* TLayerMshCfg::ItemSwitch(const IldItem& Item, bool Draw)
 {
-    if (!Item || (ActionType != atDraw && ActionType != atIdent))
-        return false;
-    const bool draw = ActionType == atDraw;
-    const QString name = Item->Name();
+    const QString name = Item.Name();
     if (name == LayerItem)
-        return flagOf(draw ? FCfg.Draw : FCfg.Ident, WinID);
+        return Draw ? &FCfg.Draw : &FCfg.Ident;
     if (name == ScaleItem) {
         bool ok = false;
-        const int s = Item->Tag().toInt(&ok);
-        return ok && validScale(s) && flagOf(draw ? FCfg.ScaleDraw[s] : FCfg.ScaleIdent[s], WinID);
+        const int s = Item.Tag().toInt(&ok);
+        if (!ok || !validScale(s))
+            return nullptr;
+        return Draw ? &FCfg.ScaleDraw[s] : &FCfg.ScaleIdent[s];
     }
     if (name == CentLabelItem)
-        return draw && flagOf(FCfg.CentLabelDraw, WinID);
-    return false;
+        return Draw ? &FCfg.CentLabelDraw : nullptr;
+    return nullptr;
+}
+
+bool TLayerMshCfg::WDALoadValue(TWdaActionType ActionType, const IldItemPtr& Item, TWinID WinID)
+{
+    return LoadItemSwitch(ActionType, Item, WinID, [this](const IldItem& I, bool Draw) { return ItemSwitch(I, Draw); });
 }
 
 void TLayerMshCfg::WDASaveValue(TWdaActionType ActionType, const IldItemPtr& Item, TWinID WinID, bool Value)
 {
-    if (!Item || (ActionType != atDraw && ActionType != atIdent))
-        return;
-    const bool draw = ActionType == atDraw;
-    const QString name = Item->Name();
-    if (name == LayerItem)
-        setFlag(draw ? FCfg.Draw : FCfg.Ident, WinID, Value);
-    else if (name == ScaleItem) {
-        bool ok = false;
-        const int s = Item->Tag().toInt(&ok);
-        if (ok && validScale(s))
-            setFlag(draw ? FCfg.ScaleDraw[s] : FCfg.ScaleIdent[s], WinID, Value);
-    } else if (name == CentLabelItem && draw)
-        setFlag(FCfg.CentLabelDraw, WinID, Value);
+    SaveItemSwitch(ActionType, Item, WinID, Value, [this](const IldItem& I, bool Draw) { return ItemSwitch(I, Draw); });
 }

@@ -61,7 +61,7 @@ public:
     static const std::array<TPileAttr, MapSheetScaleCount>& MapSheetDisplayDefaults();
     static const TTextCfg& MapSheetCentLabelDefault();
     // The text of the tree's line when the table is missing.
-    static const QString MissingFileText; // "MapSheets: soubor nenalezen"
+    static inline const QString MissingFileText = QStringLiteral("MapSheets: soubor nenalezen");
 
     // ---- TLayerConfig ---------------------------------------------------
     void LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
@@ -87,6 +87,8 @@ public:
     void ConfigurationDisplayActivated(ICfgAttrListFrame& Frame);
     bool WDALoadValue(TWdaActionType ActionType, const IldItemPtr& Item, TWinID WinID);
     void WDASaveValue(TWdaActionType ActionType, const IldItemPtr& Item, TWinID WinID, bool Value);
+    // The switch an item stands for, of drawing or identification.
+    TWindowCheck* ItemSwitch(const IldItem& Item, bool Draw);
 
 protected:
     TLayerMshCfg() : TSwitchedRecordCfg(ltMsh) {}

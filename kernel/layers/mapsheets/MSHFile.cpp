@@ -11,9 +11,6 @@
 #include <cmath>
 #include <limits>
 
-const QString TMSHFile::TableName = QStringLiteral("MapSheets");
-const QString TMSHFile::NotOpenName = QStringLiteral("soubor neotevřen");
-
 namespace {
 
 const QString IndexName = QStringLiteral("Name");

@@ -43,7 +43,7 @@ class TMSHFile : public TIdaFile, public virtual IMSHFile
 public:
     using TIdaFile::TIdaFile;
 
-    static const QString TableName; // "MapSheets"
+    static inline const QString TableName = QStringLiteral("MapSheets");
     static constexpr TVersion TableVersion{0, 2}; // 2.0 (Minor first)
     static constexpr int32_t TableRecordSize = 8;
     static const TidaFields& Fields();
@@ -51,7 +51,7 @@ public:
     // The columns of the table's browser.
     static const TWizardFields& Wizards();
     static TidaTableInfo TableInfo(uint32_t Owner, const QString& AppName);
-    static const QString NotOpenName; // "soubor neotevřen"
+    static inline const QString NotOpenName = QStringLiteral("soubor neotevřen");
 
     // Opened on use and closed again when idle, as the layer holds it; null
     // without the service registry or its database manager.

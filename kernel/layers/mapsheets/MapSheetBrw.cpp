@@ -24,9 +24,6 @@
 #include <cmath>
 #include <vector>
 
-const QString TMapSheetBrw::BrowserName = QStringLiteral("MSH");
-const QString TMapSheetBrw::LocalFilterName = QStringLiteral("Local");
-
 namespace {
 
 constexpr int cHelpImage = 40;

@@ -20,9 +20,9 @@ public:
 
     // The browser's name, the section of its switch and number in the
     // user's configuration.
-    static const QString BrowserName; // "MSH"
+    static inline const QString BrowserName = QStringLiteral("MSH");
     // The name of the filter of the working area.
-    static const QString LocalFilterName; // "Local"
+    static inline const QString LocalFilterName = QStringLiteral("Local");
 
     // Lets the user choose a sheet; false when cancelled or when the table
     // is missing ("Soubor kladu mapových listů nenalezen!").

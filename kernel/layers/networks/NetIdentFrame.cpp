@@ -17,8 +17,6 @@
 
 #include <cmath>
 
-const QString TNetIdentFrame::DocumentSession = QStringLiteral("applic");
-
 TNetIdentFrame::TNetIdentFrame(QWidget* Owner, TLayerType Layer, const QString& RightGroup,
                                const QString& DocumentTable, TEditOutsideFirst EditOutsideFirst)
     : TIdentFrame(Owner), FLayer(Layer), FEditOutsideFirst(EditOutsideFirst), FRightGroup(RightGroup),

@@ -31,7 +31,7 @@ class TNetIdentFrame : public TIdentFrame
 {
 public:
     // The session the networks' document-link tables are opened in.
-    static const QString DocumentSession; // "applic"
+    static inline const QString DocumentSession = QStringLiteral("applic");
 
     void DocumentsShowBtnClick();
     void DocumentsEditBtnClick();

@@ -11,8 +11,6 @@
 
 #include <vector>
 
-const QString TIsknParFile::ParTableName = QStringLiteral("PAR");
-
 namespace {
 
 const QString RegistryCaller = QStringLiteral("TIsknParFile.Open");

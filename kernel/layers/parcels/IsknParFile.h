@@ -47,7 +47,7 @@ class TIsknParFile : public TIdaFile, public virtual IIsknParFile
 public:
     using TIdaFile::TIdaFile;
 
-    static const QString ParTableName; // "PAR"
+    static inline const QString ParTableName = QStringLiteral("PAR");
 
     // Opens Table (PAR when empty) with the parcel definitions the stored PAR
     // (or Table) has; StoredProc, when given, becomes the shared one.

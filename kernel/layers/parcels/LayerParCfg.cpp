@@ -20,7 +20,6 @@ static const QString CadastralViewerHost = QStringLiteral("https://nahlizenidokn
 
 const QString TLayerParCfg::DefaultInfoParURL =
     CadastralViewerHost + QStringLiteral("/ZobrazObjekt.aspx?typ=parcela&id=%s");
-const QString TLayerParCfg::MissingPileText = QStringLiteral("Plot_Pile: soubor nenalezen");
 
 const std::array<TPaletteColor, ParLandUseCount> TLayerParCfg::LandUseColors = {
     15, 38, 67, 52, 70, 81, 21, 40, 9, 36, 14, 106, 12, 33, 22, 46, 23, 47};
@@ -177,16 +176,7 @@ const tLayerParCfgRec& TLayerParCfg::ParDefaults()
 
 const TTextCfg& TLayerParCfg::NumAttrDefault()
 {
-    static const TTextCfg d = [] {
-        TTextCfg t;
-        t.FontName = QStringLiteral("Arial");
-        t.Height = TMapSize{2.5, muDynamic};
-        t.Justification = TJustification{jhCenter, jvCenter};
-        t.Rotation = srNonZeroAngle;
-        t.Color = 2;
-        t.Opacity = 255;
-        return t;
-    }();
+    static const TTextCfg d = ArialLabel({2.5, muDynamic}, {jhCenter, jvCenter}, srNonZeroAngle, 2);
     return d;
 }
 

@@ -146,7 +146,7 @@ public:
     // page, "%s" the parcel's register identifier.
     static const QString DefaultInfoParURL;
     // The text of the tree's line when the pile is missing.
-    static const QString MissingPileText; // "Plot_Pile: soubor nenalezen"
+    static inline const QString MissingPileText = QStringLiteral("Plot_Pile: soubor nenalezen");
 
     // ---- TLayerConfig ---------------------------------------------------
     void GetDrawCfg(const QString& SharingName, const TIdaFullName& Table, TGrfDrawCfg& Cfg) override;

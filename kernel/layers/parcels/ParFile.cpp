@@ -9,8 +9,6 @@
 #include <limits>
 #include <vector>
 
-const QString TParFile::ReadFilterName = QStringLiteral("PAR.ReadRecords");
-
 namespace {
 
 // The table's columns in the order of its definition.

@@ -62,7 +62,7 @@ public:
     static TidaTableOpenOptions AttachOptions();
 
     // The filter a rectangle read applies for its time.
-    static const QString ReadFilterName; // "PAR.ReadRecords"
+    static inline const QString ReadFilterName = QStringLiteral("PAR.ReadRecords");
     // The bound in millimetres of a coordinate in metres: rounded, halves to
     // even, and held to the field's unsigned range.
     static uint32_t CoordBound(double Metres);

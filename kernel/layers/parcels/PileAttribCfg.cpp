@@ -7,8 +7,6 @@
 
 #include <cmath>
 
-const QString TPileAttribCfg::PageCaption = QStringLiteral("Atributy zobrazení ploch");
-
 namespace {
 
 const QString KeyLineStyle = QStringLiteral("LineStyle");

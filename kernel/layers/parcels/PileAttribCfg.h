@@ -81,7 +81,7 @@ public:
     }
 
     // The caption of the page.
-    static const QString PageCaption; // "Atributy zobrazení ploch"
+    static inline const QString PageCaption = QStringLiteral("Atributy zobrazení ploch");
 
     TPileAttr GetCfg() const override { return FCfg; }
     void SetCfg(const TPileAttr& Value) override { FCfg = Value; }

@@ -21,8 +21,6 @@
 #include <cmath>
 #include <optional>
 
-const QString TLayerRAS::ActionModuleClass = QStringLiteral("TLayerRasActions");
-
 namespace {
 
 bool outOfRange(const TMapScaleRange& Range, double Scale)

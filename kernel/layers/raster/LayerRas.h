@@ -65,7 +65,7 @@ class TLayerRAS : public TLayerComm, public ILayerRAS
 public:
     TLayerRAS();
 
-    static const QString ActionModuleClass; // "TLayerRasActions"
+    static inline const QString ActionModuleClass = QStringLiteral("TLayerRasActions");
 
     ILayerConfigPtr CreateLayerConfig() override;
     void Activate() override;

@@ -10,8 +10,6 @@
 
 #include <QAction>
 
-const QString TLayerRasActions::ClassName = QStringLiteral("TLayerRasActions");
-
 TLayerRasActions::TLayerRasActions(QObject* Owner)
     : TToolsCommandModule(Owner, TRasFilesDlg::RightName, MenuPosition)
 {

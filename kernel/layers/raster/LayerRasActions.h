@@ -10,7 +10,7 @@ class TLayerRasActions : public TToolsCommandModule
 public:
     explicit TLayerRasActions(QObject* Owner = nullptr);
 
-    static const QString ClassName; // "TLayerRasActions"
+    static inline const QString ClassName = QStringLiteral("TLayerRasActions");
     // The place of the command among the tools menu's items.
     static constexpr double MenuPosition = 2.5;
 

@@ -12,8 +12,6 @@
 
 const QString RasQualityNames[rqHigh + 1] = {QStringLiteral("rychlé"), QStringLiteral("normální"),
                                              QStringLiteral("kvalitní")};
-const QString TLayerRasCfg::DefaultTableName = QStringLiteral("RasData");
-const QString TLayerRasCfg::FilePrefix = QStringLiteral("File-");
 
 double RasQualityFactor(TRasQuality Quality)
 {

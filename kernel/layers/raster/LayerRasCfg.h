@@ -62,8 +62,8 @@ public:
     // Made through TLayerConfig::Create<TLayerRasCfg>().
     TLayerRasCfg();
 
-    static const QString DefaultTableName; // "RasData"
-    static const QString FilePrefix;       // "File-"
+    static inline const QString DefaultTableName = QStringLiteral("RasData");
+    static inline const QString FilePrefix = QStringLiteral("File-");
 
     struct TFileRec
     {

@@ -16,8 +16,6 @@
 #include <limits>
 #include <vector>
 
-const QString TRasFile::InfoRoot = QStringLiteral("RasInfo");
-const QString TRasFile::ProgressQuestion = QStringLiteral("Chcete skutečně přerušit průběh?");
 const TMapRectF TRasFile::DefaultArea = {TMapCoordF(140000, 900000), TMapCoordF(940000, 1400000), 0};
 
 namespace {

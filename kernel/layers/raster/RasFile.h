@@ -91,8 +91,8 @@ public:
     static constexpr TVersion TableVersion{1, 4}; // 4.1 (Minor first)
     static constexpr int32_t TableRecordSize = 26;
     static constexpr int CacheSize = 64;
-    static const QString InfoRoot;          // "RasInfo"
-    static const QString ProgressQuestion;  // "Chcete skutečně přerušit průběh?"
+    static inline const QString InfoRoot = QStringLiteral("RasInfo");
+    static inline const QString ProgressQuestion = QStringLiteral("Chcete skutečně přerušit průběh?");
     // The area a table older than 4.1 is given when it is restructured.
     static const TMapRectF DefaultArea;
     static const TidaFields& Fields();

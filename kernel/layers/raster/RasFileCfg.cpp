@@ -7,8 +7,6 @@
 #include <algorithm>
 #include <cmath>
 
-const QString TRasFileCfg::LayerCaption = QStringLiteral("Rastrové snímky");
-
 namespace {
 
 const QString KeyDraw = QStringLiteral("Draw");

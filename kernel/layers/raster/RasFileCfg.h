@@ -75,7 +75,7 @@ public:
     }
 
     // The caption of the raster layer kind, which heads every page.
-    static const QString LayerCaption; // "Rastrové snímky"
+    static inline const QString LayerCaption = QStringLiteral("Rastrové snímky");
     static const TRasFileCfgRec& Defaults();
     // The tone DrawImage gets for settings Cfg: the tint only when it is
     // used, brightness and contrast as fractions.

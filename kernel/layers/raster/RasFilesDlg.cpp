@@ -23,10 +23,6 @@
 #include <QStatusBar>
 #include <QTreeWidget>
 
-const QString TRasFilesDlg::NoRightWarning =
-    QStringLiteral("Nemáte oprávnění editovat tabulku připojených rastrových snímků!");
-const QString TRasFilesDlg::RightName = QStringLiteral("Tools\\Ras\\Table");
-
 std::function<bool(QString&, QString&)> TRasFilesDlg::ChooseTable;
 
 namespace {

@@ -26,9 +26,10 @@ public:
     explicit TRasFilesDlg(const ILayerRASCfgPtr& Cfg, QWidget* Owner = nullptr);
     ~TRasFilesDlg() override;
 
-    static const QString NoRightWarning;
+    static inline const QString NoRightWarning =
+        QStringLiteral("Nemáte oprávnění editovat tabulku připojených rastrových snímků!");
     // "Tools\Ras\Table"
-    static const QString RightName;
+    static inline const QString RightName = QStringLiteral("Tools\\Ras\\Table");
 
     // Without the right a warning; else the dialog over the raster layer's
     // configuration.

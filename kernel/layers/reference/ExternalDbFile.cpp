@@ -5,8 +5,6 @@
 #include "kernel/base/services/Asc.h"
 #include "kernel/objects/ObjLevelsIntf.h"
 
-const QString TExternalDbFile::SelectField = QStringLiteral("SELECT");
-
 namespace {
 
 constexpr uint8_t LevelsKind = 128;

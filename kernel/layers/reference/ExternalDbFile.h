@@ -22,7 +22,7 @@ class TExternalDbFile : public TIdaFile, public IExternalDbFile
 {
 public:
     // The name and caption of the calculated check-mark field.
-    static const QString SelectField;
+    static inline const QString SelectField = QStringLiteral("SELECT");
 
     // Opens table Table of database Database for the graphic file GrfTable
     // (in the same database) of layer kind LayerType; null with Error when

@@ -31,16 +31,6 @@
 #include <QFileInfo>
 #include <cmath>
 
-const QString TImportDgnToRefController::PrereadCaption = QStringLiteral("Čtení vrstev, druhů, palety:  ");
-const QString TImportDgnToRefController::TerminateQuestion = QStringLiteral("Chcete skutečně přerušit průběh?");
-const QString TImportDgnToRefController::MsgDefWriteFailed = QStringLiteral(" chyba při zápisu");
-const QString TImportDgnToRefController::MsgSessionFailed =
-    QStringLiteral("%s session create error!<BR>Message: %s");
-const QString TImportDgnToRefController::MsgDbDeleteFailed = QStringLiteral("Chyba mazání databáse DBF");
-const QString TImportDgnToRefController::MsgDbCreateFailed = QStringLiteral("Chyba vytvoření databáse DBF");
-const QString TImportDgnToRefController::MsgCatalogueFailed = QStringLiteral("Chyba otevření souboru MSCatlog");
-const QString TImportDgnToRefController::MsgBadTableName = QStringLiteral(" - neplatné jméno tabulky");
-
 namespace {
 
 const QString keyImportExternalDb = QStringLiteral("ImportExternalDb");

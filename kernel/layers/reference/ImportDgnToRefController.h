@@ -92,14 +92,14 @@ using IImportDgnToRefControllerPtr = std::shared_ptr<IImportDgnToRefController>;
 class TImportDgnToRefController : public TImportToRefController<IImportDgnToRefController>
 {
 public:
-    static const QString PrereadCaption;     // "Čtení vrstev, druhů, palety:  "
-    static const QString TerminateQuestion;  // "Chcete skutečně přerušit průběh?"
-    static const QString MsgDefWriteFailed;  // " chyba při zápisu"
-    static const QString MsgSessionFailed;   // "%s session create error!<BR>Message: %s"
-    static const QString MsgDbDeleteFailed;  // "Chyba mazání databáse DBF"
-    static const QString MsgDbCreateFailed;  // "Chyba vytvoření databáse DBF"
-    static const QString MsgCatalogueFailed; // "Chyba otevření souboru MSCatlog"
-    static const QString MsgBadTableName;    // " - neplatné jméno tabulky"
+    static inline const QString PrereadCaption = QStringLiteral("Čtení vrstev, druhů, palety:  ");
+    static inline const QString TerminateQuestion = QStringLiteral("Chcete skutečně přerušit průběh?");
+    static inline const QString MsgDefWriteFailed = QStringLiteral(" chyba při zápisu");
+    static inline const QString MsgSessionFailed = QStringLiteral("%s session create error!<BR>Message: %s");
+    static inline const QString MsgDbDeleteFailed = QStringLiteral("Chyba mazání databáse DBF");
+    static inline const QString MsgDbCreateFailed = QStringLiteral("Chyba vytvoření databáse DBF");
+    static inline const QString MsgCatalogueFailed = QStringLiteral("Chyba otevření souboru MSCatlog");
+    static inline const QString MsgBadTableName = QStringLiteral(" - neplatné jméno tabulky");
 
     // The configuration's defaults.
     TImportDgnToRefController();

@@ -27,15 +27,6 @@
 
 #include <algorithm>
 
-const QString TfrmImportDgnToRef::Caption = QStringLiteral("Import ze souboru formátu DGN");
-const QString TfrmImportDgnToRef::MsgNoLevelChecked = QStringLiteral("Vyberte prosím vrstvu(y) pro import objektů.");
-const QString TfrmImportDgnToRef::MsgDuplicateName =
-    QStringLiteral("Duplicitní název s jiným číslem v cílových vrstvách!");
-const QString TfrmImportDgnToRef::MsgDuplicateNumber =
-    QStringLiteral("Duplicitní číslo s jiným názvem v cílových vrstvách!");
-const QString TfrmImportDgnToRef::MsgNoKindChecked =
-    QStringLiteral("Vyberte prosím druh(y) elementu(ů) pro import objektů.");
-
 namespace {
 
 const QString keyVersion = QStringLiteral("Version");

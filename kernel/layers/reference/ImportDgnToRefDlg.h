@@ -37,11 +37,14 @@ class TfrmImportDgnToRef : public TRefImportWizard<TImportDgnToRefController>
 
 public:
     static constexpr const char* ClassName = "TfrmImportDgnToRef";
-    static const QString Caption;            // "Import ze souboru formátu DGN"
-    static const QString MsgNoLevelChecked;  // "Vyberte prosím vrstvu(y) pro import objektů."
-    static const QString MsgDuplicateName;   // "Duplicitní název s jiným číslem v cílových vrstvách!"
-    static const QString MsgDuplicateNumber; // "Duplicitní číslo s jiným názvem v cílových vrstvách!"
-    static const QString MsgNoKindChecked;   // "Vyberte prosím druh(y) elementu(ů) pro import objektů."
+    static inline const QString Caption = QStringLiteral("Import ze souboru formátu DGN");
+    static inline const QString MsgNoLevelChecked = QStringLiteral("Vyberte prosím vrstvu(y) pro import objektů.");
+    static inline const QString MsgDuplicateName =
+        QStringLiteral("Duplicitní název s jiným číslem v cílových vrstvách!");
+    static inline const QString MsgDuplicateNumber =
+        QStringLiteral("Duplicitní číslo s jiným názvem v cílových vrstvách!");
+    static inline const QString MsgNoKindChecked =
+        QStringLiteral("Vyberte prosím druh(y) elementu(ů) pro import objektů.");
 
     // A node of the level tree.
     struct TLevelNode

@@ -25,11 +25,6 @@
 
 #include <QFileInfo>
 
-const QString TImportGrfToRefController::MsgNoKinds = QStringLiteral("Vyberte prosím druh(y) objektu(ů) pro import.");
-const QString TImportGrfToRefController::MsgNoLevels = QStringLiteral("Vyberte prosím vrstvu(y) pro import objektů.");
-const QString TImportGrfToRefController::MsgCollision = QStringLiteral("%s již v cílovém souboru existuje.");
-const QString TImportGrfToRefController::MsgUsersFailed = QStringLiteral("Chyba při importu souboru uživatelů!");
-
 namespace {
 
 using TSource = TImportGrfToGrfController;

@@ -65,10 +65,10 @@ using IImportGrfToRefControllerPtr = std::shared_ptr<IImportGrfToRefController>;
 class TImportGrfToRefController : public TImportToRefController<IImportGrfToRefController>
 {
 public:
-    static const QString MsgNoKinds;       // "Vyberte prosím druh(y) objektu(ů) pro import."
-    static const QString MsgNoLevels;      // "Vyberte prosím vrstvu(y) pro import objektů."
-    static const QString MsgCollision;     // "%s již v cílovém souboru existuje."
-    static const QString MsgUsersFailed;   // "Chyba při importu souboru uživatelů!"
+    static inline const QString MsgNoKinds = QStringLiteral("Vyberte prosím druh(y) objektu(ů) pro import.");
+    static inline const QString MsgNoLevels = QStringLiteral("Vyberte prosím vrstvu(y) pro import objektů.");
+    static inline const QString MsgCollision = QStringLiteral("%s již v cílovém souboru existuje.");
+    static inline const QString MsgUsersFailed = QStringLiteral("Chyba při importu souboru uživatelů!");
 
     TImportGrfToRefController();
     ~TImportGrfToRefController() override;

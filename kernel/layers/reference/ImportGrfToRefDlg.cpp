@@ -25,8 +25,6 @@
 #include <QMenu>
 #include <QVBoxLayout>
 
-const QString TfrmImportGrfToRef::Caption = QStringLiteral("Import grafiky ze souboru interního formátu");
-
 namespace {
 
 using TGrfWizard = TfrmImportGrfToGrf;

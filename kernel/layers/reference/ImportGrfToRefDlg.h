@@ -32,7 +32,7 @@ class TfrmImportGrfToRef : public TRefImportWizard<TImportGrfToRefController>
 
 public:
     static constexpr const char* ClassName = "TfrmImportGrfToRef";
-    static const QString Caption; // "Import grafiky ze souboru interního formátu"
+    static inline const QString Caption = QStringLiteral("Import grafiky ze souboru interního formátu");
 
     // A node of the level tree: a group (Number 0) or a level.
     struct TLevelNode

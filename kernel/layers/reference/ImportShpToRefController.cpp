@@ -30,11 +30,6 @@
 
 #include <QFileInfo>
 
-const QString TImportShpToRefController::MsgOpenFailed =
-    QStringLiteral("<B>Nepodařilo se otevřít %s ...</B><BR>Databáze: <I>%s</I><BR>Soubor: <I>%s</I><BR>"
-                   "Popis chyby: <I>%s</I>");
-const QString TImportShpToRefController::DatSuffix = QStringLiteral("_Dat");
-
 namespace {
 
 const QString keyObjLinkTable = QStringLiteral("ObjLinkTable");

@@ -61,8 +61,10 @@ using IImportShpToRefControllerPtr = std::shared_ptr<IImportShpToRefController>;
 class TImportShpToRefController : public TImportToRefController<IImportShpToRefController>
 {
 public:
-    static const QString MsgOpenFailed;  // "<B>Nepodařilo se otevřít %s ...</B>…"
-    static const QString DatSuffix;      // "_Dat"
+    static inline const QString MsgOpenFailed =
+        QStringLiteral("<B>Nepodařilo se otevřít %s ...</B><BR>Databáze: <I>%s</I><BR>Soubor: <I>%s</I><BR>"
+                       "Popis chyby: <I>%s</I>");
+    static inline const QString DatSuffix = QStringLiteral("_Dat");
 
     // An empty link table and the three templates by kind (the object
     // classes must be registered).

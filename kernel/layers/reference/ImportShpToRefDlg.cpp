@@ -27,9 +27,6 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-const QString TfrmImportShpToRef::MsgUnsupported = QStringLiteral("Soubor obsahuje nepodporovaný typ entity: ");
-const QString TfrmImportShpToRef::MsgNoLevelName = QStringLiteral("Zadejte prosím název cílové vrstvy.");
-
 
 TfrmImportShpToRef::TfrmImportShpToRef(QWidget* Owner)
     : TRefImportWizard(Owner)

@@ -28,8 +28,8 @@ class TfrmImportShpToRef : public TRefImportWizard<TImportShpToRefController>
 
 public:
     static constexpr const char* ClassName = "TfrmImportShpToRef";
-    static const QString MsgUnsupported; // "Soubor obsahuje nepodporovaný typ entity: "
-    static const QString MsgNoLevelName; // "Zadejte prosím název cílové vrstvy."
+    static inline const QString MsgUnsupported = QStringLiteral("Soubor obsahuje nepodporovaný typ entity: ");
+    static inline const QString MsgNoLevelName = QStringLiteral("Zadejte prosím název cílové vrstvy.");
 
     explicit TfrmImportShpToRef(QWidget* Owner = nullptr);
     ~TfrmImportShpToRef() override;

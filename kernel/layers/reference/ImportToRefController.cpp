@@ -14,13 +14,6 @@ const QString keyClearDestFile = QStringLiteral("ClearDestFile");
 
 } // namespace
 
-const QString TImportToRefRun::MsgWriteFailed = QStringLiteral(
-    "<B>Objekt se nepodařilo zapsat!</B><BR>Objekt: <I>%s</I><BR>Databáze: <I>%s</I><BR>Soubor: <I>%s</I>");
-const QString TImportToRefRun::MsgReadFailed = QStringLiteral(
-    "<B>Objekt se nepodařilo přečíst!</B><BR>Objekt: <I>%s</I><BR>Databáze: <I>%s</I><BR>Soubor: <I>%s</I>");
-const QString TImportToRefRun::MsgNotCleared =
-    QStringLiteral("<B>Záznamy se nepodařilo odstranit!</B><BR>Databáze: <I>%s</I><BR>Soubor: <I>%s</I>");
-
 TImportToRefRun::~TImportToRefRun() = default;
 
 void TImportToRefRun::LoadSourceSettings(const IMapCfgStorage& Cfg, const QString& Section)

@@ -40,9 +40,12 @@ class TImportToRefRun
 {
 public:
     // The messages of a failed write, read and emptying of the destination.
-    static const QString MsgWriteFailed; // "<B>Objekt se nepodařilo zapsat!</B>…"
-    static const QString MsgReadFailed;  // "<B>Objekt se nepodařilo přečíst!</B>…"
-    static const QString MsgNotCleared;  // "<B>Záznamy se nepodařilo odstranit!</B>…"
+    static inline const QString MsgWriteFailed = QStringLiteral(
+    "<B>Objekt se nepodařilo zapsat!</B><BR>Objekt: <I>%s</I><BR>Databáze: <I>%s</I><BR>Soubor: <I>%s</I>");
+    static inline const QString MsgReadFailed = QStringLiteral(
+    "<B>Objekt se nepodařilo přečíst!</B><BR>Objekt: <I>%s</I><BR>Databáze: <I>%s</I><BR>Soubor: <I>%s</I>");
+    static inline const QString MsgNotCleared =
+        QStringLiteral("<B>Záznamy se nepodařilo odstranit!</B><BR>Databáze: <I>%s</I><BR>Soubor: <I>%s</I>");
 
     // Objects written by the last run (none when it was rolled back).
     int DestCount() const { return FDestCount; }

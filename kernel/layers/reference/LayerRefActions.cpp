@@ -13,8 +13,6 @@
 #include <QAction>
 #include <QTimer>
 
-const QString TLayerRefActions::ClassName = QStringLiteral("TLayerRefActions");
-
 namespace {
 
 // The rights of the reference files, as the rights administration lists

@@ -14,7 +14,7 @@ class TLayerRefActions : public TToolsCommandModule
 public:
     explicit TLayerRefActions(QObject* Owner = nullptr);
 
-    static const QString ClassName; // "TLayerRefActions"
+    static inline const QString ClassName = QStringLiteral("TLayerRefActions");
     // The place of the command among the tools menu's items.
     static constexpr double MenuPosition = 1;
 

@@ -29,7 +29,7 @@ bool named(const IldItemPtr& Item, const char* Name)
 
 } // namespace
 
-TLayerRefCfg::TLayerRefCfg() : TTableFilesLayerCfg(ltRef, true) {}
+TLayerRefCfg::TLayerRefCfg() : TFilesLayerCfgOf(ltRef, true) {}
 
 QString TLayerRefCfg::LayerDatabase()
 {

@@ -21,26 +21,13 @@ class ICfgUniFrame;
 
 // What the reference layer, its dialogs, browsers and the imports reach the
 // list of reference files through.
-class ILayerRefCfg : public virtual ILayerConfig
+class ILayerRefCfg : public virtual ILayerFilesCfg
 {
 public:
-    virtual TMapScaleRange GetScaleRange() const = 0;
-    virtual void SetScaleRange(const TMapScaleRange& Value) = 0;
-    virtual IGrfFileCfgPtr GetFileCfg(int Index) const = 0;
-    virtual bool GetFileUse(int Index) const = 0;
-    // Switching a file on reloads its levels and kinds into its display
-    // configuration.
-    virtual void SetFileUse(int Index, bool Value) = 0;
-    // Every shown file once: the window's stored order first, then the rest
-    // in attachment order.
-    virtual TIntegerDynArray GetWindowFileOrder(TWinID WinID) const = 0;
-    virtual void SetWindowFileOrder(TWinID WinID, const TIntegerDynArray& Order) = 0;
     virtual int GetFileCount() const = 0;
     // The index of the file of that table name, ASCII letters compared
     // without regard to case; -1 when none.
     virtual int GetFileIndex(const QString& TableName) const = 0;
-    // Null for an index outside the list.
-    virtual IGrfFilePtr GetFileReadCache(int Index) const = 0;
     // Closes every read handle and empties the list.
     virtual void Deactivate() = 0;
     // Empties the list without closing.
@@ -57,7 +44,8 @@ using ILayerRefCfgPtr = std::shared_ptr<ILayerRefCfg>;
 
 extern const QString LayerRefCaption; // "Referenční soubory"
 
-class TLayerRefCfg : public TTableFilesLayerCfg, public ILayerRefCfg, public std::enable_shared_from_this<TLayerRefCfg>
+class TLayerRefCfg : public TFilesLayerCfgOf<ILayerRefCfg, TTableFilesLayerCfg>,
+                     public std::enable_shared_from_this<TLayerRefCfg>
 {
 public:
     // Made through TLayerConfig::Create<TLayerRefCfg>().
@@ -72,19 +60,9 @@ public:
                                const QString& Description) override;
 
     // ---- ILayerRefCfg ------------------------------------------------------------
-    TMapScaleRange GetScaleRange() const override { return FScaleRange; }
-    void SetScaleRange(const TMapScaleRange& Value) override { FScaleRange = Value; }
-    IGrfFileCfgPtr GetFileCfg(int Index) const override { return fileCfg(Index); }
-    bool GetFileUse(int Index) const override { return fileUse(Index); }
     void SetFileUse(int Index, bool Value) override;
-    TIntegerDynArray GetWindowFileOrder(TWinID WinID) const override { return windowFileOrder(WinID); }
-    void SetWindowFileOrder(TWinID WinID, const TIntegerDynArray& Order) override
-    {
-        setWindowFileOrder(WinID, Order);
-    }
     int GetFileCount() const override { return int(FFiles.size()); }
     int GetFileIndex(const QString& TableName) const override { return tableIndex(TableName); }
-    IGrfFilePtr GetFileReadCache(int Index) const override { return fileReadCache(Index); }
     void Deactivate() override;
     void FileClear() override;
     void FileAdd(bool Use, const QString& TableName, const QString& Password) override;

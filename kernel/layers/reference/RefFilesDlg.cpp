@@ -27,7 +27,6 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-const QString TRefFilesDlg::RightTable = QStringLiteral("Tools\\Ref\\Table");
 std::function<int64_t(const QString&, const QString&)> TRefFilesDlg::TableSize;
 std::function<bool(QString&, QString&)> TRefFilesDlg::ChooseTable;
 

@@ -26,7 +26,7 @@ public:
     explicit TRefFilesDlg(const TLayerRefPtr& Layer, QWidget* Owner = nullptr);
     ~TRefFilesDlg() override;
 
-    static const QString RightTable; // "Tools\Ref\Table"
+    static inline const QString RightTable = QStringLiteral("Tools\\Ref\\Table");
 
     // Without the right to edit the table a warning; else the dialog over
     // the layer manager's reference layer, after which the layer-display

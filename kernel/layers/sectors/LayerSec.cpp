@@ -27,9 +27,6 @@
 
 using namespace sectortables;
 
-const QString TLayerSec::IdentFrameClass = QStringLiteral("TSecIdentFrame");
-const QString TLayerSec::ActionsClass = QStringLiteral("TLayerSecActions");
-
 const TAdminLayerDef& TLayerSec::Definition()
 {
     static const TAdminLayerDef d{ltSec, PileTable, ObjTable, DataTable, {SecLevel}, false, false,

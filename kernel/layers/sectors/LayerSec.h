@@ -39,8 +39,8 @@ public:
     // The most names FindNames hands back.
     static constexpr int FindNamesMax = 100;
     // The class names the activation runs.
-    static const QString IdentFrameClass; // "TSecIdentFrame"
-    static const QString ActionsClass;    // "TLayerSecActions"
+    static inline const QString IdentFrameClass = QStringLiteral("TSecIdentFrame");
+    static inline const QString ActionsClass = QStringLiteral("TLayerSecActions");
     // Hears the statement that fills the selective list (tests).
     static inline std::function<void(const QString& Statement)> StatementRun;
     // The statement that copies the preselected numbers into the selective list.

@@ -7,8 +7,6 @@
 #include "kernel/forms/cfg/MapCfgStorage.h"
 #include "kernel/layers/sectors/SecFile.h"
 
-const QString TLayerSecCfg::SymbolScaleKey = QStringLiteral("SymbolScale");
-
 namespace {
 
 constexpr double DefaultWidth = 3.0;

@@ -23,7 +23,7 @@ public:
 class TLayerSecCfg : public TLayerAreaCfg<ILayerSecCfg>
 {
 public:
-    static const QString SymbolScaleKey; // "SymbolScale"
+    static inline const QString SymbolScaleKey = QStringLiteral("SymbolScale");
     static const TAdminCfgDef& Definition();
     static std::shared_ptr<TLayerSecCfg> Create() { return TLayerConfig::Create<TLayerSecCfg>(); }
 

@@ -26,10 +26,6 @@
 
 using namespace sectortables;
 
-const QString TSecBrw::BrowserName = QStringLiteral("SEC");
-const QString TLayerSecActions::ModuleName = QStringLiteral("LayerSecActions");
-const QString TLayerSecActions::MenuName = QStringLiteral("Ref");
-
 namespace {
 
 std::shared_ptr<ILayerSec> secLayer()

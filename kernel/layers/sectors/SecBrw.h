@@ -20,7 +20,7 @@ class TSecBrw : public TBrowserDlg
 public:
     explicit TSecBrw(QWidget* Owner = nullptr);
 
-    static const QString BrowserName; // "SEC"
+    static inline const QString BrowserName = QStringLiteral("SEC");
     // The list of the areas; Edit allows the editing commands.
     static void Execute(bool Edit);
     // The list for choosing one area, preset to Rec's number; true with the
@@ -69,9 +69,9 @@ class TLayerSecActions : public TMapActionModule
 public:
     explicit TLayerSecActions(QObject* Owner = nullptr);
 
-    static const QString ModuleName; // "LayerSecActions"
+    static inline const QString ModuleName = QStringLiteral("LayerSecActions");
     // The submenu of the tools menu.
-    static const QString MenuName; // "Ref"
+    static inline const QString MenuName = QStringLiteral("Ref");
 
     void Activate() override;
     void UpdateActions() override;

@@ -19,9 +19,6 @@
 #include <QScopeGuard>
 #include <QThread>
 
-const QString TLayerSap::ActionModuleClass = QStringLiteral("TLayerSapActions");
-const QString TLayerSap::IdentFrameClass = QStringLiteral("TSapIdentFrame");
-
 namespace {
 
 using layerscale::InScaleRange;

@@ -54,8 +54,8 @@ public:
     TLayerSap();
     ~TLayerSap() override;
 
-    static const QString ActionModuleClass; // "TLayerSapActions"
-    static const QString IdentFrameClass;   // "TSapIdentFrame"
+    static inline const QString ActionModuleClass = QStringLiteral("TLayerSapActions");
+    static inline const QString IdentFrameClass = QStringLiteral("TSapIdentFrame");
     // The library search path list of the connection file; set by the
     // program's start-up (the default list without it).
     static inline std::function<QString()> SearchPathSource;

@@ -25,7 +25,6 @@
 #include <QMenu>
 #include <QWidgetAction>
 
-const QString TLayerSapActions::ClassName = QStringLiteral("TLayerSapActions");
 const QStringList TLayerSapActions::TableRight = {QStringLiteral("Tools"), QStringLiteral("Sap"),
                                                   QStringLiteral("Table")};
 const QStringList TLayerSapActions::TableRightCaption = {QStringLiteral("Nástroje"), QStringLiteral("Sdílené aplikace"),
@@ -35,8 +34,6 @@ const QStringList TLayerSapActions::LocalizeRightCaption = {QStringLiteral("Vyhl
                                                             QStringLiteral("Sdílené aplikace")};
 const QStringList TLayerSapActions::GrfObjectRight = {QStringLiteral("Localization"), QStringLiteral("Grf"),
                                                       QStringLiteral("Object")};
-const QString TLayerSapActions::NoFilesCaption = QStringLiteral("Nejsou připojeny žádné soubory");
-const QString TLayerSapActions::GrfObjectsCaption = QStringLiteral("Grafické objekty ...");
 
 namespace {
 

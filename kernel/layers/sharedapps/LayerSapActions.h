@@ -18,14 +18,14 @@ class TLayerSapActions : public TMapActionModule
 public:
     explicit TLayerSapActions(QObject* Owner = nullptr);
 
-    static const QString ClassName; // "TLayerSapActions"
+    static inline const QString ClassName = QStringLiteral("TLayerSapActions");
     static const QStringList TableRight;         // "Tools", "Sap", "Table"
     static const QStringList TableRightCaption;  // "Nástroje", "Sdílené aplikace", "Tabulka připojených souborů"
     static const QStringList LocalizeRight;      // "Localization", "Sap"
     static const QStringList LocalizeRightCaption;
     static const QStringList GrfObjectRight;     // "Localization", "Grf", "Object"
-    static const QString NoFilesCaption;         // "Nejsou připojeny žádné soubory"
-    static const QString GrfObjectsCaption;      // "Grafické objekty ..."
+    static inline const QString NoFilesCaption = QStringLiteral("Nejsou připojeny žádné soubory");
+    static inline const QString GrfObjectsCaption = QStringLiteral("Grafické objekty ...");
     // A tag of an item that acts: the file's index times this, plus the
     // level number or the search's position.
     static constexpr int TagFactor = 1000000;

@@ -102,7 +102,7 @@ void addLevels(const IldItemPtr& Container, const IObjLevels& Levels, bool Label
 
 } // namespace
 
-TLayerSapCfg::TLayerSapCfg() : TGrfFilesLayerCfg(ltSap, false)
+TLayerSapCfg::TLayerSapCfg() : TFilesLayerCfgOf(ltSap, false)
 {
     FScaleRange = DefaultScaleRange;
     FDraw.fill(true);

@@ -23,23 +23,13 @@ extern const QString LayerSapCaption;
 
 // What the layer and the table of shared files ask of the configuration.
 // An index is a position in the file list that callers keep within it.
-class ILayerSapCfg : public virtual ILayerConfig
+class ILayerSapCfg : public virtual ILayerFilesCfg
 {
 public:
-    virtual TMapScaleRange GetScaleRange() const = 0;
-    virtual void SetScaleRange(const TMapScaleRange& Value) = 0;
-    virtual IGrfFileCfgPtr GetFileCfg(int Index) const = 0;
-    virtual bool GetFileUse(int Index) const = 0;
-    virtual void SetFileUse(int Index, bool Value) = 0;
-    // Every used file once: the window's stored order first, then the rest.
-    virtual TIntegerDynArray GetWindowFileOrder(TWinID WinID) const = 0;
-    virtual void SetWindowFileOrder(TWinID WinID, const TIntegerDynArray& Order) = 0;
     virtual int GetFilesCount() const = 0;
     virtual int GetUsedFilesCount() const = 0;
     // The first file of that database and table, letter case aside; -1.
     virtual int GetFileIndex(const QString& DatabaseName, const QString& TableName) const = 0;
-    // Null for a negative index and for a file that could not be attached.
-    virtual IGrfFilePtr GetFileReadCache(int Index) const = 0;
     virtual void FileClear() = 0;
     virtual void FileAdd(bool Use, const QString& DatabaseName, const QString& TableName,
                          const QString& Password) = 0;
@@ -47,7 +37,8 @@ public:
 };
 using ILayerSapCfgPtr = std::shared_ptr<ILayerSapCfg>;
 
-class TLayerSapCfg : public TGrfFilesLayerCfg, public ILayerSapCfg, public std::enable_shared_from_this<TLayerSapCfg>
+class TLayerSapCfg : public TFilesLayerCfgOf<ILayerSapCfg, TGrfFilesLayerCfg>,
+                     public std::enable_shared_from_this<TLayerSapCfg>
 {
 public:
     // Made through TLayerConfig::Create<TLayerSapCfg>().
@@ -62,20 +53,10 @@ public:
     void WDADefine(const std::shared_ptr<IldItem>& RootItem) override;
 
     // ---- ILayerSapCfg -------------------------------------------------------------
-    TMapScaleRange GetScaleRange() const override { return FScaleRange; }
-    void SetScaleRange(const TMapScaleRange& Value) override { FScaleRange = Value; }
-    IGrfFileCfgPtr GetFileCfg(int Index) const override { return fileCfg(Index); }
-    bool GetFileUse(int Index) const override { return fileUse(Index); }
     void SetFileUse(int Index, bool Value) override;
-    TIntegerDynArray GetWindowFileOrder(TWinID WinID) const override { return windowFileOrder(WinID); }
-    void SetWindowFileOrder(TWinID WinID, const TIntegerDynArray& Order) override
-    {
-        setWindowFileOrder(WinID, Order);
-    }
     int GetFilesCount() const override { return int(FFiles.size()); }
     int GetUsedFilesCount() const override;
     int GetFileIndex(const QString& DatabaseName, const QString& TableName) const override;
-    IGrfFilePtr GetFileReadCache(int Index) const override { return fileReadCache(Index); }
     void FileClear() override;
     void FileAdd(bool Use, const QString& DatabaseName, const QString& TableName, const QString& Password) override;
     void FileDelete(int Index) override;

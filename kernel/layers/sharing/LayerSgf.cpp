@@ -28,11 +28,6 @@
 
 #include <algorithm>
 
-const QString TLayerSgf::ActionModuleClass = QStringLiteral("TLayerSgfActions");
-const QString TLayerSgf::IdentFrameClass = QStringLiteral("TSgfIdentFrame");
-const QString TLayerSgf::LocalizationTag = QStringLiteral("SGF");
-const QString TLayerSgf::NoSharedFileInfo = QStringLiteral("Není k dispozici žádný sdílený soubor.");
-
 namespace {
 
 using layerscale::InScaleRange;

@@ -37,11 +37,11 @@ public:
     TLayerSgf();
     ~TLayerSgf() override;
 
-    static const QString ActionModuleClass; // "TLayerSgfActions"
-    static const QString IdentFrameClass;   // "TSgfIdentFrame"
+    static inline const QString ActionModuleClass = QStringLiteral("TLayerSgfActions");
+    static inline const QString IdentFrameClass = QStringLiteral("TSgfIdentFrame");
     // The tag of the localisation menu's item of the layer.
-    static const QString LocalizationTag; // "SGF"
-    static const QString NoSharedFileInfo; // "Není k dispozici žádný sdílený soubor."
+    static inline const QString LocalizationTag = QStringLiteral("SGF");
+    static inline const QString NoSharedFileInfo = QStringLiteral("Není k dispozici žádný sdílený soubor.");
 
     ILayerConfigPtr CreateLayerConfig() override;
     void Activate() override;

@@ -11,7 +11,6 @@
 
 #include <QAction>
 
-const QString TLayerSgfActions::ClassName = QStringLiteral("TLayerSgfActions");
 const QStringList TLayerSgfActions::RightPath = {QStringLiteral("Tools"), QStringLiteral("Sgf"),
                                                  QStringLiteral("EditSharing")};
 const QStringList TLayerSgfActions::RightCaption = {QStringLiteral("Nástroje"), QStringLiteral("Sdílené soubory"),

@@ -15,7 +15,7 @@ class TLayerSgfActions : public TMapActionModule
 public:
     explicit TLayerSgfActions(QObject* Owner = nullptr);
 
-    static const QString ClassName; // "TLayerSgfActions"
+    static inline const QString ClassName = QStringLiteral("TLayerSgfActions");
     static const QStringList RightPath;    // "Tools", "Sgf", "EditSharing"
     static const QStringList RightCaption; // "Nástroje", "Sdílené soubory", "Editovat sdílení"
 

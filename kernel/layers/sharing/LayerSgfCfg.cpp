@@ -12,9 +12,6 @@
 #include "kernel/layers/sharing/SgfDefinition.h"
 #include "kernel/objects/ObjectFactory.h"
 
-const QString TLayerSgfCfg::SharingSub = QStringLiteral("Sharing");
-const QString TLayerSgfCfg::SharingsDescription = QStringLiteral("Jednotlivá sdílení");
-
 namespace {
 
 using namespace layercfg;
@@ -176,11 +173,7 @@ void TLayerSgfCfg::LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString
         return;
     const IMapCfgStorage& c = *Cfg;
     const TLayerSgfCfgRec d;
-    FCfg.ScaleRange = c.ReadMapScaleRange(Section, ScaleRangeKey, d.ScaleRange);
-    const uint8_t quality = c.ReadByte(Section, RenderQualityKey, uint8_t(d.RenderQuality));
-    FCfg.RenderQuality = quality <= lrqBest ? TLayerRenderQuality(quality) : d.RenderQuality;
-    FCfg.Draw = CfgKeyTable::Read(c, Section, DrawKey, d.Draw);
-    FCfg.Ident = CfgKeyTable::Read(c, Section, IdentKey, d.Ident);
+    ReadRangeAndSwitches(c, Section, d);
 
     const QString subsection = sub(Section);
     StrToWindowChecks(c.ReadString(subsection, DrawKey, QString()), true, FStoredDraw);
@@ -232,10 +225,7 @@ void TLayerSgfCfg::SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString
     if (!Cfg)
         return;
     IMapCfgStorage& c = *Cfg;
-    c.WriteMapScaleRange(Section, ScaleRangeKey, FCfg.ScaleRange);
-    c.WriteByte(Section, RenderQualityKey, uint8_t(FCfg.RenderQuality));
-    CfgKeyTable::Write(c, Section, DrawKey, FCfg.Draw);
-    CfgKeyTable::Write(c, Section, IdentKey, FCfg.Ident);
+    WriteRangeAndSwitches(c, Section);
 
     const ILayerSgfPtr layer = Layer();
     QList<uint32_t> keys;
@@ -281,12 +271,8 @@ void TLayerSgfCfg::RegisterConfiguration(const std::shared_ptr<ICfgReg>& Cfg, co
 void TLayerSgfCfg::ConfigurationActivated(ICfgUniFrame& Frame)
 {
     const TLayerSgfCfgRec d;
-    Frame.WindowCheck(0, 0, DrawKey, QStringLiteral("Kreslení"), QString(), d.Draw[0]);
-    Frame.WindowCheck(0, 1, IdentKey, QStringLiteral("Identifikace"), QString(), d.Ident[0]);
-    Frame.ScaleRange(1, 0, ScaleRangeKey, QStringLiteral("Zobrazovat v rozsahu"), QString(), d.ScaleRange);
-    Frame.Combo(2, 0, RenderQualityKey, QStringLiteral("Kvalita kresby"), QString(),
-                {LayerRenderQualityNames[0], LayerRenderQualityNames[1], LayerRenderQualityNames[2]}, 80,
-                d.RenderQuality);
+    SwitchAndRangeRows(Frame, d.Draw[0], d.Ident[0], d.ScaleRange);
+    RenderQualityRow(Frame, 2, d.RenderQuality);
 }
 
 void TLayerSgfCfg::SharingsConfigurationActivated(ICfgDrawIdentTreeFrame& Frame)

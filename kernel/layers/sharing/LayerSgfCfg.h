@@ -42,8 +42,8 @@ class TLayerSgfCfg : public TSwitchedRecordCfg<TLayerSgfCfgRec>,
 public:
     static std::shared_ptr<TLayerSgfCfg> Create() { return TLayerConfig::Create<TLayerSgfCfg>(); }
 
-    static const QString SharingSub;          // "Sharing"
-    static const QString SharingsDescription; // "Jednotlivá sdílení"
+    static inline const QString SharingSub = QStringLiteral("Sharing");
+    static inline const QString SharingsDescription = QStringLiteral("Jednotlivá sdílení");
 
     // The sharings the configuration belongs to; without it the layer the
     // layer manager holds for ltSgf.

@@ -11,9 +11,6 @@
 #include "kernel/objects/GrfObject.h"
 #include "kernel/objects/GrfRoutines.h"
 
-const QString TSgfAppInterface::MaskViewerClass = QStringLiteral("TfrmMaskViewer");
-const QString TSgfAppInterface::NoDocumentsWarning = QStringLiteral("Jméno dokumentačního souboru není zadáno!");
-
 namespace {
 
 // Every document site kind: local, shared and the remote one.

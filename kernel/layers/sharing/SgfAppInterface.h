@@ -12,8 +12,8 @@
 class TSgfAppInterface : public ISgfAppInterface
 {
 public:
-    static const QString MaskViewerClass;   // "TfrmMaskViewer"
-    static const QString NoDocumentsWarning; // "Jméno dokumentačního souboru není zadáno!"
+    static inline const QString MaskViewerClass = QStringLiteral("TfrmMaskViewer");
+    static inline const QString NoDocumentsWarning = QStringLiteral("Jméno dokumentačního souboru není zadáno!");
     // All document types.
     static constexpr uint32_t AllDocumentTypes = 4095;
 

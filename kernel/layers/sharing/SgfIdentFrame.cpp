@@ -24,8 +24,6 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-const QString TSgfIdentFrame::UnknownLevelName = QStringLiteral("neznámé jméno vrstvy");
-
 namespace {
 
 constexpr uint8_t LevelsKind = 128;

@@ -20,7 +20,7 @@ class TSgfIdentFrame : public TIdentFrame
 public:
     explicit TSgfIdentFrame(QWidget* Owner = nullptr);
 
-    static const QString UnknownLevelName; // "neznámé jméno vrstvy"
+    static inline const QString UnknownLevelName = QStringLiteral("neznámé jméno vrstvy");
 
     void Activate() override;
     void Update(const std::shared_ptr<IMapObject>& MapObject) override;

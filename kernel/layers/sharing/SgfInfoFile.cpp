@@ -10,8 +10,6 @@
 
 #include <vector>
 
-const QString TSgfInfoFile::TableName = QStringLiteral("SfgInfo");
-
 namespace {
 
 const QString IndexName = QStringLiteral("Name");

@@ -24,7 +24,7 @@ class TSgfInfoFile : public TIdaFile
 public:
     using TIdaFile::TIdaFile;
 
-    static const QString TableName; // "SfgInfo"
+    static inline const QString TableName = QStringLiteral("SfgInfo");
     static constexpr TVersion TableVersion{2, 1}; // 1.2 (Minor first)
     static constexpr int32_t TableRecordSize = 9;
     static constexpr int MaxNameLength = 32;

@@ -27,9 +27,6 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 
-const QString TSharingDlg::NoNameWarning = QStringLiteral("Sdílení musí být pojmenováno!");
-const QString TSharingDlg::DuplicateWarning = QStringLiteral("Sdílení s tímto jménem již existuje!");
-
 namespace {
 
 constexpr uint8_t LevelsKind = 128;

@@ -46,8 +46,8 @@ public:
     explicit TSharingDlg(QWidget* Owner = nullptr);
     ~TSharingDlg() override;
 
-    static const QString NoNameWarning;   // "Sdílení musí být pojmenováno!"
-    static const QString DuplicateWarning; // "Sdílení s tímto jménem již existuje!"
+    static inline const QString NoNameWarning = QStringLiteral("Sdílení musí být pojmenováno!");
+    static inline const QString DuplicateWarning = QStringLiteral("Sdílení s tímto jménem již existuje!");
 
     // Edits Title and Definition; they change only on OK. Names: every
     // sharing of the table (the duplicate test).

@@ -22,10 +22,6 @@
 #include <QScopeGuard>
 #include <QTreeWidget>
 
-const QString TSharingTableDlg::LockedWarning =
-    QStringLiteral("Tabulku sdílených souborů právě edituje jiný uživatel!");
-const QString TSharingTableDlg::DeleteMasksQuestionId = QStringLiteral("Sdílení\\mazání databázových masek");
-
 namespace {
 
 // A sharing of the list: its name in the column, its definition beside it;

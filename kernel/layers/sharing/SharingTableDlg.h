@@ -22,8 +22,9 @@ public:
     explicit TSharingTableDlg(QWidget* Owner = nullptr);
     ~TSharingTableDlg() override;
 
-    static const QString LockedWarning; // "Tabulku sdílených souborů právě edituje jiný uživatel!"
-    static const QString DeleteMasksQuestionId; // "Sdílení\mazání databázových masek"
+    static inline const QString LockedWarning =
+        QStringLiteral("Tabulku sdílených souborů právě edituje jiný uživatel!");
+    static inline const QString DeleteMasksQuestionId = QStringLiteral("Sdílení\\mazání databázových masek");
 
     // Opens the table for administration, takes its lock and runs the
     // dialog; after OK every workstation and the local layer reload.

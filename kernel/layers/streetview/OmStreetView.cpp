@@ -17,8 +17,6 @@
 #include <cmath>
 #include <numbers>
 
-const QString TOmStreetView::ClassName = QStringLiteral("TOmStreetView");
-
 // Outside any namespace: the resource's routine is a global one.
 static void InitStreetViewResources()
 {

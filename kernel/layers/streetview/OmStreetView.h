@@ -30,7 +30,7 @@ using IOmStreetViewPtr = std::shared_ptr<IOmStreetView>;
 class TOmStreetView : public TOperatingMode, public IOmStreetView
 {
 public:
-    static const QString ClassName; // "TOmStreetView"
+    static inline const QString ClassName = QStringLiteral("TOmStreetView");
     // The largest entry of the kernel's pointer tolerances, taken whatever
     // the user's setting: a street is hard to hit at the scales of a town.
     static constexpr int TolerancePixels = 15;

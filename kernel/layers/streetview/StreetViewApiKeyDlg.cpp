@@ -13,8 +13,6 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-const QString TfrmStreetViewApiKey::ClassName = QStringLiteral("TfrmStreetViewApiKey");
-
 TfrmStreetViewApiKey::TfrmStreetViewApiKey(QWidget* Owner) : TxForm(Owner)
 {
     setObjectName(QStringLiteral("frmStreetViewApiKey"));

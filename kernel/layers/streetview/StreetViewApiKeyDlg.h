@@ -20,7 +20,7 @@ class TfrmStreetViewApiKey : public TxForm
     Q_OBJECT
 
 public:
-    static const QString ClassName; // "TfrmStreetViewApiKey"
+    static inline const QString ClassName = QStringLiteral("TfrmStreetViewApiKey");
 
     explicit TfrmStreetViewApiKey(QWidget* Owner = nullptr);
 

@@ -20,8 +20,6 @@
 
 #include <numbers>
 
-const QString TTwStreetView::ClassName = QStringLiteral("TTwStreetView");
-
 namespace {
 
 // The modes that hiding the window ends first, as the view tool bar's

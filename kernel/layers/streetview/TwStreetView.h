@@ -23,7 +23,7 @@ class TTwStreetView : public TMapToolWindow
     Q_OBJECT
 
 public:
-    static const QString ClassName; // "TTwStreetView"
+    static inline const QString ClassName = QStringLiteral("TTwStreetView");
     static constexpr int Image = 616;
     // The hide button's panel: its size, its distance from the top and its
     // colour (red, green and blue 41 each).

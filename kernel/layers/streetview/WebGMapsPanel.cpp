@@ -13,19 +13,6 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
-const QString TWebGMapsPanel::ApiUrlSetting = QStringLiteral("WebMap/StreetViewApiUrl");
-// The web-map service's public address of its map script; the script is
-// loaded by our page, with the key chosen in the key dialog.
-const QString TWebGMapsPanel::DefaultApiUrl =
-    QStringLiteral("https://maps.googleapis.com/maps/api/js?key={key}&language={language}");
-// The service's public page of a panorama, which a browser opens without a key.
-const QString TWebGMapsPanel::BrowserUrl = QStringLiteral(
-    "https://www.google.com/maps/@?api=1&map_action=pano&viewpoint={lat},{lng}&heading={heading}&pitch={pitch}");
-const QString TWebGMapsPanel::TextUnavailable = QStringLiteral("Služba Street View není dostupná.");
-const QString TWebGMapsPanel::TextBrowserFailed = QStringLiteral("Webový prohlížeč se nepodařilo spustit.");
-const QString TWebGMapsPanel::TextNoAddress = QStringLiteral("Adresa služby Street View není nastavena.");
-const QString TWebGMapsPanel::TextInBrowser = QStringLiteral("Street View je otevřeno ve webovém prohlížeči.");
-
 namespace {
 
 // Seven decimals (about a centimetre) with "." whatever the regional settings.

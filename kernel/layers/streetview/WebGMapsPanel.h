@@ -28,13 +28,18 @@ class TWebGMapsPanel : public QWidget
     Q_OBJECT
 
 public:
-    static const QString ApiUrlSetting;      // "WebMap/StreetViewApiUrl"
-    static const QString DefaultApiUrl;      // the service's public script address
-    static const QString BrowserUrl;         // the service's page of a panorama, for the browser
-    static const QString TextUnavailable;    // "Služba Street View není dostupná."
-    static const QString TextBrowserFailed;  // "Webový prohlížeč se nepodařilo spustit."
-    static const QString TextNoAddress;      // "Adresa služby Street View není nastavena."
-    static const QString TextInBrowser;      // "Street View je otevřeno ve webovém prohlížeči."
+    static inline const QString ApiUrlSetting = QStringLiteral("WebMap/StreetViewApiUrl");
+    // The web-map service's public address of its map script; the script is
+    // loaded by our page, with the key chosen in the key dialog.
+    static inline const QString DefaultApiUrl =
+        QStringLiteral("https://maps.googleapis.com/maps/api/js?key={key}&language={language}");
+    // The service's public page of a panorama, which a browser opens without a key.
+    static inline const QString BrowserUrl = QStringLiteral(
+        "https://www.google.com/maps/@?api=1&map_action=pano&viewpoint={lat},{lng}&heading={heading}&pitch={pitch}");
+    static inline const QString TextUnavailable = QStringLiteral("Služba Street View není dostupná.");
+    static inline const QString TextBrowserFailed = QStringLiteral("Webový prohlížeč se nepodařilo spustit.");
+    static inline const QString TextNoAddress = QStringLiteral("Adresa služby Street View není nastavena.");
+    static inline const QString TextInBrowser = QStringLiteral("Street View je otevřeno ve webovém prohlížeči.");
 
     // Seams: the desktop's web browser, and whether the web engine can be
     // used here; unset, the engine is used where its helper process is

@@ -10,8 +10,6 @@
 #include "kernel/forms/cfg/CfgStorage.h"
 
 const TLineCfg TLayerCntCfg::DefaultLine{dsSolid, {6.0, muDynamic}, 12, 255};
-const QString TLayerCntCfg::DisplaySub = QStringLiteral("Display");
-const QString TLayerCntCfg::PileMissingText = QStringLiteral("Contour_Pile: soubor nenalezen");
 
 namespace {
 

@@ -33,8 +33,8 @@ class TLayerCntCfg : public TRecordLayerCfg<TCntCfgRec>,
 public:
     static TCntCfgRec Defaults();
     static const TLineCfg DefaultLine;
-    static const QString DisplaySub;    // "Display"
-    static const QString PileMissingText; // "Contour_Pile: soubor nenalezen"
+    static inline const QString DisplaySub = QStringLiteral("Display");
+    static inline const QString PileMissingText = QStringLiteral("Contour_Pile: soubor nenalezen");
 
     // ---- TLayerConfig -----------------------------------------------------
     bool GetDraw(TWinID WinID) override;

@@ -2,7 +2,6 @@
 
 #include "kernel/base/PaletteRoutines.h"
 
-const QString TLayerCnt::PileTableName = QStringLiteral("Contour_Pile");
 const TLineCfg TLayerCnt::PreviewLine{dsSolid, {1.2, muPoint}, 12, 128};
 
 TLayerCnt::TLayerCnt() : TLayerThemPile(ltCnt, PileTableName) {}

@@ -9,7 +9,7 @@
 class TLayerCnt : public TLayerThemPile, public virtual ILayerCnt
 {
 public:
-    static const QString PileTableName; // "Contour_Pile"
+    static inline const QString PileTableName = QStringLiteral("Contour_Pile");
     static constexpr uint16_t OutlineLevel = 1;
     static constexpr uint8_t KindLine = 2;
     // The overview map's line, whatever the settings say.

@@ -7,8 +7,6 @@
 #include "kernel/objects/ObjArea.h"
 #include "kernel/objects/PileElement.h"
 
-const QString TLayerGrn::CodeName = QStringLiteral("Green");
-
 namespace {
 
 const QString CodeNameField = QStringLiteral("CodeName");

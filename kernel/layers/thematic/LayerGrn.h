@@ -12,7 +12,7 @@ public:
     TLayerGrn();
 
     static const TThemLayerTable& GrnLayerTable();
-    static const QString CodeName; // "Green"
+    static inline const QString CodeName = QStringLiteral("Green");
 
     ILayerConfigPtr CreateLayerConfig() override;
     std::shared_ptr<TLayerGrnCfg> GetCfg();

@@ -9,8 +9,6 @@
 #include "kernel/forms/cfg/CfgKeyTable.h"
 #include "kernel/forms/cfg/CfgStorage.h"
 
-const QString TLayerThemCfg::SymbolScaleKey = QStringLiteral("SymbolScale");
-
 namespace {
 
 using namespace layercfg;
@@ -42,16 +40,8 @@ TAreaCfg solidArea(TPaletteColor Fg, TOpacity FgOpacity)
 
 TTextCfg label(TPaletteColor Color, double Height)
 {
-    TTextCfg t;
-    t.FontName = QStringLiteral("Arial");
-    t.Height = {Height, muDynamic};
+    TTextCfg t = ArialLabel({Height, muDynamic}, {jhCenter, jvCenter}, srNonZeroAngle, Color);
     t.FontStyles = {fsItalic};
-    t.Justification = {jhCenter, jvCenter};
-    t.Rotation = srNonZeroAngle;
-    t.MoveY = 0;
-    t.MoveX = 0;
-    t.Color = Color;
-    t.Opacity = 255;
     return t;
 }
 

@@ -84,7 +84,7 @@ class TLayerThemCfg : public TSwitchedRecordCfg<TThemCfgRec>,
                       public std::enable_shared_from_this<TLayerThemCfg>
 {
 public:
-    static const QString SymbolScaleKey; // "SymbolScale"
+    static inline const QString SymbolScaleKey = QStringLiteral("SymbolScale");
 
     const TThemCfgTable& Table() const { return FTable; }
     static TThemCfgRec Defaults();

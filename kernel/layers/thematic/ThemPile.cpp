@@ -11,8 +11,6 @@
 
 using layerscale::InScaleRange;
 
-const QString TLayerThemPile::PileSessionName = QStringLiteral("applic");
-
 TLayerThemPile::TLayerThemPile(TLayerType Type, const QString& PileTable) : TLayerComm(Type), FPileTable(PileTable) {}
 
 QString TLayerThemPile::Database()

@@ -18,7 +18,7 @@
 class TLayerThemPile : public TLayerComm, public virtual ILayerThemPile
 {
 public:
-    static const QString PileSessionName; // "applic"
+    static inline const QString PileSessionName = QStringLiteral("applic");
 
     void Activate() override;
     void Deactivate() override;

@@ -5,8 +5,6 @@
 #include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/ida/WizardDecode.h"
 
-const QString TWtrFile::TableName = QStringLiteral("Water");
-
 namespace {
 
 const QString NumberIndex = QStringLiteral("Number");

@@ -34,7 +34,7 @@ class TWtrFile : public TIdaFile, public virtual IWtrFile
 public:
     using TIdaFile::TIdaFile;
 
-    static const QString TableName; // "Water"
+    static inline const QString TableName = QStringLiteral("Water");
     static constexpr TVersion TableVersion{3, 1}; // 1.3 (Minor first)
     static constexpr int32_t TableRecordSize = 9;
     static constexpr int MaxNameLength = 80;

@@ -22,8 +22,6 @@
 #include <QPushButton>
 #include <QToolBar>
 
-const QString TfrmBrLapVid::ClassName = QStringLiteral("TfrmBrLapVid");
-
 std::function<bool(tVidFileRec&, TModifyMode, const QString&, const QString&)> TfrmBrLapVid::EditRecord =
     [](tVidFileRec& Rec, TModifyMode Mode, const QString& Database, const QString& Table) {
         return TfrmVidLap::Execute(Rec, Mode, Database, Table);
@@ -424,9 +422,6 @@ void TfrmBrLapVid::sbtAllClick()
 }
 
 // ---- the missing-sections browser -------------------------------------------------------
-
-const QString TbrwDelVid::BrowserName = QStringLiteral("DelVidBrw");
-const QString TbrwDelVid::Caption = QStringLiteral("Seznam nenalezených úseků videopasportu");
 
 TbrwDelVid::TbrwDelVid(QWidget* Owner) : TBrowserDlg(Owner)
 {

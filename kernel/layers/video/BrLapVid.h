@@ -29,7 +29,7 @@ public:
     explicit TfrmBrLapVid(QWidget* Owner = nullptr);
     ~TfrmBrLapVid() override;
 
-    static const QString ClassName; // "TfrmBrLapVid"
+    static inline const QString ClassName = QStringLiteral("TfrmBrLapVid");
 
     // Browses Table of Database; the identifier of the record whose track
     // the user chose to locate (AllowView enables it), else empty. Nothing

@@ -16,8 +16,8 @@ class TbrwDelVid : public TBrowserDlg
 public:
     explicit TbrwDelVid(QWidget* Owner = nullptr);
 
-    static const QString BrowserName; // "DelVidBrw"
-    static const QString Caption;     // "Seznam nenalezených úseků videopasportu"
+    static inline const QString BrowserName = QStringLiteral("DelVidBrw");
+    static inline const QString Caption = QStringLiteral("Seznam nenalezených úseků videopasportu");
 
     // The table's records in selection mode; true when the user pressed
     // "Smazat úseky". The records came from manager Table of Database (empty:

@@ -30,12 +30,6 @@
 #include <QScopeGuard>
 #include <QToolBar>
 
-const QString TfrmBrVidMgr::ClassName = QStringLiteral("TfrmBrVidMgr");
-const QString TfrmBrVidMgr::Caption = QStringLiteral("Správa videopasportu");
-const QString TfrmBrVidMgr::ImportVidClass = QStringLiteral("TfrmImportVid");
-const QString TfrmBrVidMgr::ImportMgrClass = QStringLiteral("TfrmImportVidMgr");
-const QString TfrmBrVidMgr::LapBrowserClass = QStringLiteral("TfrmBrLapVid");
-
 namespace {
 
 const QString TrackSuffix = QStringLiteral("_OBJ");

@@ -29,11 +29,11 @@ public:
     explicit TfrmBrVidMgr(QWidget* Owner = nullptr);
     ~TfrmBrVidMgr() override;
 
-    static const QString ClassName;       // "TfrmBrVidMgr"
-    static const QString Caption;         // "Správa videopasportu"
-    static const QString ImportVidClass;  // "TfrmImportVid"
-    static const QString ImportMgrClass;  // "TfrmImportVidMgr"
-    static const QString LapBrowserClass; // "TfrmBrLapVid"
+    static inline const QString ClassName = QStringLiteral("TfrmBrVidMgr");
+    static inline const QString Caption = QStringLiteral("Správa videopasportu");
+    static inline const QString ImportVidClass = QStringLiteral("TfrmImportVid");
+    static inline const QString ImportMgrClass = QStringLiteral("TfrmImportVidMgr");
+    static inline const QString LapBrowserClass = QStringLiteral("TfrmBrLapVid");
 
     // Builds the list and browses it modally; the list error instead when
     // it cannot be built.

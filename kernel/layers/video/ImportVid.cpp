@@ -48,8 +48,6 @@ QString twoLines(const char* First, const char* Second)
 
 } // namespace
 
-const QString TfrmImportVid::ClassName = QStringLiteral("TfrmImportVid");
-
 std::function<QString(QWidget* Parent, const QString& Current)> TfrmImportVid::ChooseFolder =
     [](QWidget* Parent, const QString& Current) {
         return QFileDialog::getExistingDirectory(Parent, QStringLiteral("Cesta k video souborům"), Current);

@@ -29,7 +29,7 @@ public:
     explicit TfrmImportVid(QWidget* Owner = nullptr);
     ~TfrmImportVid() override;
 
-    static const QString ClassName; // "TfrmImportVid"
+    static inline const QString ClassName = QStringLiteral("TfrmImportVid");
     // Runs the dialog modally over the manager Table of Database; true when
     // a run ended with records in the manager, Count then its record count.
     static bool Execute(const QString& Database, const QString& Table, int& Count);

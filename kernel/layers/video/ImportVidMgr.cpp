@@ -145,8 +145,6 @@ bool ImportVidManager(const IVidFilePtr& Source, const IVidObjFilePtr& SourceTra
 
 // ---------------------------------------------------------------- the dialog
 
-const QString TfrmImportVidMgr::ClassName = QStringLiteral("TfrmImportVidMgr");
-
 std::function<bool(QWidget* Parent, QString& Folder, QString& Table)> TfrmImportVidMgr::ChooseFile =
     [](QWidget* Parent, QString& Folder, QString& Table) {
         (void)Parent;

@@ -45,7 +45,7 @@ public:
     explicit TfrmImportVidMgr(QWidget* Owner = nullptr);
     ~TfrmImportVidMgr() override;
 
-    static const QString ClassName; // "TfrmImportVidMgr"
+    static inline const QString ClassName = QStringLiteral("TfrmImportVidMgr");
     // Opens the active manager Table of Database and runs the dialog; true
     // when at least one record was imported. A manager that does not open
     // gives its open error and false.

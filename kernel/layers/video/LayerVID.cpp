@@ -33,14 +33,6 @@
 #include <cmath>
 #include <numbers>
 
-const QString TLayerVID::ActionModuleClass = QStringLiteral("TLayerVidActions");
-const QString TLayerVID::ModeClass = QStringLiteral("TOmVideo");
-const QString TLayerVID::ViewerClass = QStringLiteral("TTwVideoViewer");
-const QString TLayerVID::IdentFrameClass = QStringLiteral("TfrmVidIdent");
-const QString TLayerVID::LapBrowserClass = QStringLiteral("TfrmBrLapVid");
-const QString TLayerVID::MgrBrowserClass = QStringLiteral("TfrmBrVidMgr");
-const QString TLayerVID::LapCaption = QStringLiteral("Úseky s videopasportem");
-
 namespace {
 
 const QString TrackSuffix = QStringLiteral("_OBJ");

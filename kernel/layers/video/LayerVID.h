@@ -64,13 +64,13 @@ class TLayerVID : public TLayerComm, public virtual ILayerVID
 public:
     TLayerVID() : TLayerComm(ltVid) {}
 
-    static const QString ActionModuleClass; // "TLayerVidActions"
-    static const QString ModeClass;         // "TOmVideo"
-    static const QString ViewerClass;       // "TTwVideoViewer"
-    static const QString IdentFrameClass;   // "TfrmVidIdent"
-    static const QString LapBrowserClass;   // "TfrmBrLapVid"
-    static const QString MgrBrowserClass;   // "TfrmBrVidMgr"
-    static const QString LapCaption;        // "Úseky s videopasportem"
+    static inline const QString ActionModuleClass = QStringLiteral("TLayerVidActions");
+    static inline const QString ModeClass = QStringLiteral("TOmVideo");
+    static inline const QString ViewerClass = QStringLiteral("TTwVideoViewer");
+    static inline const QString IdentFrameClass = QStringLiteral("TfrmVidIdent");
+    static inline const QString LapBrowserClass = QStringLiteral("TfrmBrLapVid");
+    static inline const QString MgrBrowserClass = QStringLiteral("TfrmBrVidMgr");
+    static inline const QString LapCaption = QStringLiteral("Úseky s videopasportem");
     // Where drawing looks around the visible area.
     static constexpr TMapSpread Spread{10.0, 100.0, 5.0};
 

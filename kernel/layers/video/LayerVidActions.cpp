@@ -17,9 +17,6 @@
 #include <QAction>
 #include <QApplication>
 
-const QString TLayerVidActions::ClassName = QStringLiteral("TLayerVidActions");
-const QString TLayerVidActions::ModuleName = QStringLiteral("LayerVidActions");
-
 namespace {
 
 struct TVidRight

@@ -14,8 +14,8 @@ class TLayerVidActions : public TMapActionModule
 public:
     explicit TLayerVidActions(QObject* Owner = nullptr);
 
-    static const QString ClassName;  // "TLayerVidActions"
-    static const QString ModuleName; // "LayerVidActions"
+    static inline const QString ClassName = QStringLiteral("TLayerVidActions");
+    static inline const QString ModuleName = QStringLiteral("LayerVidActions");
 
     void Activate() override;
     void UpdateActions() override;

@@ -16,9 +16,6 @@
 
 #include <algorithm>
 
-const QString TLayerVidCfg::Caption = QStringLiteral("Videopasport");
-const QString TLayerVidCfg::LayerItem = QStringLiteral("Layer");
-
 namespace {
 
 using namespace layercfg;
@@ -31,10 +28,6 @@ const QString SubMark = QStringLiteral("MarkAttr");
 const QString SubLine = QStringLiteral("AttribLine");
 const QString SubPoint = QStringLiteral("AttribPoint");
 
-const QString KeyScaleRange = QStringLiteral("ScaleRange");
-const QString KeyRenderQuality = QStringLiteral("RenderQuality");
-const QString KeyDraw = QStringLiteral("Draw");
-const QString KeyIdent = QStringLiteral("Ident");
 const QString KeyActVidMgrName = QStringLiteral("ActVidMgrName");
 const QString KeyStyle = QStringLiteral("Style");
 const QString KeyDirectShow = QStringLiteral("DirectShow");
@@ -154,10 +147,7 @@ void TLayerVidCfg::LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString
         return;
     const IMapCfgStorage& c = *Cfg;
     const tLayerVidCfgRec& d = Defaults();
-    FCfg.ScaleRange = c.ReadMapScaleRange(Section, KeyScaleRange, d.ScaleRange);
-    FCfg.RenderQuality = readEnum(c, Section, KeyRenderQuality, lrqBest, d.RenderQuality, true);
-    FCfg.Draw = CfgKeyTable::Read(c, Section, KeyDraw, d.Draw);
-    FCfg.Ident = CfgKeyTable::Read(c, Section, KeyIdent, d.Ident);
+    ReadRangeAndSwitches(c, Section, d);
     FCfg.ActVidMgrName = c.ReadString(Section, KeyActVidMgrName, d.ActVidMgrName);
     if (!FCfg.ActVidMgrName.isEmpty()) {
         // A manager whose table was deleted since is no longer active.
@@ -213,10 +203,7 @@ void TLayerVidCfg::SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString
     if (!Cfg)
         return;
     IMapCfgStorage& c = *Cfg;
-    c.WriteMapScaleRange(Section, KeyScaleRange, FCfg.ScaleRange);
-    c.WriteByte(Section, KeyRenderQuality, uint8_t(FCfg.RenderQuality));
-    CfgKeyTable::Write(c, Section, KeyDraw, FCfg.Draw);
-    CfgKeyTable::Write(c, Section, KeyIdent, FCfg.Ident);
+    WriteRangeAndSwitches(c, Section);
     c.WriteString(Section, KeyActVidMgrName, FCfg.ActVidMgrName);
     const tVideoAttribute& a = FCfg.VideoAttribute;
     c.WriteByte(Section, KeyStyle, uint8_t(a.Style));
@@ -304,12 +291,8 @@ void TLayerVidCfg::RegisterConfiguration(const std::shared_ptr<ICfgReg>& Cfg, co
 void TLayerVidCfg::BaseConfigurationActivate(ICfgUniFrame& Frame)
 {
     const tLayerVidCfgRec& d = Defaults();
-    Frame.WindowCheck(0, 0, KeyDraw, QStringLiteral("Kreslení"), QString(), d.Draw[0]);
-    Frame.WindowCheck(0, 1, KeyIdent, QStringLiteral("Identifikace"), QString(), d.Ident[0]);
-    Frame.ScaleRange(1, 0, KeyScaleRange, QStringLiteral("Zobrazovat v rozsahu"), QString(), d.ScaleRange);
-    Frame.Combo(2, 0, KeyRenderQuality, QStringLiteral("Kvalita kresby"), QString(),
-                {QStringLiteral("společná"), QStringLiteral("standardní"), QStringLiteral("vysoká")}, 80,
-                int(d.RenderQuality));
+    layercfg::SwitchAndRangeRows(Frame, d.Draw[0], d.Ident[0], d.ScaleRange);
+    layercfg::RenderQualityRow(Frame, 2, d.RenderQuality);
     Frame.Radio(4, 0, KeyStyle, QStringLiteral("Způsob zobrazení"), QString(),
                 {QStringLiteral("zobrazovat linií"), QStringLiteral("zobrazovat bodem")}, int(d.VideoAttribute.Style));
     Frame.Check(5, 0, KeyDirectShow, QStringLiteral("Přímé volání video prohlížeče"),

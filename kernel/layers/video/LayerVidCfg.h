@@ -45,8 +45,8 @@ public:
     static std::shared_ptr<TLayerVidCfg> Create() { return TLayerConfig::Create<TLayerVidCfg>(); }
     // The one default record: loading, the pages and the mark take it.
     static const tLayerVidCfgRec& Defaults();
-    static const QString Caption;     // "Videopasport"
-    static const QString LayerItem;   // "Layer"
+    static inline const QString Caption = QStringLiteral("Videopasport");
+    static inline const QString LayerItem = QStringLiteral("Layer");
     // The bounds of the mark's refresh period on its page, which loading
     // keeps a stored value within.
     static constexpr int32_t MinMarkRefreshRate = 1;

@@ -39,8 +39,6 @@
 #include <algorithm>
 #include <cmath>
 
-const QString TfrmVidIdent::ClassName = QStringLiteral("TfrmVidIdent");
-
 std::function<void(const tVidFileRec& Rec)> TfrmVidIdent::ShowRecord = [](const tVidFileRec& Rec) {
     TfrmVidLap::Execute(Rec);
 };

@@ -21,7 +21,7 @@ class TfrmVidIdent : public TIdentFrame
 
 public:
     explicit TfrmVidIdent(QWidget* Owner = nullptr);
-    static const QString ClassName; // "TfrmVidIdent"
+    static inline const QString ClassName = QStringLiteral("TfrmVidIdent");
 
     void Update(const std::shared_ptr<IMapObject>& MapObject) override;
 

@@ -32,10 +32,6 @@
 #include <algorithm>
 #include <cmath>
 
-const QString TOmVideo::ClassName = QStringLiteral("TOmVideo");
-const QString TOmVideo::BreakQuestionKey = QStringLiteral("Tvorba/editace\\Přerušení kalibrace video souboru");
-const QString TOmVideo::BreakQuestionText = QStringLiteral("Přerušit kalibraci video souboru?");
-
 namespace {
 
 TVideoViewerLocator& Locator()

@@ -84,9 +84,9 @@ using IOmVideoPtr = std::shared_ptr<IOmVideo>;
 class TOmVideo : public TOperatingMode, public IOmVideo
 {
 public:
-    static const QString ClassName;             // "TOmVideo"
-    static const QString BreakQuestionKey;      // "Tvorba/editace\Přerušení kalibrace video souboru"
-    static const QString BreakQuestionText;     // "Přerušit kalibraci video souboru?"
+    static inline const QString ClassName = QStringLiteral("TOmVideo");
+    static inline const QString BreakQuestionKey = QStringLiteral("Tvorba/editace\\Přerušení kalibrace video souboru");
+    static inline const QString BreakQuestionText = QStringLiteral("Přerušit kalibraci video souboru?");
     static constexpr uint32_t PointColor = 0xFF0000FFu;
     static constexpr uint32_t SelectedPointColor = 0xFFFF0000u;
 

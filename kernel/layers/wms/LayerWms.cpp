@@ -25,16 +25,6 @@
 
 #include <cmath>
 
-const QString TLayerWms::ClassName = QStringLiteral("TLayerWms");
-const QString TLayerWms::ActionModuleClass = QStringLiteral("TLayerWmsActions");
-const QString TLayerWms::IdentFrameClass = QStringLiteral("TWmsIdentFrame");
-const QString TLayerWms::ReportFormat = QStringLiteral("WMS: %s!<BR>Chybový kód: %s<BR>Popis chyby: %s");
-const QString TLayerWms::CodeCommunication = QStringLiteral("Chyba komunikace s http serverem");
-const QString TLayerWms::CodeUnexpected = QStringLiteral("Neočekávaná chyba");
-const QString TLayerWms::TextUnknownAnswer = QStringLiteral("Wms server generoval neznámou chybu.");
-const QString TLayerWms::TextImageTooLarge = QStringLiteral("Obrázek je větší než požadovaný výřez");
-const QString TLayerWms::TextNoImage = QStringLiteral("Odpověď serveru není platný obrázek");
-
 namespace {
 
 // A screen of the kind nothing has told the paint service of.

@@ -36,16 +36,16 @@ public:
     TLayerWms();
     ~TLayerWms() override;
 
-    static const QString ClassName;         // "TLayerWms", the prefix of its log lines
-    static const QString ActionModuleClass; // "TLayerWmsActions"
-    static const QString IdentFrameClass;   // "TWmsIdentFrame"
+    static inline const QString ClassName = QStringLiteral("TLayerWms");  // "TLayerWms", the prefix of its log lines
+    static inline const QString ActionModuleClass = QStringLiteral("TLayerWmsActions");
+    static inline const QString IdentFrameClass = QStringLiteral("TWmsIdentFrame");
     // The drawing-report line of a failing tile or service.
-    static const QString ReportFormat; // "WMS: %s!<BR>Chybový kód: %s<BR>Popis chyby: %s"
-    static const QString CodeCommunication; // "Chyba komunikace s http serverem"
-    static const QString CodeUnexpected;    // "Neočekávaná chyba"
-    static const QString TextUnknownAnswer; // "Wms server generoval neznámou chybu."
-    static const QString TextImageTooLarge; // "Obrázek je větší než požadovaný výřez"
-    static const QString TextNoImage;       // "Odpověď serveru není platný obrázek"
+    static inline const QString ReportFormat = QStringLiteral("WMS: %s!<BR>Chybový kód: %s<BR>Popis chyby: %s");
+    static inline const QString CodeCommunication = QStringLiteral("Chyba komunikace s http serverem");
+    static inline const QString CodeUnexpected = QStringLiteral("Neočekávaná chyba");
+    static inline const QString TextUnknownAnswer = QStringLiteral("Wms server generoval neznámou chybu.");
+    static inline const QString TextImageTooLarge = QStringLiteral("Obrázek je větší než požadovaný výřez");
+    static inline const QString TextNoImage = QStringLiteral("Odpověď serveru není platný obrázek");
 
     ILayerConfigPtr CreateLayerConfig() override;
     TLayerWmsCfgPtr WmsCfg() override;

@@ -12,9 +12,6 @@
 
 #include <QAction>
 
-const QString TLayerWmsActions::ClassName = QStringLiteral("TLayerWmsActions");
-const QString TLayerWmsActions::RightName = QStringLiteral("Tools\\WMS\\Config");
-
 TLayerWmsActions::TLayerWmsActions(QObject* Owner) : TToolsCommandModule(Owner, RightName, MenuPosition)
 {
     setObjectName(QStringLiteral("LayerWmsActions"));

@@ -11,8 +11,8 @@ class TLayerWmsActions : public TToolsCommandModule
 public:
     explicit TLayerWmsActions(QObject* Owner = nullptr);
 
-    static const QString ClassName; // "TLayerWmsActions"
-    static const QString RightName; // "Tools\WMS\Config"
+    static inline const QString ClassName = QStringLiteral("TLayerWmsActions");
+    static inline const QString RightName = QStringLiteral("Tools\\WMS\\Config");
     // The place of the command among the tools menu's items.
     static constexpr double MenuPosition = 3;
 

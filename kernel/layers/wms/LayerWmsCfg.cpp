@@ -259,9 +259,7 @@ void TLayerWmsCfg::RegisterConfiguration(const std::shared_ptr<ICfgReg>& Cfg, co
 
 void TLayerWmsCfg::ConfigurationActivated(ICfgUniFrame& Frame) const
 {
-    Frame.WindowCheck(0, 0, QStringLiteral("Draw"), QStringLiteral("Kreslení"), QString(), false);
-    Frame.WindowCheck(0, 1, QStringLiteral("Ident"), QStringLiteral("Identifikace"), QString(), false);
-    Frame.ScaleRange(1, 0, QStringLiteral("ScaleRange"), QStringLiteral("Zobrazovat v rozsahu"), QString(), cNoRange);
+    layercfg::SwitchAndRangeRows(Frame, false, false, cNoRange);
 }
 
 void TLayerWmsCfg::ConnectionActivated(ICfgUniFrame& Frame) const

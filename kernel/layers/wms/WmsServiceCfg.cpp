@@ -99,9 +99,7 @@ void TWmsServiceCfg::RegisterConfiguration(const std::shared_ptr<ICfgReg>& Cfg, 
 
 void TWmsServiceCfg::ConfigurationActivated(ICfgUniFrame& Frame) const
 {
-    Frame.WindowCheck(0, 0, QStringLiteral("Draw"), QStringLiteral("Kreslení"), QString(), true);
-    Frame.WindowCheck(0, 1, QStringLiteral("Ident"), QStringLiteral("Identifikace"), QString(), true);
-    Frame.ScaleRange(1, 0, QStringLiteral("ScaleRange"), QStringLiteral("Zobrazovat v rozsahu"), QString(), cNoRange);
+    layercfg::SwitchAndRangeRows(Frame, true, true, cNoRange);
     Frame.Check(2, 0, QStringLiteral("MonochromeUse"), QStringLiteral("Jednobarevně"), QString(), false);
     Frame.McColor(2, 1, QStringLiteral("MonochromeColor"), QStringLiteral("Barva"), QString(), cMonochromeDefault,
                   false);

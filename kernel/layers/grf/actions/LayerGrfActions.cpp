@@ -33,9 +33,6 @@
 #include <QMenu>
 #include <limits>
 
-const QString TLayerGrfActions::SqlQueryKey = QStringLiteral("SqlQuery");
-const QString TLayerGrfActions::ClassName = QStringLiteral("TLayerGrfActions");
-const QString TLayerGrfActions::PrivateStylesTable = QStringLiteral("PrivateStyles");
 std::function<bool(const TGrfIdt&)> TLayerGrfActions::OnStyleCopy;
 
 namespace {

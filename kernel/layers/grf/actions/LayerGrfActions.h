@@ -229,7 +229,7 @@ public:
     // of the segment's windows-1250 bytes in decimal.
     static QString SegmentTag(QChar Letter, const QString& Segment);
     // The table of the user styles in the configuration database.
-    static const QString PrivateStylesTable;
+    static inline const QString PrivateStylesTable = QStringLiteral("PrivateStyles");
     // Moves the user styles (the style tables of kind 132 with a number
     // above 0) from "Styles" of the graphic database into "PrivateStyles"
     // of the configuration database while that table is missing. The copy
@@ -247,9 +247,9 @@ public:
     static QStringList RequiredClasses();
 
     // The key below the module's section that holds the SQL query template.
-    static const QString SqlQueryKey;
+    static inline const QString SqlQueryKey = QStringLiteral("SqlQuery");
     // The registered name of the module's class.
-    static const QString ClassName;
+    static inline const QString ClassName = QStringLiteral("TLayerGrfActions");
 
 private:
     // What the application offers, as the rights depend on it.

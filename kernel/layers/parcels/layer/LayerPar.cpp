@@ -38,8 +38,6 @@
 #include <algorithm>
 #include <optional>
 
-const QString TLayerPar::BrowseTableError = QStringLiteral("Chyba při sestavení souboru parcel");
-
 namespace {
 
 const QString DataInfoName = QStringLiteral("Info");

@@ -44,7 +44,7 @@ public:
     static inline const QString IdentFrameClass = QStringLiteral("TParIdentFrame");
     static inline const QString ToolBarClass = QStringLiteral("TTbParTool");
     // The error of a browse table that could not be built.
-    static const QString BrowseTableError; // "Chyba při sestavení souboru parcel"
+    static inline const QString BrowseTableError = QStringLiteral("Chyba při sestavení souboru parcel");
     // The time-out of the statement that fills the browse table.
     static constexpr int BrowseFillTimeOut = 60000;
     // The levels of the layer.

@@ -26,7 +26,6 @@
 #include <QTabWidget>
 #include <QToolBar>
 
-const QString TParIdentFrame::ClassName = QStringLiteral("TParIdentFrame");
 const QStringList TParIdentFrame::SelectRight = {QStringLiteral("Tools"), QStringLiteral("Par"),
                                                  QStringLiteral("Select")};
 

@@ -26,7 +26,7 @@ class TParIdentFrame : public TIdentFrame
 public:
     explicit TParIdentFrame(QWidget* Owner = nullptr);
     ~TParIdentFrame() override;
-    static const QString ClassName; // "TParIdentFrame"
+    static inline const QString ClassName = QStringLiteral("TParIdentFrame");
     // The right that shows the selection commands.
     static const QStringList SelectRight;
 

@@ -6,6 +6,7 @@
 #include "kernel/base/services/LayerMgr.h"
 #include "kernel/forms/cfg/CfgFrameIntf.h"
 #include "kernel/forms/cfg/CfgKeyTable.h"
+#include "kernel/layers/LayerCfgBase.h"
 #include "kernel/layers/networks/NetLayers.h"
 
 namespace {
@@ -42,16 +43,7 @@ QString sub(const QString& Section, const QString& Name) { return Section + QLat
 TTextCfg text(double Height, THorzJustification Horz, TVertJustification Vert, TSymbolRotation Rotation,
               double MoveY, double MoveX, TPaletteColor Color)
 {
-    TTextCfg t;
-    t.FontName = QStringLiteral("Arial");
-    t.Height = {Height, muDynamic};
-    t.Justification = {Horz, Vert};
-    t.Rotation = Rotation;
-    t.MoveY = MoveY;
-    t.MoveX = MoveX;
-    t.Color = Color;
-    t.Opacity = 255;
-    return t;
+    return layercfg::ArialLabel({Height, muDynamic}, {Horz, Vert}, Rotation, Color, MoveX, MoveY);
 }
 
 } // namespace

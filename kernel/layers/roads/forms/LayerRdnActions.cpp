@@ -7,8 +7,6 @@
 #include "kernel/gui/ActionModuleCreator.h"
 #include "kernel/layers/networks/NetLayers.h"
 
-const QString TLayerRdnActions::ClassName = QStringLiteral("TLayerRdnActions");
-
 namespace {
 
 const QString ModuleName = QStringLiteral("LayerRdnActions");

@@ -16,7 +16,7 @@ class TLayerRdnActions : public TMapActionModule
 public:
     explicit TLayerRdnActions(QObject* Owner = nullptr);
 
-    static const QString ClassName; // "TLayerRdnActions"
+    static inline const QString ClassName = QStringLiteral("TLayerRdnActions");
 
     using TRightDef = netactions::TRightDef<TLayerRdnActions>;
     // In the order they are registered.

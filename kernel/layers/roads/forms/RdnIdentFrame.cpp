@@ -27,9 +27,6 @@
 
 #include <cmath>
 
-const QString TRdnIdentFrame::ClassName = QStringLiteral("TRdnIdentFrame");
-const QString TRdnIdentFrame::DocumentTable = QStringLiteral("RoadNet_Doc");
-
 namespace {
 
 using netlayers::RdnLayer;

@@ -24,8 +24,8 @@ class TRdnIdentFrame : public TNetIdentFrame
 public:
     explicit TRdnIdentFrame(QWidget* Owner = nullptr);
 
-    static const QString ClassName; // "TRdnIdentFrame"
-    static const QString DocumentTable;
+    static inline const QString ClassName = QStringLiteral("TRdnIdentFrame");
+    static inline const QString DocumentTable = QStringLiteral("RoadNet_Doc");
 
     // A junction whose "JunctionCharacter" is no number raises EConvertError.
     void Update(const std::shared_ptr<IMapObject>& MapObject) override;

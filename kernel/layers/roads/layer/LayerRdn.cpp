@@ -10,14 +10,6 @@
 #include "kernel/layers/LayerMgr.h"
 #include "kernel/layers/networks/NetLayer.h"
 
-const QString TLayerRdn::PileTableName = QStringLiteral("RoadNet_Pile");
-const QString TLayerRdn::ObjTableName = QStringLiteral("RoadNet_Obj");
-const QString TLayerRdn::PileSessionName = QStringLiteral("applic");
-const QString TLayerRdn::ActionModuleClass = QStringLiteral("TLayerRdnActions");
-const QString TLayerRdn::IdentFrameClass = QStringLiteral("TRdnIdentFrame");
-const QString TLayerRdn::ConnectToolBarClass = QStringLiteral("TTbRdnConnect");
-const QString TLayerRdn::ConnectModeClass = QStringLiteral("TOmRdnConnect");
-
 TLayerRdn::TLayerRdn() : TLayerComm(ltRdn) {}
 
 TLayerRdn::~TLayerRdn() = default;

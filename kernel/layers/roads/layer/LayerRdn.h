@@ -32,17 +32,17 @@ public:
     ~TLayerRdn() override;
 
     // The names of the network's graphic tables.
-    static const QString PileTableName;
-    static const QString ObjTableName;
+    static inline const QString PileTableName = QStringLiteral("RoadNet_Pile");
+    static inline const QString ObjTableName = QStringLiteral("RoadNet_Obj");
     // The session of the database manager in which the pile is opened.
-    static const QString PileSessionName;
+    static inline const QString PileSessionName = QStringLiteral("applic");
     // The classes that Activate runs: the action module and the
     // identification frame always, the connect tool bar and mode only
     // beside a graphic-file layer.
-    static const QString ActionModuleClass;
-    static const QString IdentFrameClass;
-    static const QString ConnectToolBarClass;
-    static const QString ConnectModeClass;
+    static inline const QString ActionModuleClass = QStringLiteral("TLayerRdnActions");
+    static inline const QString IdentFrameClass = QStringLiteral("TRdnIdentFrame");
+    static inline const QString ConnectToolBarClass = QStringLiteral("TTbRdnConnect");
+    static inline const QString ConnectModeClass = QStringLiteral("TOmRdnConnect");
 
     // The levels of the pile and of the object file.
     static constexpr uint16_t RoadLapLevel = 1;
@@ -168,17 +168,19 @@ public:
     static TMultiPick& MultiPick();
 
     // The texts the operations show.
-    static const QString RoadMissingText;
-    static const QString JunctionMissingText;
-    static const QString NoRoadObjectText;
-    static const QString NoRoadLapObjectText;
-    static const QString NoJunctionObjectText;
-    static const QString TempRoadsText;
-    static const QString ObjectReplaceError;
-    static const QString LapObjectReplaceError;
-    static const QString JunctionObjectMissing;
-    static const QString LapObjectMissing;
-    static const QString DocumentTableName;
+    static inline const QString RoadMissingText = QStringLiteral("Datový soubor silnic nenalezen!");
+    // The text as users have always read it.
+    static inline const QString JunctionMissingText = QStringLiteral("Datový soubor uličních křižovatek nenalezen!");
+    static inline const QString NoRoadObjectText = QStringLiteral("Nenalezen žádný grafický objekt silnice!");
+    static inline const QString NoRoadLapObjectText = QStringLiteral("Nenalezen žádný grafický objekt úseku!");
+    static inline const QString NoJunctionObjectText = QStringLiteral("Nenalezen žádný grafický objekt uzlu!");
+    static inline const QString TempRoadsText = QStringLiteral("Selektivní soubor silnic nevytvořen!");
+    static inline const QString ObjectReplaceError = QStringLiteral("Chyba při přepisování grafuického objektu");
+    static inline const QString LapObjectReplaceError =
+        QStringLiteral("Chyba při přepisování grafuického objektu silničního úseku");
+    static inline const QString JunctionObjectMissing = QStringLiteral("Objekt křižovatky nenalezen");
+    static inline const QString LapObjectMissing = QStringLiteral("Objekt silničního úseku nenalezen");
+    static inline const QString DocumentTableName = QStringLiteral("RoadNet_Doc");
 
 private:
     class TPaintPass;

@@ -24,20 +24,6 @@
 
 #include <QScopeGuard>
 
-const QString TLayerRdn::RoadMissingText = QStringLiteral("Datový soubor silnic nenalezen!");
-// The text as users have always read it.
-const QString TLayerRdn::JunctionMissingText = QStringLiteral("Datový soubor uličních křižovatek nenalezen!");
-const QString TLayerRdn::NoRoadObjectText = QStringLiteral("Nenalezen žádný grafický objekt silnice!");
-const QString TLayerRdn::NoRoadLapObjectText = QStringLiteral("Nenalezen žádný grafický objekt úseku!");
-const QString TLayerRdn::NoJunctionObjectText = QStringLiteral("Nenalezen žádný grafický objekt uzlu!");
-const QString TLayerRdn::TempRoadsText = QStringLiteral("Selektivní soubor silnic nevytvořen!");
-const QString TLayerRdn::ObjectReplaceError = QStringLiteral("Chyba při přepisování grafuického objektu");
-const QString TLayerRdn::LapObjectReplaceError =
-    QStringLiteral("Chyba při přepisování grafuického objektu silničního úseku");
-const QString TLayerRdn::JunctionObjectMissing = QStringLiteral("Objekt křižovatky nenalezen");
-const QString TLayerRdn::LapObjectMissing = QStringLiteral("Objekt silničního úseku nenalezen");
-const QString TLayerRdn::DocumentTableName = QStringLiteral("RoadNet_Doc");
-
 namespace {
 
 using namespace netnames;

@@ -18,13 +18,6 @@
 #include "kernel/layers/networks/NetNames.h"
 #include "kernel/objects/GrfObject.h"
 
-const QString TOmRdnConnect::ClassName = QStringLiteral("TOmRdnConnect");
-// The texts as users have always read them, naming the street network.
-const QString TOmRdnConnect::BreakQuestionKey =
-    QStringLiteral("Tvorba/editace\\Přerušení připojování k úseku uliční sítě");
-const QString TOmRdnConnect::BreakQuestionText = QStringLiteral("Přerušit připojování k úseku uliční sítě?");
-const QString TOmRdnConnect::CursorName = QStringLiteral("CUR_CROSSSELECT");
-
 namespace {
 
 using namespace netnames;

@@ -25,11 +25,13 @@ class ILayerRdn;
 class TOmRdnConnect : public TOperatingMode, public IOMRdnConnect
 {
 public:
-    static const QString ClassName;
+    static inline const QString ClassName = QStringLiteral("TOmRdnConnect");
     // The optional question before the mode ends with a changed candidate.
-    static const QString BreakQuestionKey;
-    static const QString BreakQuestionText;
-    static const QString CursorName;
+    // The texts as users have always read them, naming the street network.
+    static inline const QString BreakQuestionKey =
+        QStringLiteral("Tvorba/editace\\Přerušení připojování k úseku uliční sítě");
+    static inline const QString BreakQuestionText = QStringLiteral("Přerušit připojování k úseku uliční sítě?");
+    static inline const QString CursorName = QStringLiteral("CUR_CROSSSELECT");
 
     TOmRdnConnect(TOperatingModeType ModeType, TDBAction Action);
 

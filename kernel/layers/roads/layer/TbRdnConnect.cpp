@@ -10,8 +10,6 @@
 #include <QLineEdit>
 #include <QToolBar>
 
-const QString TTbRdnConnect::Caption = QStringLiteral("Připojení úseku silniční sítě");
-
 namespace {
 
 constexpr int cFindImage = 150;

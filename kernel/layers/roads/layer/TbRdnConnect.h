@@ -22,7 +22,7 @@ public:
     explicit TTbRdnConnect(QWidget* Owner);
 
     static constexpr int Image = 152;
-    static const QString Caption;
+    static inline const QString Caption = QStringLiteral("Připojení úseku silniční sítě");
 
     QAction* RdnConnectBtn = nullptr;
     QLineEdit* LapNumber1Edi = nullptr;

@@ -7,6 +7,7 @@
 #include "kernel/base/services/LayerComm.h"
 #include "kernel/base/services/LayerMgr.h"
 #include "kernel/forms/cfg/CfgKeyTable.h"
+#include "kernel/layers/LayerCfgBase.h"
 #include "kernel/layers/networks/NetLayers.h"
 
 #include <span>
@@ -371,16 +372,7 @@ void TLayerStnCfg::DoOnCreate()
     FStreetlapDisplay[ctLap] = TObjLineCfg::Create(TLineCfg{dsSolid, {1.0, muPoint}, 9, 255}, ltStn);
     FStreetlapDisplay[ctNN] = TObjLineCfg::Create(TLineCfg{dsSolid, {1.0, muPoint}, 12, 255}, ltStn);
     const auto text = [](double Height, TMapUnit Units, TSymbolRotation Rotation, double MoveX) {
-        TTextCfg t;
-        t.FontName = QStringLiteral("Arial");
-        t.Height = {Height, Units};
-        t.Justification = {jhCenter, jvTop};
-        t.Rotation = Rotation;
-        t.MoveY = 0;
-        t.MoveX = MoveX;
-        t.Color = 0;
-        t.Opacity = 255;
-        return t;
+        return layercfg::ArialLabel({Height, Units}, {jhCenter, jvTop}, Rotation, 0, MoveX);
     };
     FStreetlapLabelDisplay =
         TObjTextCfg::Create(text(4.0, muDynamic, srObject, 1.0), ltStn, TObjTextHidden{thHideRotation});

@@ -8,8 +8,6 @@
 #include "kernel/gui/ActionModuleCreator.h"
 #include "kernel/layers/networks/NetLayers.h"
 
-const QString TLayerStnActions::ClassName = QStringLiteral("TLayerStnActions");
-
 namespace {
 
 const QString ModuleName = QStringLiteral("LayerStnActions");

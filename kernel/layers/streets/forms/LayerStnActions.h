@@ -18,7 +18,7 @@ class TLayerStnActions : public TMapActionModule
 public:
     explicit TLayerStnActions(QObject* Owner = nullptr);
 
-    static const QString ClassName; // "TLayerStnActions"
+    static inline const QString ClassName = QStringLiteral("TLayerStnActions");
 
     using TRightDef = netactions::TRightDef<TLayerStnActions>;
     // In the order they are registered.

@@ -33,11 +33,6 @@
 
 #include <cmath>
 
-const QString TStnIdentFrame::ClassName = QStringLiteral("TStnIdentFrame");
-const QString TStnIdentFrame::DocumentTable = QStringLiteral("StreetNet_Doc");
-const QString TStnIdentFrame::AutoCreateHint = QStringLiteral("Automatická tvorba podle uličního úseku");
-const QString TStnIdentFrame::AutoCreateMissing = QStringLiteral(" (vrstva grafických souborů ji neumí)");
-
 namespace {
 
 using netlayers::StnLayer;

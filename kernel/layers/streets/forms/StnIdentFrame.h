@@ -27,16 +27,16 @@ class TStnIdentFrame : public TNetIdentFrame
 public:
     explicit TStnIdentFrame(QWidget* Owner = nullptr);
 
-    static const QString ClassName; // "TStnIdentFrame"
+    static inline const QString ClassName = QStringLiteral("TStnIdentFrame");
     // The images of SelectBtn: the object in the selection, and not.
     static constexpr int SelectedImage = 330;
     static constexpr int UnselectedImage = 23;
     // The network's document-link table.
-    static const QString DocumentTable;
+    static inline const QString DocumentTable = QStringLiteral("StreetNet_Doc");
     // The hint of AutoCreateBtn, and what it adds while the graphic-file
     // layer cannot create along laps.
-    static const QString AutoCreateHint;
-    static const QString AutoCreateMissing;
+    static inline const QString AutoCreateHint = QStringLiteral("Automatická tvorba podle uličního úseku");
+    static inline const QString AutoCreateMissing = QStringLiteral(" (vrstva grafických souborů ji neumí)");
 
     void Update(const std::shared_ptr<IMapObject>& MapObject) override;
 

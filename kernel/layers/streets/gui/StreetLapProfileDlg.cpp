@@ -18,11 +18,6 @@
 
 #include <cmath>
 
-const QString TfrmStreetLapProfile::MsgOpenFailed =
-    QStringLiteral("Chyba otevření souboru popisu profilu úseku dle vrstevnic !");
-const QString TfrmStreetLapProfile::MsgNoData = QStringLiteral("Data profilu úseku nebyla nalezena. ");
-const QString TfrmStreetLapProfile::MsgReadFailed = QStringLiteral("Chyba při čtení dat profilu úseku !");
-
 std::function<IStnContourLineFilePtr(const QString&, TIdaError&)> TfrmStreetLapProfile::OpenTable =
     [](const QString& Database, TIdaError& Error) {
         return TStnContourLineFile::Open(Database, StnContourLineTableName, Error);

@@ -24,9 +24,10 @@ class TfrmStreetLapProfile : public TxForm
     Q_OBJECT
 
 public:
-    static const QString MsgOpenFailed; // "Chyba otevření souboru popisu profilu úseku dle vrstevnic !"
-    static const QString MsgNoData;     // "Data profilu úseku nebyla nalezena. "
-    static const QString MsgReadFailed; // "Chyba při čtení dat profilu úseku !"
+    static inline const QString MsgOpenFailed =
+        QStringLiteral("Chyba otevření souboru popisu profilu úseku dle vrstevnic !");
+    static inline const QString MsgNoData = QStringLiteral("Data profilu úseku nebyla nalezena. ");
+    static inline const QString MsgReadFailed = QStringLiteral("Chyba při čtení dat profilu úseku !");
 
     explicit TfrmStreetLapProfile(QWidget* Owner = nullptr);
 

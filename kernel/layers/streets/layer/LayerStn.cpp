@@ -17,16 +17,6 @@
 
 #include <optional>
 
-const QString TLayerStn::PileTableName = QStringLiteral("StreetNet_Pile");
-const QString TLayerStn::ObjTableName = QStringLiteral("StreetNet_Obj");
-const QString TLayerStn::LocationTableName = QStringLiteral("StreetNet_Loc");
-const QString TLayerStn::CodeTableName = QStringLiteral("StreetNet_Code");
-const QString TLayerStn::PileSessionName = QStringLiteral("applic");
-const QString TLayerStn::ActionModuleClass = QStringLiteral("TLayerStnActions");
-const QString TLayerStn::IdentFrameClass = QStringLiteral("TStnIdentFrame");
-const QString TLayerStn::ConnectToolBarClass = QStringLiteral("TTbStnConnect");
-const QString TLayerStn::ConnectModeClass = QStringLiteral("TOmStnConnect");
-
 namespace {
 
 // Opens a table of the network database at once through the table class

@@ -36,19 +36,19 @@ public:
     ~TLayerStn() override;
 
     // The names of the network's tables.
-    static const QString PileTableName;
-    static const QString ObjTableName;
-    static const QString LocationTableName;
-    static const QString CodeTableName;
+    static inline const QString PileTableName = QStringLiteral("StreetNet_Pile");
+    static inline const QString ObjTableName = QStringLiteral("StreetNet_Obj");
+    static inline const QString LocationTableName = QStringLiteral("StreetNet_Loc");
+    static inline const QString CodeTableName = QStringLiteral("StreetNet_Code");
     // The session of the database manager in which the pile is opened.
-    static const QString PileSessionName;
+    static inline const QString PileSessionName = QStringLiteral("applic");
     // The classes that Activate runs: the action module and the
     // identification frame always, the connect tool bar and mode only
     // beside a graphic-file layer.
-    static const QString ActionModuleClass;
-    static const QString IdentFrameClass;
-    static const QString ConnectToolBarClass;
-    static const QString ConnectModeClass;
+    static inline const QString ActionModuleClass = QStringLiteral("TLayerStnActions");
+    static inline const QString IdentFrameClass = QStringLiteral("TStnIdentFrame");
+    static inline const QString ConnectToolBarClass = QStringLiteral("TTbStnConnect");
+    static inline const QString ConnectModeClass = QStringLiteral("TOmStnConnect");
 
     // The names of a user's three selection tables.
     static QString SelectStreetTableName(uint32_t User);
@@ -134,12 +134,12 @@ public:
     QStringList BuildingTypeList() override;
 
     // The code lists of the code table and how many entries a list form gives.
-    static const QString ProviderCodeName;
-    static const QString CommunicationTypeCodeName;
-    static const QString StreetNetTypeCodeName;
-    static const QString AuthorityCodeName;
-    static const QString DivisionCodeName;
-    static const QString BuildingTypeCodeName;
+    static inline const QString ProviderCodeName = QStringLiteral("Provider");
+    static inline const QString CommunicationTypeCodeName = QStringLiteral("CommunicationType");
+    static inline const QString StreetNetTypeCodeName = QStringLiteral("StreetNetType");
+    static inline const QString AuthorityCodeName = QStringLiteral("Authority");
+    static inline const QString DivisionCodeName = QStringLiteral("Division");
+    static inline const QString BuildingTypeCodeName = QStringLiteral("BuildingType");
     static constexpr int CodeListLimit = 100;
     // A number as names and information lines show it: digits grouped by
     // three with blanks, no decimals.
@@ -213,10 +213,10 @@ public:
     };
     static TDialogs& Dialogs();
     // The texts the operations above show.
-    static const QString StreetMissingText;
-    static const QString StreetNamesMissingText;
-    static const QString StreetLapMissingText;
-    static const QString CrossingMissingText;
+    static inline const QString StreetMissingText = QStringLiteral("Datový soubor ulic nenalezen!");
+    static inline const QString StreetNamesMissingText = QStringLiteral("Datový soubor názvů ulic nenalezen!");
+    static inline const QString StreetLapMissingText = QStringLiteral("Datový soubor uličních úseků nenalezen!");
+    static inline const QString CrossingMissingText = QStringLiteral("Datový soubor uličních křižovatek nenalezen!");
 
     // ---- record editing and documents (LayerStnEdit.cpp) ------------------------------
     // The record dialog of a street, a lap or a crossing, editable when
@@ -234,12 +234,13 @@ public:
     void DocumentsEdit(const TGrfIdt& aIdt, bool aEdit) override;
 
     // The table of the network's documents.
-    static const QString DocumentTableName;
+    static inline const QString DocumentTableName = QStringLiteral("StreetNet_Doc");
     // The errors of a failed edit.
-    static const QString StreetWriteError;
-    static const QString StreetObjectWriteError;
-    static const QString StreetLapWriteError;
-    static const QString CrossingWriteError;
+    static inline const QString StreetWriteError = QStringLiteral("Chyba při zápisu záznamu ulice");
+    static inline const QString StreetObjectWriteError = QStringLiteral("Chyba při zápisu objektu ulice");
+    static inline const QString StreetLapWriteError = QStringLiteral("Chyba při zápisu záznamu uličního úseku");
+    // The text as users have always read it.
+    static inline const QString CrossingWriteError = QStringLiteral("Chyba při zápisu záznamu křižavatky");
 
     // The levels of the object file.
     static constexpr uint16_t CertificateLevel = 0;

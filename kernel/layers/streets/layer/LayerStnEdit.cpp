@@ -25,13 +25,6 @@
 
 #include <QtEndian>
 
-const QString TLayerStn::DocumentTableName = QStringLiteral("StreetNet_Doc");
-const QString TLayerStn::StreetWriteError = QStringLiteral("Chyba při zápisu záznamu ulice");
-const QString TLayerStn::StreetObjectWriteError = QStringLiteral("Chyba při zápisu objektu ulice");
-const QString TLayerStn::StreetLapWriteError = QStringLiteral("Chyba při zápisu záznamu uličního úseku");
-// The text as users have always read it.
-const QString TLayerStn::CrossingWriteError = QStringLiteral("Chyba při zápisu záznamu křižavatky");
-
 namespace {
 
 using namespace netnames;

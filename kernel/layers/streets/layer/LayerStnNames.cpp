@@ -8,13 +8,6 @@
 
 #include "kernel/base/CommonRoutines.h"
 
-const QString TLayerStn::ProviderCodeName = QStringLiteral("Provider");
-const QString TLayerStn::CommunicationTypeCodeName = QStringLiteral("CommunicationType");
-const QString TLayerStn::StreetNetTypeCodeName = QStringLiteral("StreetNetType");
-const QString TLayerStn::AuthorityCodeName = QStringLiteral("Authority");
-const QString TLayerStn::DivisionCodeName = QStringLiteral("Division");
-const QString TLayerStn::BuildingTypeCodeName = QStringLiteral("BuildingType");
-
 namespace {
 
 // What a code of a list without it is called by the "GetName" forms.

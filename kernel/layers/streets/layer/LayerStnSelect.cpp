@@ -22,11 +22,6 @@
 #include <QScopeGuard>
 #include <QStringList>
 
-const QString TLayerStn::StreetMissingText = QStringLiteral("Datový soubor ulic nenalezen!");
-const QString TLayerStn::StreetNamesMissingText = QStringLiteral("Datový soubor názvů ulic nenalezen!");
-const QString TLayerStn::StreetLapMissingText = QStringLiteral("Datový soubor uličních úseků nenalezen!");
-const QString TLayerStn::CrossingMissingText = QStringLiteral("Datový soubor uličních křižovatek nenalezen!");
-
 namespace {
 
 using namespace netnames;

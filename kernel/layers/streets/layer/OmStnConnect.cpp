@@ -22,12 +22,6 @@
 #include "kernel/objects/GrfObject.h"
 #include "kernel/objects/GrfRoutines.h"
 
-const QString TOmStnConnect::ClassName = QStringLiteral("TOmStnConnect");
-const QString TOmStnConnect::BreakQuestionKey =
-    QStringLiteral("Tvorba/editace\\Přerušení připojování k úseku liniové sítě");
-const QString TOmStnConnect::BreakQuestionText = QStringLiteral("Přerušit připojování k úseku liniové sítě?");
-const QString TOmStnConnect::CursorName = QStringLiteral("CUR_CROSSSELECT");
-
 namespace {
 
 using namespace netnames;

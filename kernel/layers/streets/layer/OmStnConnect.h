@@ -31,11 +31,12 @@ class ILayerStn;
 class TOmStnConnect : public TOperatingMode, public IOMStnConnect
 {
 public:
-    static const QString ClassName;
+    static inline const QString ClassName = QStringLiteral("TOmStnConnect");
     // The optional question before the mode ends with a changed target.
-    static const QString BreakQuestionKey;
-    static const QString BreakQuestionText;
-    static const QString CursorName;
+    static inline const QString BreakQuestionKey =
+        QStringLiteral("Tvorba/editace\\Přerušení připojování k úseku liniové sítě");
+    static inline const QString BreakQuestionText = QStringLiteral("Přerušit připojování k úseku liniové sítě?");
+    static inline const QString CursorName = QStringLiteral("CUR_CROSSSELECT");
 
     TOmStnConnect(TOperatingModeType ModeType, TDBAction Action);
 

@@ -13,8 +13,6 @@
 #include <QLineEdit>
 #include <QToolBar>
 
-const QString TTbStnConnect::Caption = QStringLiteral("Připojení úseku uliční sítě");
-
 namespace {
 
 // The bound items, in the order of FBoundItems.

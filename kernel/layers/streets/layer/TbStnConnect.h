@@ -26,7 +26,7 @@ public:
     explicit TTbStnConnect(QWidget* Owner);
 
     static constexpr int Image = 152;
-    static const QString Caption;
+    static inline const QString Caption = QStringLiteral("Připojení úseku uliční sítě");
 
     QAction* StnConnectBtn = nullptr;
     QLineEdit* Crossing1Edi = nullptr;

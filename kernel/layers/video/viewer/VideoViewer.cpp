@@ -36,13 +36,6 @@
 
 #include <cmath>
 
-const QString TTwVideoViewer::ClassName = QStringLiteral("TTwVideoViewer");
-const QString TTwVideoViewer::ViewerCaption = QStringLiteral("Prohlížení video souborů");
-const QString TTwVideoViewer::CalibrationCaption = QStringLiteral("Kalibrace video souboru");
-const QString TTwVideoViewer::NoPlayerWarning =
-    QStringLiteral("Windows media player není zřejmě instalován.<br>Vrstva videopasportu nebude pracovat správně.");
-const QString TTwVideoViewer::NotSupported = QStringLiteral("Funkce není podporována.");
-
 // One row of the media tree: a video (Top) or one of its properties.
 struct TTwVideoViewer::TMediaNode
 {

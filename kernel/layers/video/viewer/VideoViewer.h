@@ -40,11 +40,12 @@ class TTwVideoViewer : public TMapToolWindow, public IVideoViewerLink
     Q_OBJECT
 
 public:
-    static const QString ClassName;        // "TTwVideoViewer"
-    static const QString ViewerCaption;    // "Prohlížení video souborů"
-    static const QString CalibrationCaption; // "Kalibrace video souboru"
-    static const QString NoPlayerWarning;
-    static const QString NotSupported;     // "Funkce není podporována."
+    static inline const QString ClassName = QStringLiteral("TTwVideoViewer");
+    static inline const QString ViewerCaption = QStringLiteral("Prohlížení video souborů");
+    static inline const QString CalibrationCaption = QStringLiteral("Kalibrace video souboru");
+    static inline const QString NoPlayerWarning =
+        QStringLiteral("Windows media player není zřejmě instalován.<br>Vrstva videopasportu nebude pracovat správně.");
+    static inline const QString NotSupported = QStringLiteral("Funkce není podporována.");
     static constexpr int Image = 445;
     static constexpr int ActiveVideoImage = 262;
     static constexpr std::array<int, 4> PanelWidths{113, 147, 86, 55};
