@@ -48,12 +48,16 @@ struct TBenchColumn
 
 // Runs Run (which sets the column to its argument in every record) against
 // the UPDATE; 1 when either side left a record without its value. Failed,
-// when given, tells more about a run that fell short.
+// when given, tells more about a run that fell short. BENCH_ARCHIVE=off or
+// =on runs that side alone (for a profile of one).
 inline int RunColumnRounds(const char* Name, int Records, int Rounds, const TBenchColumn& Column,
                            const std::function<int(int)>& Run, const std::function<void()>& Failed = {})
 {
     int value = 0;
+    const QByteArray only = qgetenv("BENCH_ARCHIVE");
     for (const bool archived : {false, true}) {
+        if (!only.isEmpty() && only != (archived ? "on" : "off"))
+            continue;
         std::shared_ptr<TArchiveMgr> archive;
         if (archived) {
             archive = std::make_shared<TArchiveMgr>();

@@ -249,6 +249,10 @@ bool TDbFile::Rewrite(const void* OldRec, const void* NewRec)
         Archive(idt, OldRec, NewRec, NewRec);
         return true;
     }
+    // A write the table refused keeps its reason for the caller: the row is
+    // there (the look-up would clear the reason).
+    if (FTable->GetLastError().Number == idaTblCannotWriteRecord)
+        return false;
     // A row gone since the caller read it is added, as Write adds it.
     return !Exists(idt) && Write(NewRec);
 }

@@ -26,6 +26,7 @@
 #include "kernel/grffiles/DbFile.h"
 #include "kernel/grffiles/GrfFile.h"
 #include "kernel/grffiles/SelectFile.h"
+#include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/ida/IdaWriteTransaction.h"
 #include "kernel/objects/GrfObject.h"
 #include "kernel/objects/GrfRoutines.h"
@@ -154,6 +155,11 @@ void TDbUpdateDlg::UpdateRecord(void* Rec)
     const IGrfAppInterfacePtr app = layer ? layer->GetApp() : nullptr;
     if (!app || !node.Database)
         return;
+    // The record as read (with its blobs), the old state of its write: the
+    // row is not read again by its key.
+    const IidaDataSourcePtr source = node.Database->GetDataSource();
+    TidaRecordBuffer stored(source);
+    source->RecordCopy(Rec, stored.Data(), true);
     if (!RecordFromEditors(Rec, node.Level, node.Database, node.DatabaseIndex))
         return;
     const TGrfIdt idt = node.Database->RowIdt(Rec);
@@ -176,7 +182,7 @@ void TDbUpdateDlg::UpdateRecord(void* Rec)
         }
     TMarkedSavePoint save(RunDatabase(FGrfFile), Map ? Map->GetArchive() : nullptr);
     const IDbFilePtr writer = FWriteDb ? FWriteDb : node.Database;
-    if (!writer->Write(Rec)) {
+    if (!writer->Rewrite(stored.Data(), Rec)) {
         // The object keeps what the stored record says.
         FFailures.Report(layer->ObjectName(obj) + QStringLiteral(" chyba při zápisu záznamu v souboru ") +
                              node.Database->GetTableName(),

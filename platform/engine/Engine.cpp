@@ -740,6 +740,9 @@ TnxResult TEngineDatabase::TableChangeTime(const QString& name, qint64& msecs)
         const TTableEntry t = LoadTable(name);
         if (!t.Schema.isEmpty() || !FConn->TableExists(QString(), cChangeTimes))
             RaiseEngine(nxeNoSuchTable, QStringLiteral("čas změny tabulky ") + name);
+        // Inside the transaction that holds a stamping the time answered is
+        // that of its writes so far.
+        FConn->SettleChangeTimes();
         IBackendStatement& s = FConn->Prepare(QStringLiteral("SELECT changed FROM nx$changes WHERE table_id = ?1"));
         TStatementUse u(s);
         s.Bind(1, TnxValue::Int(t.Id));
@@ -1285,6 +1288,9 @@ void TEngineDatabase::DropTable(const TTableEntry& t, const QString& password)
                                                   {QStringLiteral("password"), password}});
         return;
     }
+    // A held stamping is made again first: it would be made at the commit
+    // on a table that is gone.
+    FConn->SettleChangeTimes();
     FConn->DropCachedStatements();
     FConn->DropSpatialIndex(t.Schema, SpatialIndexName(t));
     FConn->Exec(QStringLiteral("DROP TABLE IF EXISTS ") + Physical(t));
@@ -1402,6 +1408,8 @@ TnxResult TEngineDatabase::TableRename(const QString& oldName, const QString& ne
                                                             {QStringLiteral("password"), opening}});
                 return;
             }
+            // The stamping goes with the table to its new name only where it is there.
+            FConn->SettleChangeTimes();
             FConn->DropCachedStatements();
             if (same) {
                 // SQLite will not rename onto a name that differs in case only.
@@ -1556,6 +1564,7 @@ TnxResult TEngineDatabase::TableRestructure(const QString& name, const QString& 
         CheckNotOpen(t);
         ValidateDictionary(newDict);
         InTransaction([&] {
+            FConn->SettleChangeTimes();
             FConn->DropCachedStatements();
             const QString tmp = QStringLiteral("nx$new%1").arg(t.Id);
             if (FConn->ServerDefines(t.Schema)) {
@@ -1645,7 +1654,10 @@ TnxResult TEngineDatabase::ChangeTimeDefer(const QString& name, const QString& p
             RaiseEngine(nxeInvalidParameter, QStringLiteral("čas změny mimo transakci"));
         if (!t.Schema.isEmpty() || !FConn->TableExists(QString(), cChangeTimes))
             return;
-        InTransaction([&] { deferred = FConn->DropChangeTimes(ChangeTimePrefix(t.Id)); });
+        InTransaction([&] {
+            FConn->SettleChangeTimes();
+            deferred = FConn->DropChangeTimes(ChangeTimePrefix(t.Id));
+        });
     });
 }
 
@@ -1657,7 +1669,10 @@ TnxResult TEngineDatabase::ChangeTimeRestore(const QString& name, const QString&
         CheckPassword(t, password);
         if (!t.Schema.isEmpty() || !FConn->TableExists(QString(), cChangeTimes))
             return;
-        InTransaction([&] { StartChangeTime(t.Name, t.Id); });
+        InTransaction([&] {
+            FConn->SettleChangeTimes();
+            StartChangeTime(t.Name, t.Id);
+        });
     });
 }
 
@@ -1831,6 +1846,30 @@ void TEngineDatabase::GuardWrites(const TTableLockKey& key)
         g.Byte = table;
     } else
         key.Shared->Drop(table, nxltWriteLock);
+}
+
+// Holding and making the stamping again costs about as much as stamping a
+// few hundred rows one by one.
+int TEngineDatabase::StampOnceFromRows = 128;
+
+void TEngineDatabase::NoteRowsWritten(const TTableLockKey& key, const TTableEntry& t, int rows)
+{
+    if (rows <= 0 || StampOnceFromRows <= 0 || !t.Schema.isEmpty() || FConn->TransactionLevel() == 0)
+        return;
+    TStoreConnection::TWriteGuard& g = FStore->WriteGuards[key.Key];
+    const int before = g.Rows;
+    g.Rows = rows > StampOnceFromRows - before ? StampOnceFromRows : before + rows;
+    // Held once a transaction: a level rolled back over the hold gives the
+    // stamping back, and the table is then stamped row by row again.
+    if (before >= StampOnceFromRows || g.Rows < StampOnceFromRows)
+        return;
+    try {
+        if (FConn->TableExists(QString(), cChangeTimes))
+            FConn->HoldChangeTimes(cChangeTimes, t.Name, ChangeTimePrefix(t.Id), t.Id);
+    } catch (const EEngineError&) {
+        // The stamping stays (or is made again at the commit) and the write
+        // goes on as it would have.
+    }
 }
 
 void TEngineDatabase::TransactionEnded(int level, bool committed)

@@ -198,6 +198,7 @@ struct TStoreConnection
     struct TWriteGuard
     {
         int Writes = 0;
+        int Rows = 0; // the rows written through the engine's cursors (TEngineDatabase::NoteRowsWritten)
         std::shared_ptr<TStoreLockFile> Held; // the table byte held for writing; null: not held
         qint64 Byte = 0;
     };
@@ -398,6 +399,16 @@ public:
     // to a database server (whose other clients may write meanwhile), hold
     // nothing.
     void GuardWrites(const TTableLockKey& key);
+    // Counts Rows written to the table T inside the running transaction;
+    // once they reach StampOnceFromRows the store holds the table's
+    // change-time stamping until the commit, which stamps the table once
+    // (IBackendConnection::HoldChangeTimes): a bulk write's rows then pay no
+    // stamp, and no statement journal, each. A transaction that writes a few
+    // rows, or a table outside the store file, stamps row by row as before.
+    void NoteRowsWritten(const TTableLockKey& key, const TTableEntry& t, int rows);
+    // Rows of a table a transaction writes before its stamping is held; 0:
+    // never held.
+    static int StampOnceFromRows;
     // Runs F inside a transaction level of its own, rolled back on failure.
     template <typename F>
     void InTransaction(F&& f);
@@ -840,7 +851,8 @@ private:
     void RowInto(IBackendStatement& s, bool withBlobs, const QStringList& blobFields, TnxValues& row, qint64& rid);
     void StandOn(const TnxValues& row, qint64 rid);
     void FetchEqual(const TnxValues& key, bool withBlobs, std::vector<TnxValues>& rows, std::vector<qint64>& rids);
-    void CheckWrite();
+    // The checks of a write of Rows rows (0: a write not counted in rows).
+    void CheckWrite(int rows = 0);
     // The checks of a write of the record the cursor stands on (CheckWrite,
     // standing on a record, no record lock of another cursor).
     void CheckRecordWrite();

@@ -140,6 +140,21 @@ public:
         (void)triggerPrefix;
         return false;
     }
+    // Holds the stamping TrackChangeTimes made on Table of the store itself
+    // until the running transaction commits: its rows are then written
+    // without a stamp each, and the stamping is made again and stamps the
+    // table once just before the commit (or at SettleChangeTimes). A level
+    // rolled back over the hold gives the stamping back by itself. Other
+    // connections see nothing of it: they see no uncommitted state, and a
+    // write transaction leaves them no write. False where nothing is held
+    // (outside a transaction, or a store that stamps once a statement).
+    virtual bool HoldChangeTimes(const QString& times, const QString& table, const QString& triggerPrefix, qint64 id)
+    {
+        Q_UNUSED(times) Q_UNUSED(table) Q_UNUSED(triggerPrefix) Q_UNUSED(id)
+        return false;
+    }
+    // Makes every stamping held by HoldChangeTimes again and stamps its table.
+    virtual void SettleChangeTimes() {}
     // The store's writes wait for no disk (TEngineDatabase::SetScratch).
     virtual void SetScratch() {}
 

@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QtEndian>
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 namespace {
@@ -1060,13 +1061,14 @@ TnxResult TEngineCursor::RecordCount(qint64& count)
     });
 }
 
-void TEngineCursor::CheckWrite()
+void TEngineCursor::CheckWrite(int rows)
 {
     if (FMode == omReadOnly || FDb->IsReadOnly())
         RaiseEngine(nxeReadOnly, FTable.Name);
     FDb->GuardWrites(FKey);
     if (!TEngine::Instance().MayWrite(FKey, FId))
         RaiseEngine(nxeTableLocked, FTable.Name);
+    FDb->NoteRowsWritten(FKey, FTable, rows);
 }
 
 void TEngineCursor::CheckRecordWrite()
@@ -1084,6 +1086,7 @@ void TEngineCursor::CheckRecordWrite()
         RaiseEngine(nxeRecordNotFound);
     if (!free && e.RecordLockPresent(FKey, FPos.Rid, FId) == lpYesByAnother)
         RaiseEngine(nxeRecordLocked);
+    FDb->NoteRowsWritten(FKey, FTable, 1);
 }
 
 namespace {
@@ -1319,7 +1322,7 @@ void TEngineCursor::InsertOne(TnxValues& rec, bool standOn)
 TnxResult TEngineCursor::Insert(TnxValues& rec)
 {
     return Guarded([&] {
-        CheckWrite();
+        CheckWrite(1);
         TnxValues stored = rec;
         // The counter and the record go together; a lone INSERT is atomic anyway.
         if (FAutoIncField >= 0)
@@ -1347,7 +1350,7 @@ int InsertRunLength(int fields, int maxParameters)
 TnxResult TEngineCursor::InsertBatch(std::vector<TnxValues>& recs)
 {
     return Guarded([&] {
-        CheckWrite();
+        CheckWrite(int(std::min<size_t>(recs.size(), INT_MAX)));
         FDb->InTransaction([&] {
             const TnxDictionary& d = FTable.Dict;
             const int fields = int(d.Fields.size());

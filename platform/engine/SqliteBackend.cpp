@@ -516,10 +516,30 @@ public:
     void SetScratch() override { Exec(QStringLiteral("PRAGMA synchronous = OFF")); }
     bool DropChangeTimes(const QString& triggerPrefix) override
     {
-        for (const char* kind : {"I", "U", "D"})
-            Exec(QStringLiteral("DROP TRIGGER IF EXISTS main.") + QuoteIdent(triggerPrefix + QLatin1String(kind)));
+        DropStamping(triggerPrefix);
         DropCachedStatements();
         return true;
+    }
+    bool HoldChangeTimes(const QString& times, const QString& table, const QString& triggerPrefix, qint64 id) override
+    {
+        if (FLevel == 0)
+            return false;
+        // The cached statements stay: each is made again by the library on
+        // its next run, without the stamping, and a statement stepping now
+        // goes on as it was made.
+        // Kept before the drop: a drop that fails halfway is made whole again
+        // at the commit.
+        FHeldStamps.push_back({times, table, triggerPrefix, id, FLevel});
+        DropStamping(triggerPrefix);
+        return true;
+    }
+    void SettleChangeTimes() override
+    {
+        while (!FHeldStamps.empty()) {
+            const THeldStamp& h = FHeldStamps.back();
+            TrackChangeTimes(h.Times, h.Table, h.Prefix, h.Id);
+            FHeldStamps.pop_back();
+        }
     }
 
     IBackendStatement& Prepare(const QString& sql) override
@@ -588,10 +608,15 @@ public:
         if (FLevel <= 0)
             RaiseEngine(nxeNoTransaction);
         Touch();
-        if (FLevel == 1)
+        if (FLevel == 1) {
+            SettleChangeTimes();
             Run(QStringLiteral("COMMIT"));
-        else
+        } else {
             Run(QStringLiteral("RELEASE nx_level_") + QString::number(FLevel));
+            // A hold made in the save point is now the level's around it.
+            for (THeldStamp& h : FHeldStamps)
+                h.Level = std::min(h.Level, FLevel - 1);
+        }
         --FLevel;
     }
     void Rollback() override
@@ -599,6 +624,8 @@ public:
         if (FLevel <= 0)
             RaiseEngine(nxeNoTransaction);
         const auto undone = qScopeGuard([this] { Touch(); });
+        // The rollback gives back the stamping that a hold in the level dropped.
+        std::erase_if(FHeldStamps, [this](const THeldStamp& h) { return h.Level >= FLevel; });
         if (FLevel == 1) {
             // A statement failure may already have ended the transaction.
             if (!sqlite3_get_autocommit(FDb))
@@ -1082,6 +1109,13 @@ public:
     }
 
 private:
+    // The store's own stamping triggers of a table (TrackChangeTimes): a name
+    // missing there would be looked for in the stores attached to it.
+    void DropStamping(const QString& triggerPrefix)
+    {
+        for (const char* kind : {"I", "U", "D"})
+            Exec(QStringLiteral("DROP TRIGGER IF EXISTS main.") + QuoteIdent(triggerPrefix + QLatin1String(kind)));
+    }
     // A snapshot is an open read of the store: a statement left standing on
     // its row keeps the read transaction, which the connection's other
     // statements then share. The statement reads the store file's version
@@ -1265,6 +1299,15 @@ private:
     int FLevel = 0;
     quint64 FGeneration = 1;
     std::unordered_map<QString, std::unique_ptr<IBackendStatement>> FCache;
+    // The stampings held until the commit (HoldChangeTimes), each with the
+    // level whose rollback gives it back.
+    struct THeldStamp
+    {
+        QString Times, Table, Prefix;
+        qint64 Id = 0;
+        int Level = 0;
+    };
+    std::vector<THeldStamp> FHeldStamps;
 };
 
 } // namespace

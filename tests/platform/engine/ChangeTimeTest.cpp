@@ -5,31 +5,12 @@
 #include "EngineTestSupport.h"
 
 #include <QDateTime>
+#include <QThread>
 #include <functional>
 
 namespace changetimetest {
 
 namespace {
-
-// Runs one statement on the store file through a connection of its own,
-// past the engine: as another program writing the store would.
-bool RawExec(const QString& folder, const char* sql)
-{
-    sqlite3* raw = nullptr;
-    if (sqlite3_open_v2((folder + u'/' + EngineStoreFileName).toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE,
-                        nullptr) != SQLITE_OK) {
-        sqlite3_close(raw);
-        return false;
-    }
-    char* error = nullptr;
-    const int rc = sqlite3_exec(raw, sql, nullptr, nullptr, &error);
-    if (error) {
-        ADD_FAILURE() << error;
-        sqlite3_free(error);
-    }
-    sqlite3_close(raw);
-    return rc == SQLITE_OK;
-}
 
 class ChangeTimeTest : public testing::Test
 {
@@ -109,15 +90,15 @@ INSTANTIATE_TEST_SUITE_P(
                    }},
         TWriteCase{"OtherConnectionUpdate",
                    [](ChangeTimeTest&, TEngineDatabase&, const QString& folder) {
-                       ASSERT_TRUE(RawExec(folder, "UPDATE \"B\" SET \"V\" = \"V\" + 10 WHERE \"V\" = 2"));
+                       ASSERT_TRUE(StoreFileExec(folder, "UPDATE \"B\" SET \"V\" = \"V\" + 10 WHERE \"V\" = 2"));
                    }},
         TWriteCase{"OtherConnectionInsert",
                    [](ChangeTimeTest&, TEngineDatabase&, const QString& folder) {
-                       ASSERT_TRUE(RawExec(folder, "INSERT INTO \"B\" (\"V\") VALUES (44)"));
+                       ASSERT_TRUE(StoreFileExec(folder, "INSERT INTO \"B\" (\"V\") VALUES (44)"));
                    }},
         TWriteCase{"OtherConnectionDeleteAll",
                    [](ChangeTimeTest&, TEngineDatabase&, const QString& folder) {
-                       ASSERT_TRUE(RawExec(folder, "DELETE FROM \"B\""));
+                       ASSERT_TRUE(StoreFileExec(folder, "DELETE FROM \"B\""));
                    }}),
     [](const testing::TestParamInfo<TWriteCase>& i) { return std::string(i.param.Name); });
 
@@ -163,13 +144,13 @@ TEST_F(ChangeTimeTest, ATableThatIsOnlyReadKeepsItsTime)
 TEST_F(ChangeTimeTest, AStoreFromBeforeTheTimesGetsThemAtTheNextOpen)
 {
     Db.reset();
-    ASSERT_TRUE(RawExec(Dir.path(), "DROP TABLE nx$changes; DROP TRIGGER \"nx$c1_I\"; DROP TRIGGER \"nx$c1_U\";"
+    ASSERT_TRUE(StoreFileExec(Dir.path(), "DROP TABLE nx$changes; DROP TRIGGER \"nx$c1_I\"; DROP TRIGGER \"nx$c1_U\";"
                                     " DROP TRIGGER \"nx$c1_D\";"));
     Db = OpenDb(Dir.path());
     ASSERT_TRUE(Db);
     const qint64 a = Time("A");
     EXPECT_GT(a, 0);
-    ASSERT_TRUE(RawExec(Dir.path(), "INSERT INTO \"A\" (\"V\") VALUES (8)"));
+    ASSERT_TRUE(StoreFileExec(Dir.path(), "INSERT INTO \"A\" (\"V\") VALUES (8)"));
     EXPECT_GT(Time("A"), a);
 }
 
@@ -227,7 +208,11 @@ TEST_F(ChangeTimeTest, AHeldStampingStampsTheTableOnceAtTheRestoreAndComesBackAs
     ASSERT_EQ(Db->TransactionCommit(), nxOK);
     EXPECT_EQ(Time("A"), a);
     EXPECT_EQ(Schema(Dir.path()), schema);
-    ASSERT_TRUE(RawExec(Dir.path(), "INSERT INTO \"B\" (\"V\") VALUES (44)"));
+    // A write of the same table within the millisecond of its latest time
+    // leaves it (the stamping's rule): the other program's write comes later.
+    while (QDateTime::currentMSecsSinceEpoch() <= restored)
+        QThread::msleep(1);
+    ASSERT_TRUE(StoreFileExec(Dir.path(), "INSERT INTO \"B\" (\"V\") VALUES (44)"));
     EXPECT_GT(Time("B"), restored);
 }
 
@@ -242,7 +227,7 @@ TEST_F(ChangeTimeTest, ARollbackGivesAHeldStampingBack)
     ASSERT_EQ(Db->TransactionRollback(), nxOK);
     EXPECT_EQ(Schema(Dir.path()), schema);
     EXPECT_EQ(Time("B"), b);
-    ASSERT_TRUE(RawExec(Dir.path(), "DELETE FROM \"B\" WHERE \"V\" = 1"));
+    ASSERT_TRUE(StoreFileExec(Dir.path(), "DELETE FROM \"B\" WHERE \"V\" = 1"));
     EXPECT_GT(Time("B"), b);
 }
 

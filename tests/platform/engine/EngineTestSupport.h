@@ -71,3 +71,23 @@ inline QString StoreFileText(const QString& folder, const char* sql, const char*
     sqlite3_close(raw);
     return out;
 }
+
+// Runs SQL on the store file of Folder through a connection of its own,
+// past the engine: as another program writing the store would.
+inline bool StoreFileExec(const QString& folder, const char* sql)
+{
+    sqlite3* raw = nullptr;
+    if (sqlite3_open_v2((folder + u'/' + EngineStoreFileName).toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE,
+                        nullptr) != SQLITE_OK) {
+        sqlite3_close(raw);
+        return false;
+    }
+    char* error = nullptr;
+    const int rc = sqlite3_exec(raw, sql, nullptr, nullptr, &error);
+    if (error) {
+        ADD_FAILURE() << error;
+        sqlite3_free(error);
+    }
+    sqlite3_close(raw);
+    return rc == SQLITE_OK;
+}
