@@ -786,6 +786,24 @@ void TDaradDbFile::StoredProcedure(const void* Rec, int FieldIndex, const QStrin
     }
 }
 
+uint64_t TDaradDbFile::ShownByValue(int FieldIndex)
+{
+    if (!FTable || FieldIndex < 0 || FieldIndex >= FTable->GetFieldCount())
+        return 0;
+    if (FShownByRecordOf != FTable.get() || FShownByRecord.size() != size_t(FTable->GetFieldCount())) {
+        FShownByRecord.clear();
+        for (const TidaFieldInfo& f : FTable->GetFieldsInfo()) {
+            const QString& name = f.Def.Name;
+            FShownByRecord.push_back(AccidentColumn(name) != acNone || SameText(name, QStringLiteral("Position")) ||
+                                     SameText(name, QStringLiteral("Documents")));
+        }
+        FShownByRecordOf = FTable.get();
+    }
+    if (FShownByRecord[size_t(FieldIndex)])
+        return 0;
+    return TDbFile::ShownByValue(FieldIndex);
+}
+
 std::shared_ptr<IGrfObject> TDaradDbFile::StoredGrfObject(const TGrfIdt& Idt)
 {
     if (FGrfObject && FGrfObject->GetIdt() == Idt)

@@ -32,6 +32,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class IGrfFile;
 class IGrfObject;
@@ -186,6 +187,14 @@ protected:
     // The inherited display values, then the accident columns, the
     // object's position and its linked documents.
     void StoredProcedure(const void* Rec, int FieldIndex, const QString& FieldName, QVariant& Value) override;
+    // The accident columns read other columns of the record, the position
+    // and the documents the row's links: only the inherited ones can be
+    // shown by their value alone.
+    uint64_t ShownByValue(int FieldIndex) override;
+    // Per field of the open table, whether its shown form reads more than the
+    // value (an accident column, the position, the documents).
+    std::vector<char> FShownByRecord;
+    const IidaDataSource* FShownByRecordOf = nullptr;
     // Gives collision places of a table older than 1.4 their ordinals.
     void TableRestructured(IidaTablePtr& Table) override;
 

@@ -14,6 +14,7 @@
 #include "kernel/ida/IdaRecordBuffer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <QSet>
 
@@ -300,8 +301,11 @@ int TCodeBookMgr::LoadCodeBook(const QString& CodeBookName)
         }
 
     const auto work = WorkInRange();
-    if (!FTable)
+    // A book not read now may be read at the next lookup.
+    if (!FTable) {
+        Restamp();
         return -1;
+    }
 
     switch (FSortOrder) {
     case dsoCode:
@@ -343,6 +347,7 @@ int TCodeBookMgr::LoadCodeBook(const QString& CodeBookName)
             error = FTable->GetLastErrorText();
         WriteLogLine(mtErr, QStringLiteral("%1: reading error (%2)").arg(ClassName, error));
         // Nothing is kept: the next lookup tries again.
+        Restamp();
         return -1;
     }
     book.BuildHashes();
@@ -360,6 +365,13 @@ void TCodeBookMgr::UpdateAll()
 {
     FCodeBooks.clear();
     FLastBook = -1;
+    Restamp();
+}
+
+uint64_t TCodeBookMgr::NextTextsStamp()
+{
+    static std::atomic<uint64_t> last{0};
+    return ++last;
 }
 
 // ---------------------------------------------------------------- lookups

@@ -102,7 +102,11 @@ public:
 
     // ICodeBookMgr
     TCodeBookSortOrder GetSortOrder() const override { return FSortOrder; }
-    void SetSortOrder(TCodeBookSortOrder Value) override { FSortOrder = Value; }
+    void SetSortOrder(TCodeBookSortOrder Value) override
+    {
+        FSortOrder = Value;
+        Restamp();
+    }
     QString GetTextDef(const QString& CodeBookName, int64_t Code, const QString& Default) override;
     int64_t GetDataLength(const QString& CodeBookName, int64_t Code) override;
     IStreamPtr GetData(const QString& CodeBookName, int64_t Code) override;
@@ -129,6 +133,7 @@ public:
     // -1 when it cannot be read or has no items.
     int LoadCodeBook(const QString& CodeBookName);
     int MemoryCount() const { return int(FCodeBooks.size()); }
+    uint64_t TextsStamp() const override { return FTextsStamp; }
 
 protected:
     void StoredProcedure(const void* Rec, int FieldIndex, const QString& FieldName, QVariant& Value) override;
@@ -152,4 +157,9 @@ private:
     TCodeBookSortOrder FSortOrder = dsoOrder;
     // The code book of the last lookup, found again without a folded compare.
     int FLastBook = -1;
+    // TextsStamp: drawn from one count of all managers, so that no two
+    // states of any two managers share one.
+    uint64_t FTextsStamp = NextTextsStamp();
+    static uint64_t NextTextsStamp();
+    void Restamp() { FTextsStamp = NextTextsStamp(); }
 };

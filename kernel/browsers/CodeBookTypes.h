@@ -116,5 +116,9 @@ public:
     virtual QString GetTextAtTotalPos(const QString& CodeBookName, int Index) = 0;
     virtual int64_t GetCodeAtTotalPos(const QString& CodeBookName, int Index) = 0;
     virtual int GetTotalPosAtPos(const QString& CodeBookName, int64_t ParentCode, int Index) = 0;
+    // A stamp, other than 0, of the texts the manager answers with, which
+    // changes whenever one of its answers may (its code books read anew);
+    // 0 when it cannot tell, so that every lookup is asked of it.
+    virtual uint64_t TextsStamp() const { return 0; }
 };
 using IReadCodeBookMgrPtr = std::shared_ptr<IReadCodeBookMgr>;

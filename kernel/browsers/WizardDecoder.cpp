@@ -482,7 +482,33 @@ void DecodeStoredValue(const TWizardField& Field, QVariant& Value)
 
 void DecodeStoredValueRaising(const TWizardField& Field, QVariant& Value) { Decode(Field, Value); }
 
-void InstallWizardDecoder() { SetWizardDecoder(&DecodeStoredValue); }
+uint64_t StoredValueStamp(const TWizardField& Field)
+{
+    switch (Field.DataType) {
+    // Left as stored, or shown by the column's own parameters or fixed names.
+    case wtUnchanged: case wtStreetNumber: case wtStreetName: case wtCrossing1: case wtCrossing2:
+    case wtJunction1: case wtJunction2: case wtCreationTime: case wtUpdateTime: case wtGrfNumber:
+    case wtLayerType: case wtTemplateMode: case wtRoad: case wtRectY1: case wtRectX1: case wtRectY2:
+    case wtRectX2: case wtIskn: case wtDSPSKindLocation: case wtClip: case wtDocTopics:
+    case wtItems: case wtSet: case wtGrfKind: case wtTrafficDirection: case wtStnCommunicationClass:
+    case wtStnFunctionalClass: case wtRdnRoadClass: case wtRdnJunctionCharacter:
+        return 1;
+    // The thread's code books, as they hold their texts now.
+    case wtCodeBook: case wtCodeSet: case wtCodeText: {
+        const IReadCodeBookMgr* books = CodeBookThreadMgr.get();
+        return books ? books->TextsStamp() : 1;
+    }
+    // The users, companies, layers and the application are asked at each value.
+    default:
+        return 0;
+    }
+}
+
+void InstallWizardDecoder()
+{
+    SetWizardDecoder(&DecodeStoredValue);
+    SetWizardShownStamp(&StoredValueStamp);
+}
 
 QString NextNumberedName(const QString& Name, int MaxLength)
 {

@@ -27,6 +27,8 @@ void DecodeStoredValue(const TWizardField& Field, QVariant& Value);
 // The same, but a decoding that cannot read the value raises, so that the
 // caller reports it in its own words.
 void DecodeStoredValueRaising(const TWizardField& Field, QVariant& Value);
+// DecodeStoredValue's stamp of Field's display form (WizardShownStamp).
+uint64_t StoredValueStamp(const TWizardField& Field);
 // Makes DecodeStoredValue the decoding of the database layer.
 void InstallWizardDecoder();
 

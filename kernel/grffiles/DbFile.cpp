@@ -374,6 +374,22 @@ TReadResult TDbFile::ReadRecordsSel(TProgressMode Progress, const QString& Progr
 
 // ---------------------------------------------------------------- display values
 
+uint64_t TDbFile::ShownByValue(int FieldIndex)
+{
+    if (FWizards.isEmpty() || FieldIndex < 0 || FieldIndex >= FWizards.size())
+        return 1;
+    switch (FWizards[FieldIndex].DataType) {
+    // The level's name, the row's documents, lock, selection and name.
+    case wtGrfLevel: case wtDocuments: case wtDocumentsName: case wtLock: case wtSelect: case wtObjectName:
+        return 0;
+    default: {
+        const uint64_t stamp = WizardShownStamp(FWizards[FieldIndex]);
+        // Columns given anew are another column's forms.
+        return stamp == 0 ? 0 : stamp ^ (uint64_t(quintptr(FWizards.constData())) << 1);
+    }
+    }
+}
+
 void TDbFile::StoredProcedure(const void* Rec, int FieldIndex, const QString& FieldName, QVariant& Value)
 {
     if (FWizards.isEmpty() || !FTable || !Rec || FieldIndex < 0 || FieldIndex >= FWizards.size())

@@ -175,6 +175,7 @@ protected:
     bool RewriteFound(const void* OldRec, const void* NewRec);
     // The display values of the special browser columns of a row.
     void StoredProcedure(const void* Rec, int FieldIndex, const QString& FieldName, QVariant& Value) override;
+    uint64_t ShownByValue(int FieldIndex) override;
 
     QString FGrfTableName;
     TWizardFields FWizards;

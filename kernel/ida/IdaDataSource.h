@@ -7,6 +7,7 @@
 #include "kernel/ida/IdaRecord.h"
 #include "kernel/ida/IdaRoutines.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <functional>
@@ -46,7 +47,17 @@ public:
     int GetIndexFieldCount(int Index) const override;
     TidaDataSet* GetDataSet() override;
     TidaStoredProcedure GetStoredProc() const override { return FStoredProc; }
-    void SetStoredProc(const TidaStoredProcedure& Value) override { FStoredProc = Value; }
+    void SetStoredProc(const TidaStoredProcedure& Value) override
+    {
+        FStoredProc = Value;
+        FShownByValue = nullptr;
+        FXmlMemos[1].clear();
+    }
+    void SetShownByValue(const TidaShownByValue& Value) override
+    {
+        FShownByValue = Value;
+        FXmlMemos[1].clear();
+    }
     QString GetFieldCaption(int Index) const override;
     void SetFieldCaption(int Index, const QString& Value) override;
 
@@ -149,7 +160,12 @@ protected:
     TIdaError FLastError;
     bool FExceptionOnError = false;
     TidaStoredProcedure FStoredProc;
+    TidaShownByValue FShownByValue;
     int FRecordSize = 0;
+    // Whether a field's true value is what its stored bytes give
+    // (GetIdaFieldValue), as the XML forms may then keep one element per
+    // distinct value; a driver reading its values otherwise answers false.
+    virtual bool ValuesFromBytes() const { return true; }
 
 private:
     const TidaFieldInfo& fieldAt(int Field, const char* Who) const;
@@ -179,8 +195,29 @@ private:
     struct TXmlShown;
     void XmlShownOf(const void* Rec, int I, bool Read, const QVariant& Value, TXmlShown& Shown);
     // Appends field I's element; with captions Shown (when given) gets the
-    // field's shown text.
-    void AppendXmlField(QByteArray& Out, const void* Rec, int I, bool SaveCaptions, TXmlShown* Shown);
+    // field's shown text, unless the element follows from the field's stored
+    // bytes alone, which the answer tells.
+    bool AppendXmlField(QByteArray& Out, const void* Rec, int I, bool SaveCaptions, TXmlShown* Shown);
     // Whether field I is written in the XML forms.
     bool XmlWritten(int I, bool WithBlobs) const;
+    // The elements of a field whose element follows from its stored bytes
+    // alone, kept by those bytes: the element after its opening tag. With
+    // captions, a number, a flag or a date whose shown form the value hook
+    // declares as the value's own; without, a float or a date, whose text
+    // costs more than a look-up. Valid for the hook's stamp and, for a date,
+    // the UTC offset its ISO form carries.
+    struct TXmlMemo
+    {
+        uint64_t Stamp = 0;
+        int UtcOffset = 0;
+        QHash<uint64_t, QByteArray> Tails;
+    };
+    // Without captions [0] and with them [1].
+    std::vector<TXmlMemo> FXmlMemos[2];
+    // The size of the last document written, without and with captions:
+    // the next one's bytes are reserved at once.
+    qsizetype FXmlLastSize[2] = {0, 0};
+    // Field I's memo when its element may be kept by its stored bytes, which
+    // go into Key; null otherwise.
+    TXmlMemo* XmlMemoOf(const void* Rec, int I, bool SaveCaptions, uint64_t& Key);
 };

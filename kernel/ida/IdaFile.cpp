@@ -155,6 +155,7 @@ void TIdaFile::Open_Internal(TIdaError& Error)
         Error = db->GetLastError();
         return;
     }
+    FTable->SetShownByValue([this](int Field) { return ShownByValue(Field); });
     if (FTable->GetStateOptions().Contains(soRestructured)) {
         FKeepRepairPending = false;
         TableRestructured(FTable);
@@ -246,6 +247,8 @@ bool TIdaFile::BeforeRestructure(const QString&, const QString&, const QString&,
 void TIdaFile::TableRestructured(IidaTablePtr&) {}
 
 void TIdaFile::StoredProcedure(const void*, int, const QString&, QVariant&) {}
+
+uint64_t TIdaFile::ShownByValue(int) { return 0; }
 
 // ---------------------------------------------------------------- properties
 

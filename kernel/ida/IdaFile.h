@@ -266,6 +266,9 @@ protected:
     // Called by TableRestructured when its repair did not complete.
     void KeepRepairPending() { FKeepRepairPending = true; }
     virtual void StoredProcedure(const void* Rec, int FieldIndex, const QString& FieldName, QVariant& Value);
+    // StoredProcedure's word on field FieldIndex's shown form (TidaShownByValue):
+    // 0, asked at every record, unless a subclass knows better.
+    virtual uint64_t ShownByValue(int FieldIndex);
 
     virtual void AfterConstruction();
     virtual void BeforeDestruction();

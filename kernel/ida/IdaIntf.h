@@ -83,6 +83,9 @@ public:
     virtual TidaDataSet* GetDataSet() = 0;
     virtual TidaStoredProcedure GetStoredProc() const = 0;
     virtual void SetStoredProc(const TidaStoredProcedure& Value) = 0;
+    // The stored procedure's word on its fields' shown forms (see
+    // TidaShownByValue); a new stored procedure forgets it.
+    virtual void SetShownByValue(const TidaShownByValue& Value) { (void)Value; }
     virtual QString GetFieldCaption(int Index) const = 0;
     virtual void SetFieldCaption(int Index, const QString& Value) = 0;
     virtual TRecReadProc GetOnCursorChange() const = 0;

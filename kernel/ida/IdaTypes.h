@@ -219,6 +219,12 @@ using IidaDataSourcePtr = std::shared_ptr<IidaDataSource>;
 // The value hook of a data source: may replace the value read from a field.
 using TidaStoredProcedure =
     std::function<void(const void* Rec, int Field, const QString& FieldName, QVariant& Value)>;
+// What a value hook says of field Field's shown form: a stamp, other than 0,
+// while the form follows from the field's stored value alone, which changes
+// whenever the hook may show a value otherwise (a code book read anew); 0 when
+// the hook reads more than the value (other fields of the record, the row's
+// links, a layer), so that it is asked at every record.
+using TidaShownByValue = std::function<uint64_t(int Field)>;
 // Asked before a table is restructured; false refuses the restructuring.
 using TidaBeforeRestructureProcedure =
     std::function<bool(const QString& SessionName, const QString& DatabaseName,

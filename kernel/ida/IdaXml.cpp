@@ -392,10 +392,80 @@ void TidaDataSource::XmlShownOf(const void* Rec, int I, bool Read, const QVarian
     Shown.Text = cutDisplay(IdaValueToDisplay(type, hooked));
 }
 
-void TidaDataSource::AppendXmlField(QByteArray& Out, const void* Rec, int I, bool SaveCaptions, TXmlShown* Shown)
+namespace {
+// A field of these types is its stored bytes, which a memo can be keyed by.
+bool isByteKeyed(TidaFieldType t)
+{
+    switch (t) {
+    case idaBoolean: case idaByte: case idaWord16: case idaWord32: case idaInt8: case idaInt16:
+    case idaInt32: case idaInt64: case idaAutoInc: case idaSingle: case idaDouble:
+    case idaDate: case idaTime: case idaDateTime: return true;
+    default: return false;
+    }
+}
+
+// A column of more distinct values than this starts its memo anew.
+constexpr qsizetype MaxMemoTails = 4096;
+} // namespace
+
+TidaDataSource::TXmlMemo* TidaDataSource::XmlMemoOf(const void* Rec, int I, bool SaveCaptions, uint64_t& Key)
 {
     const TidaFieldInfo& f = FFields[I];
     const TidaFieldType type = f.Def.DataType;
+    const int size = IdaFieldSize(f.Def);
+    if (!isByteKeyed(type) || size <= 0 || size > int(sizeof Key) || f.Ignore || FConcealed.contains(I) ||
+        !ValuesFromBytes())
+        return nullptr;
+    // Without captions no hook is asked; a whole number's digits cost less
+    // than their look-up.
+    if (!SaveCaptions && !isFloat(type) && !isDate(type))
+        return nullptr;
+    uint64_t stamp = 1;
+    if (SaveCaptions && FStoredProc) {
+        if (!FShownByValue)
+            return nullptr;
+        stamp = FShownByValue(I);
+        if (stamp == 0)
+            return nullptr;
+    }
+    // A date's ISO form carries the UTC offset of the moment it is written.
+    const int offset = isDate(type) ? CurrentUtcOffsetSeconds() : 0;
+    std::vector<TXmlMemo>& memos = FXmlMemos[SaveCaptions ? 1 : 0];
+    if (memos.size() <= size_t(I))
+        memos.resize(size_t(I) + 1);
+    TXmlMemo& m = memos[size_t(I)];
+    if (m.Stamp != stamp || m.UtcOffset != offset || m.Tails.size() >= MaxMemoTails) {
+        m.Tails.clear();
+        m.Stamp = stamp;
+        m.UtcOffset = offset;
+    }
+    Key = 0;
+    std::memcpy(&Key, static_cast<const char*>(Rec) + f.LogOffset, size_t(size));
+    return &m;
+}
+
+bool TidaDataSource::AppendXmlField(QByteArray& Out, const void* Rec, int I, bool SaveCaptions, TXmlShown* Shown)
+{
+    const TidaFieldInfo& f = FFields[I];
+    const TidaFieldType type = f.Def.DataType;
+    // The closing tag: the opening one's name.
+    const auto close = [&] {
+        const QByteArray& tag = XmlOpening(f, I, false);
+        Out += "</";
+        Out.append(tag.constData() + 1, tag.size() - 1);
+        Out += '>';
+    };
+    uint64_t key = 0;
+    TXmlMemo* memo = XmlMemoOf(Rec, I, SaveCaptions, key);
+    if (memo) {
+        const auto kept = memo->Tails.constFind(key);
+        if (kept != memo->Tails.cend()) {
+            Out += XmlOpening(f, I, SaveCaptions);
+            Out += *kept;
+            close();
+            return true;
+        }
+    }
     // The true value is read once for both the element's text and its
     // shown form.
     QVariant value;
@@ -405,6 +475,7 @@ void TidaDataSource::AppendXmlField(QByteArray& Out, const void* Rec, int I, boo
     if (SaveCaptions)
         XmlShownOf(Rec, I, read, value, shown);
     Out += XmlOpening(f, I, SaveCaptions);
+    const qsizetype tail = Out.size();
     if (read && isWholeValue(value) && !isFloat(type) && !isDate(type)) {
         // A whole number is its digits, which need no XML entities.
         char digits[24];
@@ -451,22 +522,23 @@ void TidaDataSource::AppendXmlField(QByteArray& Out, const void* Rec, int I, boo
         Out += '>';
         appendXmlText(Out, t);
     }
-    // The closing tag: the opening one's name.
-    const QByteArray& tag = XmlOpening(f, I, false);
-    Out += "</";
-    Out.append(tag.constData() + 1, tag.size() - 1);
-    Out += '>';
+    if (memo)
+        memo->Tails.insert(key, Out.sliced(tail));
+    close();
+    return memo != nullptr;
 }
 
 QString TidaDataSource::RecordToXMLText(const void* Rec, bool WithBlobs, bool SaveCaptions)
 {
     // Built as the UTF-8 document, then carried one byte per character.
     QByteArray out = XmlRecordStart(SaveCaptions);
-    out.reserve(out.size() + 64 * FFields.size());
+    qsizetype& last = FXmlLastSize[SaveCaptions ? 1 : 0];
+    out.reserve(std::max(out.size() + 64 * FFields.size(), last + last / 8));
     for (int i = 0; i < FFields.size(); ++i)
         if (XmlWritten(i, WithBlobs))
             AppendXmlField(out, Rec, i, SaveCaptions, nullptr);
     out += "</record>";
+    last = out.size();
     return AnsiDecode(out);
 }
 
@@ -478,7 +550,8 @@ void TidaDataSource::RecordsToXMLText(const void* OldRec, const void* NewRec, bo
         return;
     }
     QByteArray before = XmlRecordStart(SaveCaptions);
-    before.reserve(before.size() + 64 * FFields.size());
+    qsizetype& last = FXmlLastSize[SaveCaptions ? 1 : 0];
+    before.reserve(std::max(before.size() + 64 * FFields.size(), last + last / 8));
     QByteArray after = before;
     after.reserve(before.capacity());
     const char* o = static_cast<const char*>(OldRec);
@@ -488,13 +561,14 @@ void TidaDataSource::RecordsToXMLText(const void* OldRec, const void* NewRec, bo
         if (!XmlWritten(i, WithBlobs))
             continue;
         const qsizetype from = before.size();
-        AppendXmlField(before, OldRec, i, SaveCaptions, &shown);
+        const bool byValue = AppendXmlField(before, OldRec, i, SaveCaptions, &shown);
         // The same stored bytes are the same value, and with the same shown
-        // text the same element; only a value hook can show them otherwise.
+        // text the same element; only a value hook can show them otherwise,
+        // and not one that shows the field by its value alone.
         const TidaFieldInfo& f = FFields[i];
         const bool alike = std::memcmp(o + f.LogOffset, n + f.LogOffset, size_t(IdaFieldSize(f.Def))) == 0;
         bool same = alike;
-        if (alike && SaveCaptions && FStoredProc) {
+        if (alike && SaveCaptions && FStoredProc && !byValue) {
             QVariant value;
             const bool read = readTrueValue(*this, NewRec, i, value);
             XmlShownOf(NewRec, i, read, value, newShown);
@@ -507,6 +581,7 @@ void TidaDataSource::RecordsToXMLText(const void* OldRec, const void* NewRec, bo
     }
     before += "</record>";
     after += "</record>";
+    last = std::max(before.size(), after.size());
     OldText = AnsiDecode(before);
     NewText = AnsiDecode(after);
 }

@@ -1,11 +1,18 @@
 #include "kernel/ida/WizardDecode.h"
 
+#include <atomic>
 #include <mutex>
 
 namespace {
 
 std::mutex DecoderLock;
 TWizardDecodeProc InstalledDecoder;
+// Read without the lock at every field: a change of the decoding or its
+// stamp is published by the count of installations, which a stamp of one
+// decoding is never taken for one of another by.
+std::atomic<bool> DecoderThere{false};
+std::atomic<TWizardStampProc> InstalledStamp{nullptr};
+std::atomic<uint64_t> Installations{1};
 
 } // namespace
 
@@ -24,5 +31,30 @@ TWizardDecodeProc SetWizardDecoder(TWizardDecodeProc Proc)
 {
     std::lock_guard guard(DecoderLock);
     std::swap(InstalledDecoder, Proc);
+    InstalledStamp.store(nullptr);
+    DecoderThere.store(bool(InstalledDecoder));
+    Installations.fetch_add(1);
     return Proc;
+}
+
+void SetWizardShownStamp(TWizardStampProc Proc)
+{
+    std::lock_guard guard(DecoderLock);
+    InstalledStamp.store(Proc);
+    Installations.fetch_add(1);
+}
+
+uint64_t WizardShownStamp(const TWizardField& Field)
+{
+    const uint64_t installation = Installations.load();
+    if (!DecoderThere.load())
+        return installation;
+    const TWizardStampProc stamp = InstalledStamp.load();
+    if (!stamp)
+        return 0;
+    const uint64_t s = stamp(Field);
+    if (s == 0)
+        return 0;
+    const uint64_t mixed = installation * 0x9E3779B97F4A7C15ull + s;
+    return mixed == 0 ? 1 : mixed;
 }

@@ -7,6 +7,7 @@
 #include "kernel/base/IdaDefs.h"
 
 #include <QVariant>
+#include <cstdint>
 #include <functional>
 
 using TWizardDecodeProc = std::function<void(const TWizardField& Field, QVariant& Value)>;
@@ -16,3 +17,16 @@ void DecodeWizardValue(const TWizardField& Field, QVariant& Value);
 // Installs the decoding; an empty one leaves values as stored. Returns the
 // one it replaces.
 TWizardDecodeProc SetWizardDecoder(TWizardDecodeProc Proc);
+
+// The decoding's word on a column's display form: a stamp, other than 0,
+// while the form follows from the value alone, changing whenever the
+// decoding may show a value otherwise (a code book read anew); 0 when it
+// asks the world (users, layers, companies) at every value.
+// A plain function: it is asked at every field of every record archived.
+using TWizardStampProc = uint64_t (*)(const TWizardField& Field);
+// The stamp of Field's display form (TidaShownByValue's sense). Without a
+// decoding values stay as stored, which is a form of the value alone; a
+// decoding without a stamp installed gives 0.
+uint64_t WizardShownStamp(const TWizardField& Field);
+// Installs the stamp of the installed decoding; SetWizardDecoder forgets it.
+void SetWizardShownStamp(TWizardStampProc Proc);

@@ -104,10 +104,11 @@ QString TApplicationData::ServerIdText() const { return Get(FServerIdText, "GetS
 
 QString TApplicationData::GetAppvar(const QString& Name) const
 {
-    const QStringList vars = AppVarLines();
-    for (const QString& line : vars) {
+    // Asked for shown values at every record: the names are compared in place.
+    TSoftLockGuard guard(FLock, QStringLiteral("GetAppVars"));
+    for (const QString& line : FAppVars) {
         const qsizetype eq = line.indexOf(QLatin1Char('='));
-        if (eq > 0 && line.left(eq).compare(Name, Qt::CaseInsensitive) == 0)
+        if (eq > 0 && QStringView(line).left(eq).compare(Name, Qt::CaseInsensitive) == 0)
             return line.mid(eq + 1);
     }
     return {};

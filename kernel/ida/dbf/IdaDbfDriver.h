@@ -176,6 +176,7 @@ public:
     bool FilterRemove(const QString& Name) override;
 
     QVariant GetTrueValue(const void* Rec, int Field) override;
+    bool ValuesFromBytes() const override { return false; }
     void SetValue(void* Rec, int Field, const QVariant& Value) override;
     void RecordNull(void* Rec) const override;
 

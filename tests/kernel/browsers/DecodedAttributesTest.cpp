@@ -2,6 +2,7 @@
 // sees it: an attribute table of a graphic file on a real store shows the
 // text of its code-book column from the thread's code-book manager on the
 // same store, and the stored code once the decoding is taken away.
+#include "kernel/base/AnsiText.h"
 #include "kernel/browsers/CodeBookMgr.h"
 #include "kernel/browsers/WizardDecoder.h"
 #include "kernel/grffiles/DbFile.h"
@@ -112,6 +113,18 @@ protected:
         t->RecordNull(rec.data());
     }
 
+    // Writes a root region of that code and text.
+    bool PutRegion(int64_t Code, const QString& Text)
+    {
+        TCodeBookRec rec;
+        rec.CodeBookName = Regions;
+        rec.Code = Code;
+        rec.Order = int32_t(Code);
+        rec.Text = Text;
+        rec.Active = true;
+        return Books->Write(rec);
+    }
+
     std::shared_ptr<ICodeBookMgr> Books;
     IDbFilePtr Attr;
 
@@ -153,6 +166,86 @@ TEST_F(DecodedAttributes, ACodeOfABookWithoutEntriesShowsTheCodeItself)
     QVariant known = 1;
     DecodeStoredValue(W("Region", wtCodeBook, Regions), known);
     EXPECT_EQ(known, QVariant(QStringLiteral("Jihomoravský")));
+}
+
+// The archive's texts of the attribute table's rows: the code-book column is
+// shown by its code alone, each code's element written once and kept, and the
+// texts are those of a second file on the same table whose hook is asked at
+// every row, also once a code's text has changed in the middle of the run, a
+// book has been read anew, and the decoding has been taken away.
+TEST_F(DecodedAttributes, KeptShownFormsGiveTheArchiveTextsOfTheHookAskedAtEveryRow)
+{
+    InstallWizardDecoder();
+    const std::vector<qint64> regions = {3, 2, 3, 9, 2, 3, 1, 9};
+    for (int i = 0; i < int(regions.size()); ++i)
+        WriteRow(i + 1, regions[size_t(i)]);
+    TIdaError e;
+    const IDbFilePtr asked =
+        TDbFile::Open(Db, QStringLiteral("Mapa"), QStringLiteral("Atributy"), QString(), AttrFields(), AttrIndices(),
+                      MakeWizardFields({W("Kind", wtGrfKind), W("Level", wtGrfLevel), W("Specif", wtUnchanged),
+                                        W("Number", wtGrfNumber), W("Region", wtCodeBook, Regions)}),
+                      TVersion::Make(1, 0), IdaRecordSize(AttrFields()), true, e);
+    ASSERT_TRUE(asked) << IdaErrorToStr(e).toStdString();
+    asked->GetDataSource()->SetShownByValue(nullptr);
+    const auto texts = [&](const IDbFilePtr& File) {
+        const IidaDataSourcePtr t = File->GetDataSource();
+        std::vector<char> rec(size_t(t->GetRecordSize()), 0);
+        QStringList all;
+        for (int i = 0; i < int(regions.size()); ++i) {
+            if (File->Read(TGrfIdt::Make(1, 3, 0, i + 1), rec.data(), false))
+                all << t->RecordToXMLText(rec.data(), true, true);
+            t->RecordNull(rec.data());
+        }
+        return all;
+    };
+    const QStringList first = texts(Attr);
+    ASSERT_EQ(first.size(), int(regions.size()));
+    EXPECT_EQ(first, texts(asked));
+    EXPECT_TRUE(first[0].contains(AnsiDecode(QByteArray("desc=\"Vyso\xC4\x8D" "ina\""))))
+        << first[0].toStdString();
+    // A code's text changes: the manager reads its books anew.
+    ASSERT_TRUE(PutRegion(3, QStringLiteral("Kraj Vysočina & okolí")));
+    const QStringList changed = texts(Attr);
+    EXPECT_EQ(changed, texts(asked));
+    EXPECT_NE(changed, first);
+    EXPECT_TRUE(changed[0].contains(AnsiDecode(QByteArray("Kraj Vyso\xC4\x8D" "ina &amp; okol\xC3\xAD")))) << changed[0].toStdString();
+    Books->UpdateAll();
+    EXPECT_EQ(texts(Attr), changed);
+    // Without the decoding every code is its own shown form.
+    SetWizardDecoder(nullptr);
+    const QStringList plain = texts(Attr);
+    EXPECT_EQ(plain, texts(asked));
+    EXPECT_FALSE(plain[0].contains(QStringLiteral("desc=\"Kraj"))) << plain[0].toStdString();
+}
+
+// The manager's stamp of its texts stays while it answers from the books it
+// holds and changes whenever it reads them anew.
+TEST_F(DecodedAttributes, TheCodeBooksStampChangesWithTheirTexts)
+{
+    const uint64_t fresh = Books->TextsStamp();
+    EXPECT_NE(fresh, 0u);
+    EXPECT_EQ(Books->GetFullText(Regions, 2, QStringLiteral(" - ")), QStringLiteral("Jihomoravský - Brno-město"));
+    EXPECT_EQ(Books->TextsStamp(), fresh);
+    Books->UpdateAll();
+    const uint64_t updated = Books->TextsStamp();
+    EXPECT_NE(updated, fresh);
+    ASSERT_TRUE(PutRegion(4, QStringLiteral("Zlínský")));
+    EXPECT_NE(Books->TextsStamp(), updated);
+    // Another manager's states never share one of this one's.
+    TIdaError e;
+    const ICodeBookMgrPtr other = TCodeBookMgr::Open(Db, QStringLiteral("CodeBook"), QString(), false, e);
+    ASSERT_TRUE(other);
+    EXPECT_NE(other->TextsStamp(), Books->TextsStamp());
+    // The decoding's stamp of a code-book column follows the thread's manager.
+    InstallWizardDecoder();
+    const TWizardField column = W("Region", wtCodeBook, Regions);
+    const uint64_t now = WizardShownStamp(column);
+    EXPECT_NE(now, 0u);
+    EXPECT_EQ(WizardShownStamp(column), now);
+    Books->UpdateAll();
+    EXPECT_NE(WizardShownStamp(column), now);
+    // A user's name is asked at every value.
+    EXPECT_EQ(WizardShownStamp(W("Autor", wtUser)), 0u);
 }
 
 } // namespace

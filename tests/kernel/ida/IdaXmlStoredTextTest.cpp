@@ -9,6 +9,7 @@
 #include "kernel/base/StreamAdapters.h"
 #include "kernel/ida/IdaStreams.h"
 
+#include <QSet>
 #include <cstdio>
 #include <functional>
 #include <limits>
@@ -369,6 +370,227 @@ INSTANTIATE_TEST_SUITE_P(ShownForms, IdaXmlHookedText,
                          testing::Combine(testing::Values(TIdaDriver::Engine), testing::ValuesIn(hookCases())),
                          IdaCaseName<THookCase>);
 
+// A value hook that says which fields it shows by their value alone has each
+// distinct value's element written once and kept: the texts are those of the
+// hook asked at every record, byte for byte, for code books' names (Czech,
+// entities, cut), users' names, nulls, dates, numbers, a field whose shown
+// form reads another field of the record (never kept), and a code book whose
+// texts change in the middle of a run (the hook's stamp changes with them).
+struct TKeptCase
+{
+    const char* name;
+    TidaFieldType type;
+    // One record each; invalid: the field left empty.
+    std::vector<QVariant> values;
+    // The shown form of a value for the texts of a generation (1, then 2
+    // from the record ChangeAt on) and the record's key.
+    QVariant (*hook)(const QVariant& Stored, int Generation, int Key);
+    // Whether the hook declares the field by its value alone.
+    bool byValue;
+    int changeAt; // -1: the texts never change
+};
+
+void PrintTo(const TKeptCase& c, std::ostream* os) { *os << c.name; }
+
+QVariant bookName(const QVariant& V, int Generation, int)
+{
+    switch (V.toInt()) {
+    case 1: return Generation == 1 ? QStringLiteral("srážka s chodcem") : QStringLiteral("srážka s chodcem <&> \"nová\"");
+    case 2: return QStringLiteral("Příliš žluťoučký kůň úpěl ďábelské ódy");
+    case 3: return Generation == 1 ? QVariant() : QVariant(QStringLiteral("nyní známý"));
+    default: return V;
+    }
+}
+
+std::vector<TKeptCase> keptCases()
+{
+    const std::vector<QVariant> codes = {1, 2, 1, 3, 7, 1, 2, 3, QVariant(), 7, 1};
+    return {
+        {"CodeBookInt32", idaInt32, codes, bookName, true, -1},
+        {"CodeBookByte", idaByte, {1u, 2u, 1u, 3u, 200u, 1u, QVariant(), 2u}, bookName, true, -1},
+        {"CodeBookChangedMidRun", idaInt32, codes, bookName, true, 5},
+        {"CodeBookChangedAtFirstRecord", idaInt16, codes, bookName, true, 0},
+        {"UserNames", idaWord32, {5u, 6u, 5u, 0u, 5u, 1000000u},
+         +[](const QVariant& V, int, int) -> QVariant {
+             return V.toUInt() == 5 ? QVariant(QStringLiteral("Jan Novák")) : V.toUInt() == 6 ? QVariant(QStringLiteral("Řehoř Šťastný")) : V;
+         },
+         true, -1},
+        {"DatesKept", idaDate, {44260.0, 44261.0, 44260.0, QVariant(), 1.0, 44260.0},
+         +[](const QVariant& V, int, int) { return V; }, true, -1},
+        {"DateTimesShownAsText", idaDateTime, {44260.5882986111, 44260.25, 44260.5882986111, 0.0},
+         +[](const QVariant& V, int Generation, int) -> QVariant {
+             return V.toDouble() == 44260.25 ? QVariant(Generation == 1 ? QStringLiteral("ráno") : QStringLiteral("dopoledne")) : V;
+         },
+         true, 2},
+        {"NumbersGrouped", idaInt64, {qlonglong(1234567), qlonglong(-5), qlonglong(1234567), qlonglong(123456789012), QVariant()},
+         +[](const QVariant& V, int, int) { return V; }, true, -1},
+        {"FloatsInOtherUnits", idaDouble, {1234.5, 0.1, 1234.5, -0.0, 1e-7},
+         +[](const QVariant& V, int, int) { return QVariant(V.toDouble() / 1000); }, true, -1},
+        {"BooleansNamed", idaBoolean, {true, false, true, QVariant(), false},
+         +[](const QVariant& V, int, int) { return QVariant(V.toBool() ? QStringLiteral("platí") : QStringLiteral("neplatí")); },
+         true, -1},
+        {"ShownByTheKey", idaInt32, codes,
+         +[](const QVariant& V, int, int Key) { return QVariant(V.toString() + QStringLiteral(" / ") + QString::number(Key)); },
+         false, -1},
+        {"ShownByTheKeyChangedMidRun", idaInt32, codes,
+         +[](const QVariant& V, int Generation, int Key) {
+             return QVariant(bookName(V, Generation, Key).toString() + u'#' + QString::number(Key % 2));
+         },
+         false, 4},
+    };
+}
+
+class IdaXmlKeptShownForms : public IdaCaseFixture<TKeptCase>
+{
+protected:
+    // The text of R by a new cursor of the table "Asked", which has kept no
+    // element yet; no hook.
+    QString freshText(const TKeptCase& c, Rec& R, bool Captions)
+    {
+        IidaTablePtr fresh = OpenOne(QStringLiteral("Asked"), c);
+        return fresh ? fresh->RecordToXMLText(R.data(), true, Captions) : QString();
+    }
+
+    IidaTablePtr OpenOne(const QString& Name, const TKeptCase& c)
+    {
+        const TidaFields fields = MakeIdaFields({TidaField::Make("Klic", "", idaInt32, 0, fmData, "Klíč"),
+                                                 TidaField::Make("Hodnota", "", c.type, 0, fmData, "Hodnota <&>"),
+                                                 TidaField::Make("Datum", "", idaDateTime, 0, fmData, "Změněno")});
+        return Mgr->TableOpen(QStringLiteral("test"), QStringLiteral("data"), Name, QString(), fields, {}, {},
+                              {ooCanCreate}, nullptr, nullptr);
+    }
+};
+
+TEST_P(IdaXmlKeptShownForms, KeptElementsWriteTheTextsOfTheHookAskedAtEveryRecord)
+{
+    TScopedTimeZone zone("Europe/Prague");
+    const TKeptCase& c = Case();
+    IidaTablePtr kept = OpenOne(QStringLiteral("Kept"), c);
+    IidaTablePtr asked = OpenOne(QStringLiteral("Asked"), c);
+    ASSERT_TRUE(kept && asked);
+    int generation = 1;
+    int hookCalls[2] = {0, 0};
+    const auto hookOf = [&](int Which) {
+        return [&, Which](const void* Rec, int Field, const QString&, QVariant& Value) {
+            if (Field != 1)
+                return;
+            ++hookCalls[Which];
+            const IidaTablePtr& t = Which == 0 ? kept : asked;
+            Value = c.hook(Value, generation, t->GetTrueValue(Rec, 0).toInt());
+        };
+    };
+    kept->SetStoredProc(hookOf(0));
+    asked->SetStoredProc(hookOf(1));
+    // The key and the time of change are not touched by the hook.
+    kept->SetShownByValue([&](int Field) -> uint64_t { return Field != 1 ? 1 : c.byValue ? uint64_t(generation) : 0; });
+    Rec before(kept), after(kept), beforeAsked(asked), afterAsked(asked);
+    const auto fill = [&](Rec& R, const IidaTablePtr& T, int I) {
+        T->RecordNull(R.data());
+        T->SetValue(R.data(), 0, 1000 + I);
+        if (c.values[size_t(I)].isValid())
+            T->SetValue(R.data(), 1, c.values[size_t(I)]);
+        T->SetValue(R.data(), 2, 44260.5 + (I % 2));
+    };
+    QStringList keptTexts, askedTexts;
+    // The distinct stored values of the field, with the generation of the
+    // texts they were shown in.
+    QSet<QByteArray> distinct;
+    const TidaFieldInfo& field = kept->GetFieldsInfo()[1];
+    for (int i = 0; i < int(c.values.size()); ++i) {
+        if (i == c.changeAt)
+            generation = 2;
+        fill(after, kept, i);
+        fill(afterAsked, asked, i);
+        // The state before is written again in this record's generation.
+        for (Rec* r : {&after, &before})
+            if (r == &after || i > 0)
+                distinct.insert(QByteArray(static_cast<const char*>(r->data()) + field.LogOffset,
+                                           IdaFieldSize(field.Def)) +
+                                char('0' + generation));
+        const QString one = kept->RecordToXMLText(after.data(), true, true);
+        keptTexts << one;
+        askedTexts << asked->RecordToXMLText(afterAsked.data(), true, true);
+        // Without captions (as map objects are archived) a float's or a
+        // date's text is kept whatever the hook: a cursor of its own that
+        // has kept nothing writes the same.
+        EXPECT_EQ(kept->RecordToXMLText(after.data(), true, false), freshText(c, afterAsked, false)) << "record " << i;
+        // The two states of a change, the one before and the one now.
+        if (i > 0) {
+            QString oldKept, newKept, oldAsked, newAsked;
+            kept->RecordsToXMLText(before.data(), after.data(), true, true, oldKept, newKept);
+            asked->RecordsToXMLText(beforeAsked.data(), afterAsked.data(), true, true, oldAsked, newAsked);
+            EXPECT_EQ(oldKept, oldAsked) << "record " << i;
+            EXPECT_EQ(newKept, newAsked) << "record " << i;
+            // A state that stays, as a rewrite of the same values gives it.
+            kept->RecordsToXMLText(after.data(), after.data(), true, true, oldKept, newKept);
+            EXPECT_EQ(oldKept, one) << "record " << i;
+            EXPECT_EQ(newKept, one) << "record " << i;
+        }
+        fill(before, kept, i);
+        fill(beforeAsked, asked, i);
+    }
+    const QString askedPlainBefore = freshText(c, afterAsked, false);
+    EXPECT_EQ(keptTexts, askedTexts);
+    // The hook was asked once a distinct value and generation where it
+    // shows by the value, at every element otherwise.
+    if (c.byValue) {
+        EXPECT_EQ(hookCalls[0], distinct.size());
+    } else {
+        EXPECT_GE(hookCalls[0], int(c.values.size()));
+    }
+    // Another UTC offset: the dates' ISO forms carry it.
+    {
+        TScopedTimeZone other("America/New_York");
+        EXPECT_EQ(kept->RecordToXMLText(after.data(), true, true), asked->RecordToXMLText(afterAsked.data(), true, true));
+        EXPECT_EQ(kept->RecordToXMLText(after.data(), true, false), freshText(c, afterAsked, false));
+        EXPECT_NE(kept->RecordToXMLText(after.data(), true, false), askedPlainBefore);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ByValue, IdaXmlKeptShownForms,
+                         testing::Combine(testing::Values(TIdaDriver::Engine), testing::ValuesIn(keptCases())),
+                         IdaCaseName<TKeptCase>);
+
+// A new hook forgets what the one before said of its fields: what it shows
+// is asked of it, not taken from the elements kept before.
+TEST_P(IdaXmlKeptShownForms, ANewHookIsAskedAgain)
+{
+    TScopedTimeZone zone("UTC");
+    const TKeptCase& c = Case();
+    const auto hookOf = [&c](int Generation) {
+        return [&c, Generation](const void*, int Field, const QString&, QVariant& Value) {
+            if (Field == 1)
+                Value = c.hook(Value, Generation, 0);
+        };
+    };
+    IidaTablePtr t = OpenOne(QStringLiteral("Hook"), c);
+    IidaTablePtr fresh = OpenOne(QStringLiteral("Fresh"), c);
+    ASSERT_TRUE(t && fresh);
+    t->SetStoredProc(hookOf(1));
+    t->SetShownByValue([](int) -> uint64_t { return 1; });
+    fresh->SetStoredProc(hookOf(2));
+    Rec r(t), f(fresh);
+    for (const QVariant& v : c.values) {
+        t->RecordNull(r.data());
+        fresh->RecordNull(f.data());
+        t->SetValue(r.data(), 0, 1);
+        fresh->SetValue(f.data(), 0, 1);
+        if (v.isValid()) {
+            t->SetValue(r.data(), 1, v);
+            fresh->SetValue(f.data(), 1, v);
+        }
+        t->SetStoredProc(hookOf(1));
+        t->SetShownByValue([](int) -> uint64_t { return 1; });
+        const QString first = t->RecordToXMLText(r.data(), true, true);
+        t->SetStoredProc(hookOf(2));
+        t->SetShownByValue([](int) -> uint64_t { return 1; });
+        const QString second = t->RecordToXMLText(r.data(), true, true);
+        EXPECT_EQ(second, fresh->RecordToXMLText(f.data(), true, true)) << v.toString().toStdString();
+        if (c.hook(v, 1, 0) != c.hook(v, 2, 0)) {
+            EXPECT_NE(first, second) << v.toString().toStdString();
+        }
+    }
+}
 
 } // namespace
 
