@@ -15,8 +15,10 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QFontMetrics>
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPageLayout>
@@ -31,6 +33,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <climits>
 
 namespace {
@@ -337,6 +340,24 @@ QFont messageFont(const QWidget& Widget)
     return f;
 }
 
+// The widths of the words of plain messages, for the font and resolution
+// they were measured in: an import's messages repeat their words.
+int wordWidth(const QFontMetrics& Metrics, const QString& FontKey, QStringView Word)
+{
+    static QString measuredIn;
+    static QHash<QString, int> widths;
+    if (measuredIn != FontKey || widths.size() > 50000) {
+        widths.clear();
+        measuredIn = FontKey;
+    }
+    const QString word = Word.toString();
+    if (const auto found = widths.constFind(word); found != widths.cend())
+        return *found;
+    const int width = Metrics.horizontalAdvance(word);
+    widths.insert(word, width);
+    return width;
+}
+
 } // namespace
 
 int TMultiProgressDlg::measureLine(const QString& Text) const
@@ -344,9 +365,50 @@ int TMultiProgressDlg::measureLine(const QString& Text) const
     QImage probe(1, 1, QImage::Format_ARGB32_Premultiplied);
     probe.setDotsPerMeterX(qRound(Paint->logicalDpiX() / 0.0254));
     probe.setDotsPerMeterY(qRound(Paint->logicalDpiY() / 0.0254));
-    QPainter p(&probe);
-    p.setFont(messageFont(*this));
+    const QFont font = messageFont(*this);
     QRect r = textRect(5, 20, Paint->width() - 15);
+    // A message of plain words, after the icon a warning or an error shows
+    // first, is laid out here as the text engine lays it out: the icon's
+    // room, then a word with its blank at a time onto the line while it
+    // fits, the words' widths kept: the engine would shape every word of
+    // each of the many messages an import reports again. Other tags, breaks
+    // and a word wider than the line go to the engine.
+    qsizetype from = 0;
+    if (Text.startsWith(QLatin1String("<icon="))) {
+        const qsizetype close = Text.indexOf(QLatin1Char('>'));
+        const QStringView number = QStringView(Text).mid(6, close - 6);
+        if (close > 6 && std::all_of(number.cbegin(), number.cend(), [](QChar c) { return c.isDigit(); }))
+            from = close + 1;
+    }
+    if (Text.indexOf(QLatin1Char('<'), from) < 0 && !Text.contains(QLatin1Char('\n')) &&
+        !Text.contains(QLatin1Char('\r'))) {
+        if (std::all_of(Text.cbegin(), Text.cend(), [](QChar c) { return c <= QLatin1Char(' '); }))
+            return r.top();
+        const QFontMetrics metrics(font, &probe);
+        const QString fontKey = font.key() + QLatin1Char('/') + QString::number(probe.dotsPerMeterX()) +
+                                QLatin1Char('/') + QString::number(probe.dotsPerMeterY());
+        constexpr int iconWidth = 16;
+        int x = r.left() + (from > 0 ? iconWidth : 0), lines = 1, onLine = from > 0 ? 1 : 0;
+        bool laid = true;
+        while (from < Text.size() && laid) {
+            const qsizetype blank = Text.indexOf(QLatin1Char(' '), from);
+            const qsizetype end = blank < 0 ? Text.size() : blank + 1;
+            const int width = wordWidth(metrics, fontKey, QStringView(Text).mid(from, end - from));
+            from = end;
+            if (x + width > r.right() && onLine > 0) {
+                ++lines;
+                x = r.left();
+                onLine = 0;
+            }
+            laid = x + width <= r.right();
+            ++onLine;
+            x += width;
+        }
+        if (laid)
+            return r.top() + (lines - 1) * metrics.height();
+    }
+    QPainter p(&probe);
+    p.setFont(font);
     DrawHTMLText(p, Text, r, htMeasureOnly, 1.0, 0, 0);
     return r.bottom();
 }

@@ -1,13 +1,16 @@
 #include "kernel/forms/ProgressDlg.h"
 
+#include "kernel/controls/HtmlText.h"
 #include "kernel/controls/Resources.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -23,6 +26,8 @@
 #include "support/TestSupport.h"
 
 #include <chrono>
+#include <climits>
+#include <functional>
 #include <thread>
 
 namespace progressdlgtest {
@@ -443,6 +448,102 @@ TEST_F(ProgressDlg, TheSaveButtonAsksForTheFileName)
     EXPECT_EQ(filter, u("Soubor Adobe PDF (*.pdf)"));
     EXPECT_TRUE(QFile::exists(file));
 }
+
+// How far down each message reaches, against the text engine laying the
+// message out word by word as the list draws it: plain messages that fit
+// their line are measured without the engine, and must end where it ends.
+struct TMeasuredCase
+{
+    const char* Name;
+    std::function<QStringList(int Width)> Texts; // given the list's text width
+};
+
+void PrintTo(const TMeasuredCase& c, std::ostream* os) { *os << c.Name; }
+
+class MessageHeights : public ::testing::TestWithParam<TMeasuredCase>
+{
+};
+
+TEST_P(MessageHeights, EndWhereTheTextEngineEndsThem)
+{
+    TMultiProgressDlg d;
+    d.resize(640, 480);
+    d.ProgressMessage(u("první"));
+    QImage probe(1, 1, QImage::Format_ARGB32_Premultiplied);
+    probe.setDotsPerMeterX(qRound(d.Paint->logicalDpiX() / 0.0254));
+    probe.setDotsPerMeterY(qRound(d.Paint->logicalDpiY() / 0.0254));
+    QFont font = d.font();
+    font.setPointSize(10);
+    const int right = qMax(d.Paint->width() - 15, 6);
+    const QStringList texts = GetParam().Texts(right - 5);
+    ASSERT_FALSE(texts.isEmpty());
+    for (const QString& text : texts) {
+        QPainter p(&probe);
+        p.setFont(font);
+        QRect r(QPoint(5, 20), QPoint(right, INT_MAX / 4));
+        DrawHTMLText(p, text, r, htMeasureOnly, 1.0, 0, 0);
+        const int before = d.MessageBottom(d.MessageCount() - 1);
+        d.ProgressMessage(text);
+        EXPECT_EQ(d.MessageBottom(d.MessageCount() - 1) - before, r.bottom()) << qPrintable(text);
+    }
+}
+
+// Plain words from one up to past two lines of the list's width, a narrow
+// letter at a time after each word.
+QStringList wordsAcross(int Width, const QString& Word)
+{
+    QStringList texts;
+    QFont font;
+    font.setPointSize(10);
+    const int letters = qMax(1, Width / qMax(1, QFontMetrics(font).averageCharWidth()));
+    QString text;
+    while (text.size() < 3 * letters) {
+        text += Word;
+        // A narrow letter at a time: a step of a few pixels past each word.
+        for (int narrow = 0; narrow <= 12; ++narrow)
+            texts << text + QString(narrow, QLatin1Char('i'));
+    }
+    return texts;
+}
+
+const TMeasuredCase measuredCases[] = {
+    {"accident_without_coordinates",
+     [](int) {
+         return QStringList{u("Nehoda 1234567 nemá souřadnice ani není zařazena k úzlu či úseku"),
+                            u("<icon=40> Nehoda N20000 nemá souřadnice ani není zařazena k úzlu či úseku")};
+     }},
+    {"icon_then_words_across_the_edge",
+     [](int W) {
+         QStringList texts;
+         for (const QString& words : wordsAcross(W, u("slovo ")))
+             texts << u("<icon=40> ") + words << u("<icon=7>") + words;
+         texts << u("<icon=4x> slovo") << u("<icon=> slovo") << u("<icon=40> <b>tučně</b>");
+         return texts;
+     }},
+    {"short_words_across_the_edge", [](int W) { return wordsAcross(W, u("a ")); }},
+    {"czech_words_across_the_edge", [](int W) { return wordsAcross(W, u("Žluťoučký kůň ")); }},
+    {"one_word_longer_than_the_line", [](int W) { return QStringList{QString(W / 2, QLatin1Char('W'))}; }},
+    {"one_word_about_the_line",
+     [](int W) {
+         QStringList texts;
+         QFont font;
+         font.setPointSize(10);
+         const int letters = qMax(1, W / qMax(1, QFontMetrics(font).horizontalAdvance(QLatin1Char('x'))));
+         for (int n = letters * 7 / 10; n <= letters * 13 / 10 + 2; ++n)
+             texts << u("slovo ") + QString(n, QLatin1Char('x'));
+         return texts;
+     }},
+    {"blanks_around_and_alone",
+     [](int) { return QStringList{u("  okraje  "), u(" "), QString(), u("\t\tTabulátor\r")}; }},
+    {"tags_and_breaks",
+     [](int) {
+         return QStringList{u("<b>tučně</b> a dál"), u("první řádek\ndruhý řádek"), u("<icon=491> Varování"),
+                            u("<font size=16>veliké</font>")};
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, MessageHeights, ::testing::ValuesIn(measuredCases),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
 
 } // namespace
 
