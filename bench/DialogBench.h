@@ -182,16 +182,24 @@ inline journey::TScript UserRuns(journey::TJourney& J, const TDialogBench& B, QS
     Run.Through = true;
 }
 
-// The program offscreen on a fresh installation, the import through its wizard.
-inline int RunDialog(int argc, char** argv, const TDialogBench& B, const QString& Source)
+// The program offscreen on a fresh installation driven by Script, which
+// fills the run's record; its time and count printed as RunSide reads them.
+inline int RunDialogScript(int argc, char** argv,
+                           const std::function<journey::TScript(journey::TJourney&, TDialogRun&)>& Script)
 {
     TDialogRun run;
     if (!RunProgramSide(
-            argc, argv, [&](journey::TJourney& Journey) { return UserRuns(Journey, B, Source, run); }, run.Through))
+            argc, argv, [&](journey::TJourney& Journey) { return Script(Journey, run); }, run.Through))
         return 1;
     std::fprintf(stderr, "the wizard's messages: %s\n", qPrintable(run.Messages.join(QStringLiteral(" | "))));
     std::printf("dialog %.1f %d\n", run.Ms, run.Written);
     return 0;
+}
+
+// The program offscreen on a fresh installation, the import through its wizard.
+inline int RunDialog(int argc, char** argv, const TDialogBench& B, const QString& Source)
+{
+    return RunDialogScript(argc, argv, [&](journey::TJourney& J, TDialogRun& Run) { return UserRuns(J, B, Source, Run); });
 }
 
 // One side run in a process of its own: its milliseconds, none when it

@@ -107,24 +107,16 @@ journey::TScript userImports(journey::TJourney& J, QString Drawing, dialogbench:
     Run.Through = true;
 }
 
-int runDialog(int argc, char** argv, const QString& Drawing)
-{
-    dialogbench::TDialogRun run;
-    if (!RunProgramSide(
-            argc, argv, [&](journey::TJourney& Journey) { return userImports(Journey, Drawing, run); }, run.Through))
-        return 1;
-    std::fprintf(stderr, "the wizard's messages: %s\n", qPrintable(run.Messages.join(QStringLiteral(" | "))));
-    std::printf("dialog %.1f %d\n", run.Ms, run.Written);
-    return 0;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     if (argc == 3 && QByteArray(argv[1]) == "dialog")
-        return runDialog(argc, argv, QString::fromLocal8Bit(argv[2]));
+        return dialogbench::RunDialogScript(argc, argv, [Drawing = QString::fromLocal8Bit(argv[2])](
+                                                            journey::TJourney& J, dialogbench::TDialogRun& Run) {
+            return userImports(J, Drawing, Run);
+        });
 
     QApplication app(argc, argv);
     const int count = elementCount();
