@@ -216,6 +216,7 @@ int TJourney::Run(const std::function<TScript(TJourney&)>& Script, const QString
 {
     FFailures.clear();
     FStarted = false;
+    FMenusPending = 0;
     FDoneClock.invalidate();
     FAbandonStep.invalidate();
     FScript.emplace(Script(*this));
@@ -274,7 +275,11 @@ void TJourney::Tick()
             std::exchange(FSuspended, {}).resume();
     } else if (FWaiting && FSuspended) {
         TWait& wait = *FWaiting;
-        if (wait.Ready(wait.Found)) {
+        // A person goes on once his choice of a menu item is made: what the
+        // script waits for may already hold from before it (a mode the
+        // program returned to by itself), and the choice would then land on
+        // whatever the next step opened.
+        if (FMenusPending == 0 && wait.Ready(wait.Found)) {
             FWaiting = nullptr;
             std::exchange(FSuspended, {}).resume();
         } else if (FWaitClock.elapsed() > wait.TimeoutMs) {
@@ -776,7 +781,11 @@ void TJourney::MapWheel(const TMapCoordF& P, int Steps)
     });
 }
 
-void TJourney::ChooseMenu(const QStringList& Path) { Post([this, Path] { ChooseMenuNow(Path, 0); }); }
+void TJourney::ChooseMenu(const QStringList& Path)
+{
+    ++FMenusPending;
+    Post([this, Path] { ChooseMenuNow(Path, 0); });
+}
 
 void TJourney::ChooseMenuNow(const QStringList& Path, int Waited)
 {
@@ -794,6 +803,7 @@ void TJourney::ChooseMenuNow(const QStringList& Path, int Waited)
             });
             return;
         }
+        --FMenusPending;
         if (!menu || !item || item->menu() || !item->isEnabled() || !menu->isEnabled()) {
             Fail(QStringLiteral("the menu item %1 is %2\n%3")
                      .arg(Quoted(Path.join(QStringLiteral(" → "))),

@@ -268,6 +268,8 @@ private:
     void ChooseMenuNow(const QStringList& Path, int Waited);
     static constexpr int cMenuRetry = 100;
     static constexpr int cMenuPatience = 5000;
+    // Menu choices posted and not yet made (a disabled item waited for).
+    int FMenusPending = 0;
     // Cancels what is open and closes the main window, after a failure.
     void Abandon();
     void Fail(const QString& Text);

@@ -71,8 +71,11 @@ TScript PresetCreation(TJourney& J, TSeen& S)
     auto created = CreateGraphicFile(J, QStringLiteral("PRESET"));
     co_await created;
 
-    J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Aktivní soubor"), QStringLiteral("Aktivní druh"),
-                  QStringLiteral("Bod")});
+    // A new file may already draw points: the menu then offers its kind
+    // greyed, as already active, and a person leaves it be.
+    if (const auto cfg = LayerCfg(); !cfg || cfg->GetActiveKind() != 1)
+        J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Aktivní soubor"), QStringLiteral("Aktivní druh"),
+                      QStringLiteral("Bod")});
     auto kindSet = J.UntilTrue(QStringLiteral("points to be the active kind"), [] {
         const auto cfg = LayerCfg();
         return cfg && cfg->GetActiveKind() == 1;
