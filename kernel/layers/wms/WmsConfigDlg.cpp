@@ -141,13 +141,7 @@ void TakeLook(TWmsServiceNodeData& D, const TWmsServiceCfg& S)
         D.SetDraw(w, S.GetDraw(w));
         D.SetIdent(w, S.GetIdent(w));
     }
-    D.FMonochromeUse = S.MonochromeUse();
-    D.FMonochromeColor = S.MonochromeColor();
-    D.FBrightness = S.Brightness();
-    D.FContrast = S.Contrast();
-    D.FGamma = S.Gamma();
-    D.FOpacity = S.Opacity();
-    D.FTransparent = S.Transparent();
+    D.FPicture = S.Picture();
 }
 
 } // namespace
@@ -695,13 +689,7 @@ void TfrmWmsConfig::FillServiceFromNode(const TWmsServiceCfgPtr& s, PVirtualNode
         s->SetDraw(w, d->GetDraw(w));
         s->SetIdent(w, d->GetIdent(w));
     }
-    s->SetMonochromeUse(d->FMonochromeUse);
-    s->SetMonochromeColor(d->FMonochromeColor);
-    s->SetBrightness(d->FBrightness);
-    s->SetContrast(d->FContrast);
-    s->SetGamma(d->FGamma);
-    s->SetOpacity(d->FOpacity);
-    s->SetTransparent(d->FTransparent);
+    s->SetPicture(d->FPicture);
     const PVirtualNode top = TopLevelNode(Node);
     if (top && checkedOrMixed(top->CheckState)) {
         const TWmsLevelPtr levels = TWmsLevel::Create();

@@ -59,13 +59,7 @@ struct TWmsServiceNodeData : TWmsBaseNodeData
     TMapScaleRange FScaleRange;
     TWindowCheck FDraw{};
     TWindowCheck FIdent{};
-    bool FMonochromeUse = false;
-    uint32_t FMonochromeColor = 0;
-    int32_t FBrightness = 0;
-    int32_t FContrast = 0;
-    TOpacity FOpacity = 255;
-    float FGamma = 1;
-    bool FTransparent = true;
+    TWmsPicture FPicture;
     TExceptionReportRec FExceptionReport;
 
     bool GetDraw(TWinID WinID) const { return WmsFlag(FDraw, WinID); }
