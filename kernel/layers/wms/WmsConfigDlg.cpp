@@ -144,6 +144,21 @@ void TakeLook(TWmsServiceNodeData& D, const TWmsServiceCfg& S)
     D.FPicture = S.Picture();
 }
 
+// What a service and a level take alike from their node when saved: the
+// names, the scale range and the window switches.
+template <class T, class TNode>
+void GiveNames(T& Target, const TNode& D)
+{
+    Target.SetName(D.FName);
+    Target.SetCaption(D.FCaption);
+    Target.SetDescription(D.FValue.toString());
+    Target.SetScaleRange(D.FScaleRange);
+    for (TWinID w = 0; w < WinIDCount; ++w) {
+        Target.SetDraw(w, D.GetDraw(w));
+        Target.SetIdent(w, D.GetIdent(w));
+    }
+}
+
 } // namespace
 
 QStringList TWmsLevelNodeData::GetOrder(TWinID WinID) const
@@ -650,18 +665,12 @@ void TfrmWmsConfig::SaveLevel(PVirtualNode Node, const TWmsLevelPtr& Level)
     const TWmsLevelNodeData* d = LevelData(trvServices, Node);
     if (!d)
         return;
-    Level->SetName(d->FName);
-    Level->SetCaption(d->FCaption);
-    Level->SetDescription(d->FValue.toString());
+    GiveNames(*Level, *d);
     Level->SetGroup(d->FGroup);
     Level->SetIdentifiable(d->FIdentifiable);
     Level->SetOpaque(d->FOpaque);
-    for (TWinID w = 0; w < WinIDCount; ++w) {
-        Level->SetDraw(w, d->GetDraw(w));
-        Level->SetIdent(w, d->GetIdent(w));
+    for (TWinID w = 0; w < WinIDCount; ++w)
         Level->SetOrder(w, d->GetOrder(w));
-    }
-    Level->SetScaleRange(d->FScaleRange);
     for (auto& child : Node->Children)
         if (checkedOrMixed(child->CheckState))
             SaveLevel(child.get(), Level->AddLevel());
@@ -671,9 +680,7 @@ void TfrmWmsConfig::FillServiceFromNode(const TWmsServiceCfgPtr& s, PVirtualNode
 {
     const TWmsServiceNodeData* d = ServiceData(trvServices, Node);
     s->SetUse(checkedOrMixed(Node->CheckState));
-    s->SetName(d->FName);
-    s->SetCaption(d->FCaption);
-    s->SetDescription(d->FValue.toString());
+    GiveNames(*s, *d);
     s->SetVersion(d->FVersion);
     s->SetUrl(d->FUrl);
     s->SetUserName(d->FUserName);
@@ -684,11 +691,6 @@ void TfrmWmsConfig::FillServiceFromNode(const TWmsServiceCfgPtr& s, PVirtualNode
     s->SetMapFormat(GetImagePictureTypeByMime(d->FMapFormat));
     s->SetInfoFormat(StrToTextMimeType(d->FInfoFormat));
     s->SetDrawNodeLevel(d->FDrawNodeLevel);
-    s->SetScaleRange(d->FScaleRange);
-    for (TWinID w = 0; w < WinIDCount; ++w) {
-        s->SetDraw(w, d->GetDraw(w));
-        s->SetIdent(w, d->GetIdent(w));
-    }
     s->SetPicture(d->FPicture);
     const PVirtualNode top = TopLevelNode(Node);
     if (top && checkedOrMixed(top->CheckState)) {
