@@ -919,25 +919,23 @@ void TfrmWmsConfig::trvServicesFocusChanged(PVirtualNode Node)
     UpdateButtons();
 }
 
-void TfrmWmsConfig::trvLevelsChecked(PVirtualNode Node)
+PVirtualNode TfrmWmsConfig::OriginalOf(PVirtualNode Node) const
 {
     if (FNodeCopying)
-        return;
+        return nullptr;
     const TWmsLevelNodeData* d = LevelData(trvLevels, Node);
-    if (!d)
-        return;
-    if (const PVirtualNode original = FindLevelNode(FCopiedNode, d->FTag))
+    return d ? FindLevelNode(FCopiedNode, d->FTag) : nullptr;
+}
+
+void TfrmWmsConfig::trvLevelsChecked(PVirtualNode Node)
+{
+    if (const PVirtualNode original = OriginalOf(Node))
         trvServices->SetCheckState(original, Node->CheckState);
 }
 
 void TfrmWmsConfig::trvLevelsExpandedChanged(PVirtualNode Node, bool Expanded)
 {
-    if (FNodeCopying)
-        return;
-    const TWmsLevelNodeData* d = LevelData(trvLevels, Node);
-    if (!d)
-        return;
-    if (const PVirtualNode original = FindLevelNode(FCopiedNode, d->FTag))
+    if (const PVirtualNode original = OriginalOf(Node))
         trvServices->SetExpanded(original, Expanded);
 }
 

@@ -174,6 +174,9 @@ public:
     PVirtualNode TopLevelNode(PVirtualNode ServiceNode) const;
     // The level node of that tag under a service node; null.
     PVirtualNode FindLevelNode(PVirtualNode ServiceNode, const QString& Tag) const;
+    // The upper tree's node of the lower tree's level node Node (the node of
+    // the same tag); null while the lower tree is being copied.
+    PVirtualNode OriginalOf(PVirtualNode Node) const;
     PVirtualNode CopiedNode() const { return FCopiedNode; }
 
     QFrame* pnlButtons = nullptr;
