@@ -5,6 +5,7 @@
 #include "kernel/ida/IdaIntf.h"
 #include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/ida/IdaRoutines.h"
+#include "kernel/layers/TempTable.h"
 #include "kernel/objects/ObjArea.h"
 
 #include <QScopeGuard>
@@ -90,25 +91,9 @@ template <class TTraits>
 typename TAdminFile<TTraits>::TIntfPtr TAdminFile<TTraits>::OpenTemp(const QString& DatabaseName,
                                                                      const QString& TablePrefix, TIdaError& Error)
 {
-    Error = TIdaError(idaNotImplemented);
     const TAdminTableDef& d = TTraits::Def();
-    if (!CheckMapInterfaces(d.Caller, cmiIda))
-        return nullptr;
-    Error = TIdaError(idaError);
-    try {
-        IidaSessionPtr session;
-        const QString name = TIdaFile::UniqueTempTableName(*Map->GetIda(), DatabaseName, TablePrefix, session, Error);
-        if (name.isEmpty())
-            return nullptr;
-        return TIdaFile::Open<typename TTraits::File>(session, DatabaseName, name, QString(), d.Fields(),
-                                                      d.Indices(), TableInfo(),
-                                                      {ooInMemory, ooCanCreate, ooTemporary, ooTestType,
-                                                       ooTestVersion, ooTestRecordSize, ooTestFields, ooTestIndices},
-                                                      Error);
-    } catch (const std::exception& e) {
-        Error = ExceptionToIdaError(e);
-        return nullptr;
-    }
+    return OpenTempTable<typename TTraits::File>(d.Caller, DatabaseName, TablePrefix, d.Fields(), d.Indices(),
+                                                 [] { return TableInfo(); }, Error);
 }
 
 template <class TTraits>

@@ -20,6 +20,7 @@
 #include "kernel/base/services/LocalizationMgr.h"
 #include "kernel/base/services/PaintMgr.h"
 #include "kernel/base/services/ProcessControlMgr.h"
+#include "kernel/browsers/gui/BrwMulti.h"
 #include "kernel/display/DrawingReport.h"
 #include "kernel/grffiles/PileFile.h"
 #include "kernel/layers/LayerMgr.h"
@@ -148,6 +149,26 @@ void TLayerAdmin::FillSelective(const IidaFilePtr& Temp, const QString& Statemen
     if (!db || !db->ExecQuery(QString(), Statement, SelectiveTimeOut))
         WriteLogLineFmt(mtErr, QStringLiteral("%s: the selective %s was not filled (%s)"),
                         {LayerTypeSigns[Layer], What, db ? db->GetLastErrorText() : QString()});
+}
+
+bool TLayerAdmin::ChooseNumbers(const IidaFilePtr& File, const IidaFilePtr& Temp, const TNumberChoice& Choice,
+                                QList<uint32_t>& Numbers)
+{
+    if (!Numbers.isEmpty())
+        FillSelective(Temp, SelectiveInsert(Temp->GetTableName(), File->GetTableName(), Choice.NumberField, Numbers),
+                      Choice.Layer, Choice.What, Choice.Heard);
+    if (!TbrwMulti::MultiSelect(File->GetDataSource(), Temp->GetDataSource(), Choice.Wizards, Choice.BrowserName,
+                                QString(), Choice.Caption))
+        return false;
+    QList<uint32_t> chosen;
+    const IidaDataSourcePtr source = Temp->GetDataSource();
+    if (!Choice.OrderIndex.isEmpty())
+        source->SetActiveIndex(Choice.OrderIndex);
+    Temp->ReadRecords(pmNone, QString(), QString(), false, rdForward, [&](void* Rec) {
+        chosen << uint32_t(source->GetTrueValue(Rec, Choice.NumberField).toInt());
+    });
+    Numbers = chosen;
+    return true;
 }
 
 TLayerAdmin::TLayerAdmin(TAdminLayerDef Def) : TLayerComm(Def.Layer), FDef(std::move(Def)) {}

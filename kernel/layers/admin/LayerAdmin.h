@@ -131,6 +131,27 @@ protected:
                                    const QList<uint32_t>& Numbers);
     static void FillSelective(const IidaFilePtr& Temp, const QString& Statement, TLayerType Layer,
                               const QString& What, const std::function<void(const QString&)>& Heard);
+    // What a multiple choice of register records by number is made of.
+    struct TNumberChoice
+    {
+        TLayerType Layer = ltNone;
+        // The selective table in the log's message of a failed preselection.
+        QString What;
+        QString NumberField;
+        // The index whose order the chosen numbers come in; empty: the
+        // selective table's own.
+        QString OrderIndex;
+        TWizardFields Wizards;
+        QString BrowserName;
+        QString Caption;
+        std::function<void(const QString&)> Heard;
+    };
+    // The records of File whose number is one of Numbers preselected in the
+    // selective table Temp, the user's choice made in the multiple browser
+    // over both, and the numbers Temp then holds in Numbers; false, with
+    // Numbers as they came, when the choice was cancelled.
+    static bool ChooseNumbers(const IidaFilePtr& File, const IidaFilePtr& Temp, const TNumberChoice& Choice,
+                              QList<uint32_t>& Numbers);
     // The label text of a graphic object; empty for another map object.
     static QString LabelText(const IMapObject& MapObject);
     // Puts TFrame into the identification window as the layer's frame.
@@ -293,9 +314,8 @@ public:
     bool Select(int32_t& Number) override;
     bool MultiSelect(QList<uint32_t>& Numbers) override;
 
-    // The statement that fills a selective list with the preselected
-    // numbers; a test hears each one run.
-    static QString SelectiveStatement(const QString& TempTable, const QString& Table, const QList<uint32_t>& Numbers);
+    // Hears the statement that fills a selective list with the preselected
+    // numbers (tests).
     static inline std::function<void(const QString& Statement)> StatementRun;
 
 protected:

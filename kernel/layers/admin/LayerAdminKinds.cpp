@@ -187,13 +187,6 @@ bool TLayerAdminTable<TFileClass, TIntf>::Select(int32_t& Number)
 }
 
 template <class TFileClass, class TIntf>
-QString TLayerAdminTable<TFileClass, TIntf>::SelectiveStatement(const QString& TempTable, const QString& Table,
-                                                                const QList<uint32_t>& Numbers)
-{
-    return SelectiveInsert(TempTable, Table, QStringLiteral("Number"), Numbers);
-}
-
-template <class TFileClass, class TIntf>
 bool TLayerAdminTable<TFileClass, TIntf>::MultiSelect(QList<uint32_t>& Numbers)
 {
     const auto file = OpenForBrowser();
@@ -207,20 +200,10 @@ bool TLayerAdminTable<TFileClass, TIntf>::MultiSelect(QList<uint32_t>& Numbers)
         return false;
     }
     const auto closeTemp = qScopeGuard([&temp] { temp->Close(); });
-    if (!Numbers.isEmpty()) {
-        FillSelective(temp, SelectiveStatement(temp->GetTableName(), file->GetTableName(), Numbers), Def().Layer,
-                      QStringLiteral("list"), StatementRun);
-    }
-    if (!TbrwMulti::MultiSelect(file->GetDataSource(), temp->GetDataSource(), TFileClass::Wizards(), FBrowserName,
-                                QString(), FCaption))
-        return false;
-    QList<uint32_t> chosen;
-    const IidaDataSourcePtr source = temp->GetDataSource();
-    temp->ReadRecords(pmNone, QString(), QString(), false, rdForward, [&](void* Rec) {
-        chosen << uint32_t(source->GetTrueValue(Rec, QStringLiteral("Number")).toInt());
-    });
-    Numbers = chosen;
-    return true;
+    return this->ChooseNumbers(file, temp,
+                               {Def().Layer, QStringLiteral("list"), QStringLiteral("Number"), QString(),
+                                TFileClass::Wizards(), FBrowserName, FCaption, StatementRun},
+                               Numbers);
 }
 
 template class TLayerAdminTable<TTwsFile, ILayerTws>;

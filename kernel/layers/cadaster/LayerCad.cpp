@@ -176,21 +176,10 @@ bool TLayerAreaData<TFileClass, TIntf>::MultiSelect(QList<uint32_t>& Numbers)
         return false;
     const auto closeTemp = qScopeGuard([&temp] { temp->Close(); });
     const TAreaTableDef& d = TFileClass::TableDef();
-    const QString numberField = TFileClass::Fields()[d.NumberField].Name;
-    if (!Numbers.isEmpty()) {
-        FillSelective(temp, SelectiveStatement(temp->GetTableName(), file->GetTableName(), numberField, Numbers),
-                      Def().Layer, QStringLiteral("file"), StatementRun);
-    }
-    if (!TbrwMulti::MultiSelect(file->GetDataSource(), temp->GetDataSource(), TFileClass::Wizards(),
-                                FText.BrowserName, QString(), FText.Caption))
-        return false;
-    QList<uint32_t> chosen;
-    const IidaDataSourcePtr source = temp->GetDataSource();
-    source->SetActiveIndex(d.NumberIndex);
-    temp->ReadRecords(pmNone, QString(), QString(), false, rdForward,
-                      [&](void* Rec) { chosen << uint32_t(source->GetTrueValue(Rec, d.NumberField).toInt()); });
-    Numbers = chosen;
-    return true;
+    return this->ChooseNumbers(file, temp,
+                               {Def().Layer, QStringLiteral("file"), TFileClass::Fields()[d.NumberField].Name,
+                                d.NumberIndex, TFileClass::Wizards(), FText.BrowserName, FText.Caption, StatementRun},
+                               Numbers);
 }
 
 template class TLayerAreaData<TCadFile, ILayerCad>;

@@ -27,6 +27,7 @@
 #include "kernel/objects/ObjLine.h"
 #include "kernel/objects/PilePoint.h"
 #include "kernel/objects/PileTypes.h"
+#include "kernel/layers/ScaleRange.h"
 
 #include <QHash>
 #include <QSet>
@@ -34,17 +35,14 @@
 
 using namespace dspstables;
 
+using layerscale::InScaleRange;
+
 namespace {
 
 constexpr uint8_t KindText = 5;
 constexpr uint8_t KindPoint = 8;
 // Fully transparent white: nothing is filled.
 constexpr uint32_t NoFilling = 0x00FFFFFFu;
-
-bool inScale(const TMapScaleRange& Range, double Scale)
-{
-    return Range.Min <= Scale && (Range.Max == 0 || Scale <= Range.Max);
-}
 
 } // namespace
 
@@ -185,7 +183,7 @@ TReadResult TLayerDsp::Draw(TTarget Target, TWinID WinID, IMapCanvas& MapCanvas)
         if (!cfg || !projection || !FFile)
             return lrOK;
         const double scale = projection->Scale();
-        if (!cfg->GetDraw(WinID) || !inScale(cfg->GetScaleRange(), scale))
+        if (!cfg->GetDraw(WinID) || !InScaleRange(cfg->GetScaleRange(), scale))
             return lrOK;
         const TPalette palette = FFile->GetPalette();
         const QList<uint16_t> levels = cfg->GetLevelDrawSequence(WinID);
@@ -196,7 +194,7 @@ TReadResult TLayerDsp::Draw(TTarget Target, TWinID WinID, IMapCanvas& MapCanvas)
         TPass pass(MapCanvas, cfg, palette);
         IMapCanvasWindow* window = pass.Window();
         const TPileVerticesCfg vertices = cfg->GetVertices();
-        if (window && WindowChecked(vertices.Draw, int(WinID)) && inScale(vertices.ScaleRange, scale))
+        if (window && WindowChecked(vertices.Draw, int(WinID)) && InScaleRange(vertices.ScaleRange, scale))
             window->VerticesBegin(vertices.Symbol, vertices.Size,
                                   PaletteIndexToColor(MapCanvas, palette, vertices.Color, vertices.Opacity));
         // The marks end even when a block fails to draw.
@@ -227,7 +225,7 @@ TReadResult TLayerDsp::Ident(TWinID WinID, IMapCanvas& MapCanvas, const TMapRect
         const IMapProjectionPtr projection = MapCanvas.Projection();
         if (!cfg || !projection || !FFile)
             return lrOK;
-        if (!cfg->GetIdent(WinID) || !inScale(cfg->GetScaleRange(), projection->Scale()))
+        if (!cfg->GetIdent(WinID) || !InScaleRange(cfg->GetScaleRange(), projection->Scale()))
             return lrOK;
         const TPalette palette = FFile->GetPalette();
         const QList<uint16_t> levels = cfg->GetLevelIdentSequence(WinID);

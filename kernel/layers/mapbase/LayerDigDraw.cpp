@@ -21,18 +21,16 @@
 #include "kernel/objects/MapObjects.h"
 #include "kernel/objects/PilePoint.h"
 #include "kernel/objects/PileTypes.h"
+#include "kernel/layers/ScaleRange.h"
 
 #include <QScopeGuard>
+
+using layerscale::OutOfScaleRange;
 
 namespace {
 
 constexpr uint8_t KindText = 5;
 constexpr uint8_t KindPoint = 8;
-
-bool outOfRange(const TMapScaleRange& Range, double Scale)
-{
-    return Range.Min > Scale || (Range.Max != 0 && Scale > Range.Max);
-}
 
 // A text element takes the level's zoom, colour and opacity.
 void applyTextStyle(IPileElement& E, const TPileAttr& Style)
@@ -196,14 +194,14 @@ TReadResult TLayerDIG::Draw(TTarget Target, TWinID WinID, IMapCanvas& MapCanvas)
         if (!cfg || !projection)
             return lrOK;
         const double scale = projection->Scale();
-        if (!cfg->GetDraw(WinID) || outOfRange(cfg->GetScaleRange(), scale))
+        if (!cfg->GetDraw(WinID) || OutOfScaleRange(cfg->GetScaleRange(), scale))
             return lrOK;
         const QList<uint16_t> levels = cfg->GetLevelDrawSequence(WinID);
         const QList<uint8_t> kinds = cfg->GetKindDrawSequence(WinID);
         const TPileVerticesCfg vertices = cfg->GetVertices();
         auto* window = dynamic_cast<IMapCanvasWindow*>(&MapCanvas);
         const bool marked = WinID < WinIDCount && vertices.Draw[size_t(WinID)] &&
-                            !outOfRange(vertices.ScaleRange, scale);
+                            !OutOfScaleRange(vertices.ScaleRange, scale);
         if (marked && window)
             window->VerticesBegin(vertices.Symbol, vertices.Size,
                                   PaletteIndexToColor(MapCanvas, FPalette, vertices.Color, vertices.Opacity));
@@ -246,7 +244,7 @@ TReadResult TLayerDIG::Ident(TWinID WinID, IMapCanvas& MapCanvas, const TMapRect
         const IMapProjectionPtr projection = MapCanvas.Projection();
         if (!cfg || !projection)
             return lrOK;
-        if (!cfg->GetIdent(WinID) || outOfRange(cfg->GetScaleRange(), projection->Scale()))
+        if (!cfg->GetIdent(WinID) || OutOfScaleRange(cfg->GetScaleRange(), projection->Scale()))
             return lrOK;
         const QList<uint16_t> levels = cfg->GetLevelIdentSequence(WinID);
         const QList<uint8_t> kinds = cfg->GetKindIdentSequence(WinID);

@@ -18,6 +18,7 @@
 #include "kernel/ida/IdaIntf.h"
 #include "kernel/layers/mapsheets/MSHFile.h"
 #include "kernel/objects/MapObjects.h"
+#include "kernel/layers/ScaleRange.h"
 
 #include <QBoxLayout>
 #include <QFormLayout>
@@ -28,12 +29,9 @@
 #include <cmath>
 #include <limits>
 
-namespace {
+using layerscale::OutOfScaleRange;
 
-bool outOfRange(const TMapScaleRange& Range, double Scale)
-{
-    return Range.Min > Scale || (Range.Max != 0 && Scale > Range.Max);
-}
+namespace {
 
 // Every setice of a view, the grid drawn once per shared line.
 constexpr int GridSteps = 160;
@@ -79,7 +77,7 @@ bool TLayerMSH::Visible(bool ForIdent, TWinID WinID, IMapCanvas& MapCanvas)
     if (!cfg || !projection)
         return false;
     const bool on = ForIdent ? cfg->GetIdent(WinID) : cfg->GetDraw(WinID);
-    return on && !outOfRange(cfg->GetScaleRange(), projection->Scale());
+    return on && !OutOfScaleRange(cfg->GetScaleRange(), projection->Scale());
 }
 
 void TLayerMSH::ReportReadError()

@@ -13,6 +13,7 @@
 #include "kernel/forms/cfg/Progress.h"
 #include "kernel/layers/LayerMgr.h"
 #include "kernel/layers/raster/RasClipes.h"
+#include "kernel/layers/ScaleRange.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -21,12 +22,9 @@
 #include <cmath>
 #include <optional>
 
-namespace {
+using layerscale::OutOfScaleRange;
 
-bool outOfRange(const TMapScaleRange& Range, double Scale)
-{
-    return Range.Min > Scale || (Range.Max != 0 && Scale > Range.Max);
-}
+namespace {
 
 // Tiles overlap by a pixel and meet on pixels that both cover in part:
 // drawn one by one below full opacity, those pixels get the colour twice
@@ -242,14 +240,14 @@ TReadResult TLayerRAS::Draw(TTarget Target, TWinID WinID, IMapCanvas& MapCanvas)
         if (!cfg || !projection)
             return lrOK;
         const double scale = projection->Scale();
-        if (!cfg->GetDraw(WinID) || outOfRange(cfg->GetScaleRange(), scale))
+        if (!cfg->GetDraw(WinID) || OutOfScaleRange(cfg->GetScaleRange(), scale))
             return lrOK;
         const TMapRectF view = projection->BoundingRect();
         const double pixel = projection->OnePixelSize();
         for (int32_t index : cfg->GetWindowFileOrder(WinID)) {
             const IRasFileCfgPtr fileCfg = cfg->GetFileCfg(index);
             if (!fileCfg || !cfg->GetFileUse(index) || !fileCfg->GetDraw(WinID) ||
-                outOfRange(fileCfg->GetScaleRange(), scale))
+                OutOfScaleRange(fileCfg->GetScaleRange(), scale))
                 continue;
             const uint8_t alpha = TRasFileCfg::DrawTone(fileCfg->GetCfg()).Alpha;
             std::optional<TComposedTiles> composed;

@@ -178,11 +178,6 @@ void TLayerSec::Brw()
     TSecBrw::Execute(HasEditRight());
 }
 
-QString TLayerSec::SelectiveStatement(const QString& TempTable, const QString& Table, const QList<uint32_t>& Numbers)
-{
-    return SelectiveInsert(TempTable, Table, QStringLiteral("Number"), Numbers);
-}
-
 bool TLayerSec::MultiSelect(QList<uint32_t>& Numbers)
 {
     const QString database = Database();
@@ -199,20 +194,10 @@ bool TLayerSec::MultiSelect(QList<uint32_t>& Numbers)
         return false;
     }
     const auto closeTemp = qScopeGuard([&temp] { temp->Close(); });
-    if (!Numbers.isEmpty()) {
-        FillSelective(temp, SelectiveStatement(temp->GetTableName(), file->GetTableName(), Numbers), ltSec,
-                      QStringLiteral("list"), StatementRun);
-    }
-    if (!TbrwMulti::MultiSelect(file->GetDataSource(), temp->GetDataSource(), TSecFile::Wizards(),
-                                QStringLiteral("SEC"), QString(), CodeCaption))
-        return false;
-    QList<uint32_t> chosen;
-    const IidaDataSourcePtr source = temp->GetDataSource();
-    temp->ReadRecords(pmNone, QString(), QString(), false, rdForward, [&](void* Rec) {
-        chosen << uint32_t(source->GetTrueValue(Rec, QStringLiteral("Number")).toInt());
-    });
-    Numbers = chosen;
-    return true;
+    return ChooseNumbers(file, temp,
+                         {ltSec, QStringLiteral("list"), QStringLiteral("Number"), QString(), TSecFile::Wizards(),
+                          QStringLiteral("SEC"), CodeCaption, StatementRun},
+                         Numbers);
 }
 
 void RegisterLayerSecClasses()

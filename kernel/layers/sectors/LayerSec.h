@@ -43,8 +43,6 @@ public:
     static inline const QString ActionsClass = QStringLiteral("TLayerSecActions");
     // Hears the statement that fills the selective list (tests).
     static inline std::function<void(const QString& Statement)> StatementRun;
-    // The statement that copies the preselected numbers into the selective list.
-    static QString SelectiveStatement(const QString& TempTable, const QString& Table, const QList<uint32_t>& Numbers);
 
     ILayerConfigPtr CreateLayerConfig() override { return TLayerSecCfg::Create(); }
     std::shared_ptr<ILayerSecCfg> GetCfg() override { return std::dynamic_pointer_cast<ILayerSecCfg>(Cfg()); }

@@ -17,6 +17,7 @@
 #include "kernel/layers/wms/WmsIdentFrame.h"
 #include "kernel/layers/wms/WmsRequests.h"
 #include "kernel/objects/ObjLine.h"
+#include "kernel/layers/ScaleRange.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -24,6 +25,8 @@
 #include <QScopeGuard>
 
 #include <cmath>
+
+using layerscale::OutOfScaleRange;
 
 namespace {
 
@@ -38,11 +41,6 @@ IMapWindowPtr openWindow(TWinID WinID)
     const IMapGUIPtr gui = Map ? Map->GetGUI() : nullptr;
     const IMapWindowsPtr windows = gui ? gui->GetMapWindows() : nullptr;
     return windows ? windows->GetWindow(WinID) : nullptr;
-}
-
-bool outOfRange(const TMapScaleRange& Range, double Scale)
-{
-    return Range.Min > Scale || (Range.Max != 0 && Scale > Range.Max);
 }
 
 // What the layer needs of the registry during one drawing or identification.
@@ -184,7 +182,7 @@ TReadResult TLayerWms::Draw(TTarget Target, TWinID WinID, IMapCanvas& MapCanvas)
 {
     const TLayerWmsCfgPtr cfg = WmsCfg();
     const IMapProjectionPtr projection = MapCanvas.Projection();
-    if (!cfg || !projection || !cfg->GetDraw(WinID) || outOfRange(cfg->ScaleRange(), projection->Scale()))
+    if (!cfg || !projection || !cfg->GetDraw(WinID) || OutOfScaleRange(cfg->ScaleRange(), projection->Scale()))
         return lrOK;
     const TRun run;
     const TWmsCanvas canvas = run.Canvas(MapCanvas);
@@ -303,7 +301,7 @@ TReadResult TLayerWms::Ident(TWinID WinID, IMapCanvas& MapCanvas, const TMapRect
 {
     const TLayerWmsCfgPtr cfg = WmsCfg();
     const IMapProjectionPtr projection = MapCanvas.Projection();
-    if (!cfg || !projection || !cfg->GetIdent(WinID) || outOfRange(cfg->ScaleRange(), projection->Scale()) ||
+    if (!cfg || !projection || !cfg->GetIdent(WinID) || OutOfScaleRange(cfg->ScaleRange(), projection->Scale()) ||
         !cfg->HasAnyIdentifiableLevels())
         return lrOK;
     const TRun run;

@@ -141,13 +141,22 @@ void TakeLook(TWmsServiceNodeData& D, const TWmsServiceCfg& S)
         D.SetDraw(w, S.GetDraw(w));
         D.SetIdent(w, S.GetIdent(w));
     }
-    D.FMonochromeUse = S.MonochromeUse();
-    D.FMonochromeColor = S.MonochromeColor();
-    D.FBrightness = S.Brightness();
-    D.FContrast = S.Contrast();
-    D.FGamma = S.Gamma();
-    D.FOpacity = S.Opacity();
-    D.FTransparent = S.Transparent();
+    D.FPicture = S.Picture();
+}
+
+// What a service and a level take alike from their node when saved: the
+// names, the scale range and the window switches.
+template <class T, class TNode>
+void GiveNames(T& Target, const TNode& D)
+{
+    Target.SetName(D.FName);
+    Target.SetCaption(D.FCaption);
+    Target.SetDescription(D.FValue.toString());
+    Target.SetScaleRange(D.FScaleRange);
+    for (TWinID w = 0; w < WinIDCount; ++w) {
+        Target.SetDraw(w, D.GetDraw(w));
+        Target.SetIdent(w, D.GetIdent(w));
+    }
 }
 
 } // namespace
@@ -656,18 +665,12 @@ void TfrmWmsConfig::SaveLevel(PVirtualNode Node, const TWmsLevelPtr& Level)
     const TWmsLevelNodeData* d = LevelData(trvServices, Node);
     if (!d)
         return;
-    Level->SetName(d->FName);
-    Level->SetCaption(d->FCaption);
-    Level->SetDescription(d->FValue.toString());
+    GiveNames(*Level, *d);
     Level->SetGroup(d->FGroup);
     Level->SetIdentifiable(d->FIdentifiable);
     Level->SetOpaque(d->FOpaque);
-    for (TWinID w = 0; w < WinIDCount; ++w) {
-        Level->SetDraw(w, d->GetDraw(w));
-        Level->SetIdent(w, d->GetIdent(w));
+    for (TWinID w = 0; w < WinIDCount; ++w)
         Level->SetOrder(w, d->GetOrder(w));
-    }
-    Level->SetScaleRange(d->FScaleRange);
     for (auto& child : Node->Children)
         if (checkedOrMixed(child->CheckState))
             SaveLevel(child.get(), Level->AddLevel());
@@ -677,9 +680,7 @@ void TfrmWmsConfig::FillServiceFromNode(const TWmsServiceCfgPtr& s, PVirtualNode
 {
     const TWmsServiceNodeData* d = ServiceData(trvServices, Node);
     s->SetUse(checkedOrMixed(Node->CheckState));
-    s->SetName(d->FName);
-    s->SetCaption(d->FCaption);
-    s->SetDescription(d->FValue.toString());
+    GiveNames(*s, *d);
     s->SetVersion(d->FVersion);
     s->SetUrl(d->FUrl);
     s->SetUserName(d->FUserName);
@@ -690,18 +691,7 @@ void TfrmWmsConfig::FillServiceFromNode(const TWmsServiceCfgPtr& s, PVirtualNode
     s->SetMapFormat(GetImagePictureTypeByMime(d->FMapFormat));
     s->SetInfoFormat(StrToTextMimeType(d->FInfoFormat));
     s->SetDrawNodeLevel(d->FDrawNodeLevel);
-    s->SetScaleRange(d->FScaleRange);
-    for (TWinID w = 0; w < WinIDCount; ++w) {
-        s->SetDraw(w, d->GetDraw(w));
-        s->SetIdent(w, d->GetIdent(w));
-    }
-    s->SetMonochromeUse(d->FMonochromeUse);
-    s->SetMonochromeColor(d->FMonochromeColor);
-    s->SetBrightness(d->FBrightness);
-    s->SetContrast(d->FContrast);
-    s->SetGamma(d->FGamma);
-    s->SetOpacity(d->FOpacity);
-    s->SetTransparent(d->FTransparent);
+    s->SetPicture(d->FPicture);
     const PVirtualNode top = TopLevelNode(Node);
     if (top && checkedOrMixed(top->CheckState)) {
         const TWmsLevelPtr levels = TWmsLevel::Create();
@@ -929,25 +919,23 @@ void TfrmWmsConfig::trvServicesFocusChanged(PVirtualNode Node)
     UpdateButtons();
 }
 
-void TfrmWmsConfig::trvLevelsChecked(PVirtualNode Node)
+PVirtualNode TfrmWmsConfig::OriginalOf(PVirtualNode Node) const
 {
     if (FNodeCopying)
-        return;
+        return nullptr;
     const TWmsLevelNodeData* d = LevelData(trvLevels, Node);
-    if (!d)
-        return;
-    if (const PVirtualNode original = FindLevelNode(FCopiedNode, d->FTag))
+    return d ? FindLevelNode(FCopiedNode, d->FTag) : nullptr;
+}
+
+void TfrmWmsConfig::trvLevelsChecked(PVirtualNode Node)
+{
+    if (const PVirtualNode original = OriginalOf(Node))
         trvServices->SetCheckState(original, Node->CheckState);
 }
 
 void TfrmWmsConfig::trvLevelsExpandedChanged(PVirtualNode Node, bool Expanded)
 {
-    if (FNodeCopying)
-        return;
-    const TWmsLevelNodeData* d = LevelData(trvLevels, Node);
-    if (!d)
-        return;
-    if (const PVirtualNode original = FindLevelNode(FCopiedNode, d->FTag))
+    if (const PVirtualNode original = OriginalOf(Node))
         trvServices->SetExpanded(original, Expanded);
 }
 

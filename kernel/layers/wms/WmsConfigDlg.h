@@ -59,13 +59,7 @@ struct TWmsServiceNodeData : TWmsBaseNodeData
     TMapScaleRange FScaleRange;
     TWindowCheck FDraw{};
     TWindowCheck FIdent{};
-    bool FMonochromeUse = false;
-    uint32_t FMonochromeColor = 0;
-    int32_t FBrightness = 0;
-    int32_t FContrast = 0;
-    TOpacity FOpacity = 255;
-    float FGamma = 1;
-    bool FTransparent = true;
+    TWmsPicture FPicture;
     TExceptionReportRec FExceptionReport;
 
     bool GetDraw(TWinID WinID) const { return WmsFlag(FDraw, WinID); }
@@ -180,6 +174,9 @@ public:
     PVirtualNode TopLevelNode(PVirtualNode ServiceNode) const;
     // The level node of that tag under a service node; null.
     PVirtualNode FindLevelNode(PVirtualNode ServiceNode, const QString& Tag) const;
+    // The upper tree's node of the lower tree's level node Node (the node of
+    // the same tag); null while the lower tree is being copied.
+    PVirtualNode OriginalOf(PVirtualNode Node) const;
     PVirtualNode CopiedNode() const { return FCopiedNode; }
 
     QFrame* pnlButtons = nullptr;

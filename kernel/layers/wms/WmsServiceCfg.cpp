@@ -34,16 +34,16 @@ void TWmsServiceCfg::LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QStri
     const uint8_t info = Cfg->ReadByte(Section, QStringLiteral("InfoFormat"), 0);
     FInfoFormat = info <= ttXml ? TTextType(info) : ttUnknown;
     FDrawNodeLevel = Cfg->ReadBoolean(Section, QStringLiteral("DrawNodeLevel"), false);
-    FMonochromeUse = Cfg->ReadBoolean(Section, QStringLiteral("MonochromeUse"), false);
-    FTransparent = Cfg->ReadBoolean(Section, QStringLiteral("Transparent"), true);
+    FPicture.MonochromeUse = Cfg->ReadBoolean(Section, QStringLiteral("MonochromeUse"), false);
+    FPicture.Transparent = Cfg->ReadBoolean(Section, QStringLiteral("Transparent"), true);
     FScaleRange = Cfg->ReadMapScaleRange(Section, QStringLiteral("ScaleRange"), cNoRange);
     FDraw = Cfg->ReadMapWindowCheck(Section, QStringLiteral("Draw"), true);
     FIdent = Cfg->ReadMapWindowCheck(Section, QStringLiteral("Ident"), true);
-    FMonochromeColor = Cfg->ReadLongWord(Section, QStringLiteral("MonochromeColor"), cMonochromeDefault);
-    FBrightness = Cfg->ReadInteger(Section, QStringLiteral("Brightness"), 0);
-    FContrast = Cfg->ReadInteger(Section, QStringLiteral("Contrast"), 0);
-    FOpacity = TOpacity(qBound(0, Cfg->ReadInteger(Section, QStringLiteral("Opacity"), 255), 255));
-    FGamma = float(Cfg->ReadFloat(Section, QStringLiteral("Gamma"), 1.0));
+    FPicture.MonochromeColor = Cfg->ReadLongWord(Section, QStringLiteral("MonochromeColor"), cMonochromeDefault);
+    FPicture.Brightness = Cfg->ReadInteger(Section, QStringLiteral("Brightness"), 0);
+    FPicture.Contrast = Cfg->ReadInteger(Section, QStringLiteral("Contrast"), 0);
+    FPicture.Opacity = TOpacity(qBound(0, Cfg->ReadInteger(Section, QStringLiteral("Opacity"), 255), 255));
+    FPicture.Gamma = float(Cfg->ReadFloat(Section, QStringLiteral("Gamma"), 1.0));
     FLevels.reset();
     if (Cfg->ReadBoolean(Section, QStringLiteral("LevelsExist"), false)) {
         FLevels = TWmsLevel::Create();
@@ -67,16 +67,16 @@ void TWmsServiceCfg::SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QStri
     Cfg->WriteInteger(Section, QStringLiteral("MaxWidth"), FMaxWidth);
     Cfg->WriteInteger(Section, QStringLiteral("MaxHeight"), FMaxHeight);
     Cfg->WriteBoolean(Section, QStringLiteral("DrawNodeLevel"), FDrawNodeLevel);
-    Cfg->WriteBoolean(Section, QStringLiteral("MonochromeUse"), FMonochromeUse);
-    Cfg->WriteBoolean(Section, QStringLiteral("Transparent"), FTransparent);
+    Cfg->WriteBoolean(Section, QStringLiteral("MonochromeUse"), FPicture.MonochromeUse);
+    Cfg->WriteBoolean(Section, QStringLiteral("Transparent"), FPicture.Transparent);
     Cfg->WriteMapScaleRange(Section, QStringLiteral("ScaleRange"), FScaleRange);
     Cfg->WriteMapWindowCheck(Section, QStringLiteral("Draw"), FDraw);
     Cfg->WriteMapWindowCheck(Section, QStringLiteral("Ident"), FIdent);
-    Cfg->WriteLongWord(Section, QStringLiteral("MonochromeColor"), FMonochromeColor);
-    Cfg->WriteInteger(Section, QStringLiteral("Brightness"), FBrightness);
-    Cfg->WriteInteger(Section, QStringLiteral("Contrast"), FContrast);
-    Cfg->WriteInteger(Section, QStringLiteral("Opacity"), FOpacity);
-    Cfg->WriteFloat(Section, QStringLiteral("Gamma"), FGamma);
+    Cfg->WriteLongWord(Section, QStringLiteral("MonochromeColor"), FPicture.MonochromeColor);
+    Cfg->WriteInteger(Section, QStringLiteral("Brightness"), FPicture.Brightness);
+    Cfg->WriteInteger(Section, QStringLiteral("Contrast"), FPicture.Contrast);
+    Cfg->WriteInteger(Section, QStringLiteral("Opacity"), FPicture.Opacity);
+    Cfg->WriteFloat(Section, QStringLiteral("Gamma"), FPicture.Gamma);
     Cfg->WriteBoolean(Section, QStringLiteral("LevelsExist"), FLevels != nullptr);
     if (FLevels)
         FLevels->SaveConfiguration(Cfg, sub(Section, QStringLiteral("Levels")));

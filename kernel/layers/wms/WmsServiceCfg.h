@@ -58,20 +58,22 @@ public:
     void SetDraw(TWinID WinID, bool Value) { WmsSetFlag(FDraw, WinID, Value); }
     bool GetIdent(TWinID WinID) const { return WmsFlag(FIdent, WinID); }
     void SetIdent(TWinID WinID, bool Value) { WmsSetFlag(FIdent, WinID, Value); }
-    bool MonochromeUse() const { return FMonochromeUse; }
-    void SetMonochromeUse(bool Value) { FMonochromeUse = Value; }
-    uint32_t MonochromeColor() const { return FMonochromeColor; }
-    void SetMonochromeColor(uint32_t Value) { FMonochromeColor = Value; }
-    TOpacity Opacity() const { return FOpacity; }
-    void SetOpacity(TOpacity Value) { FOpacity = Value; }
-    int32_t Brightness() const { return FBrightness; }
-    void SetBrightness(int32_t Value) { FBrightness = Value; }
-    int32_t Contrast() const { return FContrast; }
-    void SetContrast(int32_t Value) { FContrast = Value; }
-    float Gamma() const { return FGamma; }
-    void SetGamma(float Value) { FGamma = Value; }
-    bool Transparent() const { return FTransparent; }
-    void SetTransparent(bool Value) { FTransparent = Value; }
+    bool MonochromeUse() const { return FPicture.MonochromeUse; }
+    void SetMonochromeUse(bool Value) { FPicture.MonochromeUse = Value; }
+    uint32_t MonochromeColor() const { return FPicture.MonochromeColor; }
+    void SetMonochromeColor(uint32_t Value) { FPicture.MonochromeColor = Value; }
+    TOpacity Opacity() const { return FPicture.Opacity; }
+    void SetOpacity(TOpacity Value) { FPicture.Opacity = Value; }
+    int32_t Brightness() const { return FPicture.Brightness; }
+    void SetBrightness(int32_t Value) { FPicture.Brightness = Value; }
+    int32_t Contrast() const { return FPicture.Contrast; }
+    void SetContrast(int32_t Value) { FPicture.Contrast = Value; }
+    float Gamma() const { return FPicture.Gamma; }
+    void SetGamma(float Value) { FPicture.Gamma = Value; }
+    bool Transparent() const { return FPicture.Transparent; }
+    void SetTransparent(bool Value) { FPicture.Transparent = Value; }
+    const TWmsPicture& Picture() const { return FPicture; }
+    void SetPicture(const TWmsPicture& Value) { FPicture = Value; }
     // The top level of the service's tree; null when the service has none.
     TWmsLevelPtr Levels() const { return FLevels; }
     void SetLevels(const TWmsLevelPtr& Value) { FLevels = Value; }
@@ -101,13 +103,8 @@ private:
     TMapScaleRange FScaleRange;
     TWindowCheck FDraw{};
     TWindowCheck FIdent{};
-    bool FMonochromeUse = false;
-    uint32_t FMonochromeColor = 0;
-    int32_t FBrightness = 0;
-    int32_t FContrast = 0;
-    float FGamma = 0;
-    TOpacity FOpacity = 0;
-    bool FTransparent = false;
+    // Zero before loading, as every other field.
+    TWmsPicture FPicture{false, 0, 0, 0, 0, 0, false};
     TWmsLevelPtr FLevels;
 };
 using TWmsServiceCfgPtr = std::shared_ptr<TWmsServiceCfg>;

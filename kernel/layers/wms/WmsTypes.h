@@ -2,6 +2,7 @@
 // The value types and tables of the web map service layer: coordinate
 // systems of the requests, protocol versions, proxy kinds, exception reports.
 // The texts are part of the protocol or of the user interface.
+#include "kernel/base/CanvasTypes.h"
 #include "kernel/base/MapTypes.h"
 
 #include <QString>
@@ -28,6 +29,21 @@ int WmsVersionIndex(const QString& Version);
 bool IsSupportedCRS(const QString& Name);
 // The code of a coordinate system name; ctUnknown for any other text.
 TCRSCode CRSCodeOf(const QString& Name);
+
+// How a service's picture is drawn: in one colour, with its brightness,
+// contrast and gamma changed, at an opacity, with its transparency kept.
+// The defaults are those of a service the user has not adjusted.
+struct TWmsPicture
+{
+    bool MonochromeUse = false;
+    uint32_t MonochromeColor = 0;
+    int32_t Brightness = 0;
+    int32_t Contrast = 0;
+    TOpacity Opacity = 255;
+    float Gamma = 1;
+    bool Transparent = true;
+    friend bool operator==(const TWmsPicture&, const TWmsPicture&) = default;
+};
 
 // A service exception report.
 struct TExceptionReportRec

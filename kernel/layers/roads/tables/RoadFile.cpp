@@ -6,6 +6,7 @@
 #include "kernel/base/services/LayerMgr.h"
 #include "kernel/ida/IdaManager.h"
 #include "kernel/ida/IdaRecordBuffer.h"
+#include "kernel/layers/TempTable.h"
 
 #include <QScopeGuard>
 #include <cmath>
@@ -79,25 +80,10 @@ const TWizardFields& RoadWizards()
 
 IRoadFilePtr TRoadFile::OpenTemp(const QString& DatabaseName, const QString& TablePrefix, TIdaError& Error)
 {
-    Error = TIdaError(idaNotImplemented);
-    if (!CheckMapInterfaces(RegistryCaller(), cmiIda))
-        return nullptr;
-    Error = TIdaError(idaError);
-    try {
-        IidaSessionPtr session;
-        const QString name = TIdaFile::UniqueTempTableName(*Map->GetIda(), DatabaseName, TablePrefix, session, Error);
-        if (name.isEmpty())
-            return nullptr;
+    return OpenTempTable<TRoadFile>(RegistryCaller(), DatabaseName, TablePrefix, Fields(), Indices(), [] {
         const IAscPtr asc = Map->GetAsc();
-        return TIdaFile::Open<TRoadFile>(session, DatabaseName, name, QString(), Fields(), Indices(),
-                                         TableInfo(asc ? asc->GetAppOwner() : 0, asc ? asc->GetAppName() : QString()),
-                                         {ooInMemory, ooCanCreate, ooTemporary, ooTestType, ooTestVersion,
-                                          ooTestRecordSize, ooTestFields, ooTestIndices},
-                                         Error);
-    } catch (const std::exception& e) {
-        Error = ExceptionToIdaError(e);
-        return nullptr;
-    }
+        return TableInfo(asc ? asc->GetAppOwner() : 0, asc ? asc->GetAppName() : QString());
+    }, Error);
 }
 
 void TRoadFile::RecToRecord(const TRoadRec& Rec, void* Record) const

@@ -33,8 +33,8 @@ TCrossingDlg::TCrossingDlg(QWidget* Owner) : TSelectionBrowserDlg(CrossingTexts(
     setWindowTitle(QStringLiteral("Křižovatky"));
     AddAreaItems(QStringLiteral("crossing"));
     SelectStreetMnu =
-        AddSelectItem("SelectStreetMnu", QStringLiteral("Vybrat podle ulic"), [this] { SelectStreetMnuClick(); });
-    SelectStreetLapMnu = AddSelectItem("SelectStreetLapMnu", QStringLiteral("Vybrat podle úseků"),
+        AddPickerItem("SelectStreetMnu", QStringLiteral("Vybrat podle ulic"), [this] { SelectStreetMnuClick(); });
+    SelectStreetLapMnu = AddPickerItem("SelectStreetLapMnu", QStringLiteral("Vybrat podle úseků"),
                                        [this] { SelectStreetLapMnuClick(); });
 }
 
@@ -78,13 +78,6 @@ void TCrossingDlg::RecordDialog(const void* Rec, bool Edit)
 {
     if (const std::shared_ptr<ILayerStn> stn = StnLayer())
         stn->EditCrossing(IdaBrowser->DataSource()->GetTrueValue(Rec, cNumber).toInt(), Edit);
-}
-
-void TCrossingDlg::UpdateControls()
-{
-    TSelectionBrowserDlg::UpdateControls();
-    SelectStreetMnu->setEnabled(PickersFree());
-    SelectStreetLapMnu->setEnabled(PickersFree());
 }
 
 void TCrossingDlg::SelectStreetMnuClick()

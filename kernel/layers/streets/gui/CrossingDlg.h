@@ -28,8 +28,6 @@ public:
     // the chosen crossing's number in Crossing when the user confirmed.
     static bool Select(int32_t& Crossing);
 
-    void UpdateControls() override;
-
     void SelectStreetMnuClick();
     void SelectStreetLapMnuClick();
 

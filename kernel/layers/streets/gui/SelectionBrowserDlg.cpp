@@ -242,6 +242,13 @@ QAction* TSelectionBrowserDlg::AddSelectItem(const char* Name, const QString& Te
     return a;
 }
 
+QAction* TSelectionBrowserDlg::AddPickerItem(const char* Name, const QString& Text, const std::function<void()>& Click)
+{
+    QAction* a = AddSelectItem(Name, Text, Click);
+    FPickerItems.append(a);
+    return a;
+}
+
 void TSelectionBrowserDlg::AddAreaItems(const QString& Alias)
 {
     SelectMnu->addSeparator();
@@ -503,6 +510,9 @@ void TSelectionBrowserDlg::UpdateControls()
         SelectDistrictMnu->setEnabled(layers && layers->GetDst() && !FilterSet());
         SelectCadasterMnu->setEnabled(layers && layers->GetCad() && !FilterSet());
     }
+    const bool pickers = !FPickerItems.isEmpty() && PickersFree();
+    for (QAction* item : FPickerItems)
+        item->setEnabled(pickers);
 }
 
 void TSelectionBrowserDlg::IdaBrowserChange()

@@ -18,6 +18,7 @@
 #include "kernel/browsers/gui/BrowserDlg.h"
 #include "kernel/ida/IdaFile.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -146,6 +147,9 @@ protected:
     }
     // Adds an item named Name to the grid's pop-up menu; Click runs it.
     QAction* AddSelectItem(const char* Name, const QString& Text, const std::function<void()>& Click);
+    // The same for an item that opens a picker of the network's other
+    // tables: offered only while PickersFree().
+    QAction* AddPickerItem(const char* Name, const QString& Text, const std::function<void()>& Click);
     // Lets the user pick a city district (Cadastre: a cadastre) and adds the
     // records of the browsed table (named Alias) whose "District" (or
     // "Cadaster") is the one picked and that the selection lacks.
@@ -201,6 +205,7 @@ protected:
     int FDocumentsColumn = -1;
 
 private:
+    QList<QAction*> FPickerItems;
     void IdaBrowserChecked(TVirtualNode* Node);
     void IdaBrowserChange();
     void setNodeCheck(TVirtualNode* Node);

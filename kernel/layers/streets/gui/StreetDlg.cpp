@@ -55,8 +55,8 @@ TStreetDlg::TStreetDlg(QWidget* Owner) : TSelectionBrowserDlg(StreetTexts(), Own
     connect(tbxListLaps, &QAction::triggered, this, [this] { tbxListLapsClick(); });
     connect(TBXListCrossing, &QAction::triggered, this, [this] { TBXListCrossingClick(); });
     SelectMnu->addSeparator();
-    SelectLapMnu = AddSelectItem("SelectLapMnu", QStringLiteral("Vybrat podle úseků"), [this] { SelectLapMnuClick(); });
-    SelectCrossingMnu = AddSelectItem("SelectCrossingMnu", QStringLiteral("Vybrat podle křižovatek"),
+    SelectLapMnu = AddPickerItem("SelectLapMnu", QStringLiteral("Vybrat podle úseků"), [this] { SelectLapMnuClick(); });
+    SelectCrossingMnu = AddPickerItem("SelectCrossingMnu", QStringLiteral("Vybrat podle křižovatek"),
                                       [this] { SelectCrossingMnuClick(); });
 }
 
@@ -103,13 +103,6 @@ void TStreetDlg::RecordDialog(const void* Rec, bool Edit)
 TGrfIdt TStreetDlg::RecordIdt(const void* Rec)
 {
     return TGrfIdt::Make(cDocKind, cDocLevel, 0, IdaBrowser->DataSource()->GetTrueValue(Rec, cNumber).toInt());
-}
-
-void TStreetDlg::UpdateControls()
-{
-    TSelectionBrowserDlg::UpdateControls();
-    SelectLapMnu->setEnabled(PickersFree());
-    SelectCrossingMnu->setEnabled(PickersFree());
 }
 
 void TStreetDlg::addJoined(const QString& Table, const QString& Alias, const QString& Field, const QString& Present)

@@ -31,8 +31,6 @@ public:
     // record in Rec when the user confirmed.
     static bool Select(TStreetRec& Rec);
 
-    void UpdateControls() override;
-
     void SelectLapMnuClick();
     void SelectCrossingMnuClick();
     void tbxListLapsClick();

@@ -60,8 +60,8 @@ TStreetLapDlg::TStreetLapDlg(QWidget* Owner) : TSelectionBrowserDlg(LapTexts(), 
     OkBtn->setToolTip(QStringLiteral("Vybrat objekty podle vybraných úseků uliční sítě"));
     AddAreaItems(QStringLiteral("Streetlap"));
     SelectStreetMnu =
-        AddSelectItem("SelectStreetMnu", QStringLiteral("Vybrat podle ulic"), [this] { SelectStreetMnuClick(); });
-    SelectCrossingMnu = AddSelectItem("SelectCrossingMnu", QStringLiteral("Vybrat podle křižovatek"),
+        AddPickerItem("SelectStreetMnu", QStringLiteral("Vybrat podle ulic"), [this] { SelectStreetMnuClick(); });
+    SelectCrossingMnu = AddPickerItem("SelectCrossingMnu", QStringLiteral("Vybrat podle křižovatek"),
                                       [this] { SelectCrossingMnuClick(); });
 }
 
@@ -116,13 +116,6 @@ void TStreetLapDlg::RecordDialog(const void* Rec, bool Edit)
 {
     if (const std::shared_ptr<ILayerStn> stn = StnLayer())
         stn->EditStreetLap(LapOf(IdaBrowser->DataSource(), Rec), Edit);
-}
-
-void TStreetLapDlg::UpdateControls()
-{
-    TSelectionBrowserDlg::UpdateControls();
-    SelectStreetMnu->setEnabled(PickersFree());
-    SelectCrossingMnu->setEnabled(PickersFree());
 }
 
 QString TStreetLapDlg::addStatement(const QString& Join, const QString& Condition) const

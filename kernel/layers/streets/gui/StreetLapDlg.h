@@ -29,8 +29,6 @@ public:
     // record in Rec when the user confirmed.
     static bool Select(TStreetLapRec& Rec);
 
-    void UpdateControls() override;
-
     void SelectStreetMnuClick();
     void SelectCrossingMnuClick();
 

@@ -212,10 +212,10 @@ TEST_F(WmsConfigDlg, OpeningAsksEachServiceAndLaysTheStoredConfigurationOver)
     EXPECT_EQ(Text(live, TfrmWmsConfig::colMaxSize), u("2048x2048 [px]"));
     EXPECT_EQ(d->FPassword, u("tajné"));
     EXPECT_TRUE(d->FDrawNodeLevel);
-    EXPECT_EQ(d->FBrightness, 15);
-    EXPECT_EQ(d->FContrast, -5);
-    EXPECT_FLOAT_EQ(d->FGamma, 1.4f);
-    EXPECT_EQ(d->FOpacity, 200);
+    EXPECT_EQ(d->FPicture.Brightness, 15);
+    EXPECT_EQ(d->FPicture.Contrast, -5);
+    EXPECT_FLOAT_EQ(d->FPicture.Gamma, 1.4f);
+    EXPECT_EQ(d->FPicture.Opacity, 200);
     EXPECT_FALSE(d->GetDraw(2));
     EXPECT_EQ(Level(live, u("Mapa\\budovy"))->CheckState, csCheckedNormal);
     EXPECT_EQ(Level(live, u("Mapa\\silnice"))->CheckState, csUncheckedNormal) << "not in the configuration";

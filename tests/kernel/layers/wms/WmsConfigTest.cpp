@@ -517,6 +517,9 @@ TEST(WmsServices, NewServiceHasEveryFieldEmpty)
     EXPECT_FALSE(s->Use());
     EXPECT_TRUE(s->Name().isEmpty());
     EXPECT_EQ(s->Opacity(), 0);
+    EXPECT_EQ(s->Gamma(), 0.0f);
+    EXPECT_FALSE(s->Transparent());
+    EXPECT_FALSE(s->MonochromeUse());
     EXPECT_EQ(s->Levels(), nullptr);
     EXPECT_EQ(cfg->ServiceCount(), 1);
 }
