@@ -14,7 +14,14 @@
 // UPDATE, and the store packed by the same libzip packing. Prints its time and
 // the export's ratio to it: how close the export is to what its package's
 // form costs.
+//
+// "controller", "raw" and "package FOLDER" run one side once in a process of
+// their own over a store of their own (CollisionExportDialogBench's sides
+// beside the export through its dialog): the export, the copy and zip, and
+// the export into FOLDER untimed; each prints "<side> <ms> <places>", the
+// places counted in what it wrote.
 #include "BenchTiming.h"
+#include "CollisionPackage.h"
 #include "GrfBenchStore.h"
 #include "accidents/data/NehodaRzv.h"
 #include "accidents/data/RzvPackage.h"
@@ -43,7 +50,7 @@
 
 namespace {
 
-const int Places = qEnvironmentVariableIsSet("MSBENCH_PLACES") ? qEnvironmentVariableIntValue("MSBENCH_PLACES") : BenchSize(50000, 300);
+const int Places = CollisionPlaces();
 
 void Fail(const char* What)
 {
@@ -249,6 +256,50 @@ double PackageFloor(const QString& Store, const QString& Folder, const QString& 
     });
 }
 
+// The source: Places points of level 11 with their records in the file MAPA.
+void FillPlaces(grfbench::TStore& store)
+{
+    const IGrfFilePtr file = store.Open(QStringLiteral("MAPA"));
+    TIdaError error;
+    const INehodaRZVPtr places = TNehodaRZV::Open(store.Ida->GetSession(grfbench::TStore::SessionName), store.Db,
+                                                  QStringLiteral("MAPA_NehRzv"), true, error);
+    if (!places)
+        Fail("the collision-place table does not open");
+    TWriteTransaction transaction(std::dynamic_pointer_cast<IidaTable>(file->GetDataSource())->GetDatabase());
+    for (int i = 1; i <= Places; ++i) {
+        auto p = NewMapObject<TObjPoint>();
+        p->SetIdt(TGrfIdt::Make(1, 11, 0, i));
+        p->SetOrigin(TMapCoordF(1000 + (i % 300) * 10, 1000 + (i / 300) * 10));
+        if (!file->ObjectInsert(p, false))
+            Fail("a point was not written");
+        TNehodaRzvRec r;
+        r.Idt = p->GetIdt();
+        r.IdNeh = QStringLiteral("KRPA-%1/2024").arg(i);
+        r.ObjNeh = QStringLiteral("strom");
+        r.Vina = QStringLiteral("řidič");
+        r.DatumNeh = 45000 + i % 365;
+        if (!places->RecordAdd(r))
+            Fail("a record was not written");
+    }
+    if (!transaction.Commit())
+        Fail("the fill was not committed");
+    places->Close();
+    file->Close();
+}
+
+// One export of every place into Folder, packed.
+void ExportInto(grfbench::TStore& store, const QString& Folder)
+{
+    TExportMSController c(store.Db, QStringLiteral("MAPA"), QString());
+    c.SetExportSet(ExportDefBit(edMS));
+    c.SetExportSrc(esAll);
+    c.SetComp(true);
+    c.SetAllCount(Places);
+    c.SetDestFileName(Folder);
+    if (!c.PerformProcessing())
+        Fail("the export did not complete");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -264,51 +315,43 @@ int main(int argc, char** argv)
     const TMessagePresenterScope quiet(
         [](TAniDialogType, TMsgAlign, const QString&, const QString&, int, bool, bool, bool&) { return true; });
 
-    {
-        const IGrfFilePtr file = store.Open(QStringLiteral("MAPA"));
-        TIdaError error;
-        const INehodaRZVPtr places = TNehodaRZV::Open(store.Ida->GetSession(grfbench::TStore::SessionName), store.Db,
-                                                      QStringLiteral("MAPA_NehRzv"), true, error);
-        if (!places)
-            Fail("the collision-place table does not open");
-        TWriteTransaction transaction(std::dynamic_pointer_cast<IidaTable>(file->GetDataSource())->GetDatabase());
-        for (int i = 1; i <= Places; ++i) {
-            auto p = NewMapObject<TObjPoint>();
-            p->SetIdt(TGrfIdt::Make(1, 11, 0, i));
-            p->SetOrigin(TMapCoordF(1000 + (i % 300) * 10, 1000 + (i / 300) * 10));
-            if (!file->ObjectInsert(p, false))
-                Fail("a point was not written");
-            TNehodaRzvRec r;
-            r.Idt = p->GetIdt();
-            r.IdNeh = QStringLiteral("KRPA-%1/2024").arg(i);
-            r.ObjNeh = QStringLiteral("strom");
-            r.Vina = QStringLiteral("řidič");
-            r.DatumNeh = 45000 + i % 365;
-            if (!places->RecordAdd(r))
-                Fail("a record was not written");
-        }
-        if (!transaction.Commit())
-            Fail("the fill was not committed");
-        places->Close();
-        file->Close();
-    }
+    FillPlaces(store);
 
     QTemporaryDir out;
     const QString storeFile = QDir(store.Dir.path()).filePath(EngineStoreFileName);
+    const QByteArray side = argc >= 2 ? QByteArray(argv[1]) : QByteArray();
+    if (side == "controller" || (side == "package" && argc == 3)) {
+        const QString folder = side == "package" ? QString::fromLocal8Bit(argv[2]) : out.path();
+        const double ms = Millis([&] {
+            ExportInto(store, folder);
+            return 1;
+        });
+        std::printf("%s %.1f %lld\n", side.constData(), ms,
+                    PackagePlaces(QDir(folder).filePath(TExportMSController::ArchiveMS)));
+        return 0;
+    }
+    if (side == "raw") {
+        const double ms = RawCopy(storeFile, out.path());
+        sqlite3* db = nullptr;
+        long long rows = -1;
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_open_v2(QFile::encodeName(out.path() + QStringLiteral("/raw.sqlite")).constData(), &db,
+                            SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+            sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM r", -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
+            rows = sqlite3_column_int64(st, 0);
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        std::printf("raw %.1f %lld\n", ms, rows);
+        return 0;
+    }
     std::vector<double> exported, raw, floor;
     TPackageForm form;
     QTemporaryDir unpacked;
     QString package;
     for (int round = 0; round < 3; ++round) {
         exported.push_back(Millis([&] {
-            TExportMSController c(store.Db, QStringLiteral("MAPA"), QString());
-            c.SetExportSet(ExportDefBit(edMS));
-            c.SetExportSrc(esAll);
-            c.SetComp(true);
-            c.SetAllCount(Places);
-            c.SetDestFileName(out.path());
-            if (!c.PerformProcessing())
-                Fail("the export did not complete");
+            ExportInto(store, out.path());
             return 1;
         }));
         raw.push_back(RawCopy(storeFile, out.path()));

@@ -294,10 +294,14 @@ inline TSide CountedSide(const QString& Name, const QString& Program, const QStr
 
 // Rounds rounds of Sides in turn, each run a process of its own: each
 // side's milliseconds by round, in Sides' order; none when a run failed.
-inline std::optional<std::vector<std::vector<double>>> RunSideRounds(const std::vector<TSide>& Sides, int Rounds)
+// BeforeRound, when given, prepares each round (its index from 0) first; its
+// false ends the benchmark (BenchCheck).
+inline std::optional<std::vector<std::vector<double>>> RunSideRounds(const std::vector<TSide>& Sides, int Rounds,
+                                                                     const std::function<bool(int)>& BeforeRound = {})
 {
     std::vector<std::vector<double>> ms(Sides.size());
     for (int round = 0; round < Rounds; ++round) {
+        BenchCheck(!BeforeRound || BeforeRound(round), "round %d could not be prepared", round + 1);
         QStringList line;
         for (size_t i = 0; i < Sides.size(); ++i) {
             const std::optional<QStringList> out = RunSideProcess(Sides[i].Program, Sides[i].Arguments, Sides[i].Words);

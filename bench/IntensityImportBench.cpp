@@ -4,12 +4,18 @@
 // baseline of the same run: the same file read with a plain split, the same
 // section rows updated with SQLite's prepared statements and the node sums
 // computed by one aggregate UPDATE, in one transaction. Prints the ratio.
+//
+// "controller FILE" and "raw FILE" run one side once over a store of their
+// own (IntensityImportDialogBench's sides beside the import through its
+// wizard) and print "<side> <ms> <sections>", the sections that carry both
+// directions' counts in the store afterwards.
 #include "accidents/data/DaradDbFile.h"
 #include "accidents/data/RedNetDefs.h"
 #include "accidents/data/RedNetRecords.h"
 #include "accidents/import/ImportIntenzity.h"
 #include "BenchRawStore.h"
 #include "BenchTiming.h"
+#include "IntensityBenchNetwork.h"
 #include "GrfBenchStore.h"
 #include "ImportBenchLayer.h"
 #include "kernel/base/Messages.h"
@@ -22,10 +28,11 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <tuple>
 
 namespace {
 
-const int Sections = BenchSize(20000, 200);
+const int Sections = IntensitySections();
 const QString Db = QStringLiteral("Nehody");
 const QString Grf = QStringLiteral("MAPA");
 
@@ -64,20 +71,6 @@ public:
     std::shared_ptr<ILayerGRF> GetGrf() override { return Grf; }
 };
 
-// Section i runs from node i to node i + 1 (every fifth stored the other
-// way round); the file gives both directions of each.
-QByteArray fileText()
-{
-    QByteArray text;
-    for (int i = 1; i <= Sections; ++i) {
-        const QByteArray a = QByteArray::number(i), b = QByteArray::number(i + 1);
-        const QByteArray n = QByteArray::number(i % 900 + 100);
-        text += a + ";" + b + ";;;;;" + n + ";" + n + ";x;3;x;4;" + n + "\n";
-        text += b + ";" + a + ";;;;;" + n + ";7;x;5;x;6;;" + n + "\n";
-    }
-    return text;
-}
-
 struct TStore
 {
     grfbench::TStore Base{Db};
@@ -101,8 +94,7 @@ struct TStore
         for (int i = 1; i <= Sections; ++i) {
             TUsekRec s;
             s.Idt = TGrfIdt::Make(2, 2, 0, i);
-            s.Red1 = i % 5 == 0 ? i + 1 : i;
-            s.Red2 = i % 5 == 0 ? i : i + 1;
+            std::tie(s.Red1, s.Red2) = IntensitySectionNodes(i);
             TidaRecordBuffer b(usek->GetDataSource());
             if (!WriteRow(tUsekDef::UsekFieldDef(), s, b.Data()) || !usek->RecordAdd(b.Data()))
                 return false;
@@ -119,6 +111,19 @@ struct TStore
         uzel->Close();
         return true;
     }
+    // The sections that carry both directions' counts.
+    long long BothDirections() const
+    {
+        sqlite3* s = OpenRawStore(Base.Dir.path());
+        long long n = -1;
+        sqlite3_stmt* st = nullptr;
+        const QByteArray sql = "SELECT COUNT(*) FROM \"" + (Grf + cUsekSuffix).toUtf8() + "\"" + IntensityBothDirectionsSql();
+        if (s && sqlite3_prepare_v2(s, sql.constData(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            n = sqlite3_column_int64(st, 0);
+        sqlite3_finalize(st);
+        sqlite3_close(s);
+        return n;
+    }
     void Close()
     {
         if (Layers->Grf->File)
@@ -128,7 +133,7 @@ struct TStore
     }
 };
 
-double controllerRun(const QString& File)
+double controllerRun(const QString& File, long long* Both = nullptr)
 {
     TStore store;
     if (!store.Open())
@@ -145,6 +150,8 @@ double controllerRun(const QString& File)
     if (!ok)
         std::fprintf(stderr, "the import did not complete (%d lines written)\n", c.Counts().Written);
     store.Close();
+    if (Both)
+        *Both = store.BothDirections();
     return ok ? ms : -1;
 }
 
@@ -201,7 +208,7 @@ bool rawImport(const QString& Folder, const QString& File)
     return ok;
 }
 
-double rawRun(const QString& File)
+double rawRun(const QString& File, long long* Both = nullptr)
 {
     TStore store;
     if (!store.Open())
@@ -211,6 +218,8 @@ double rawRun(const QString& File)
     const QString folder = store.Base.Dir.path();
     const double ms = Millis([&] { return rawImport(folder, File); });
     store.Close();
+    if (Both)
+        *Both = store.BothDirections();
     return ms;
 }
 
@@ -221,10 +230,19 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QuietMode = true;
     TProgressPresenterScope progress(std::make_shared<grfbench::TQuietProgress>());
+    if (argc == 3 && (QByteArray(argv[1]) == "controller" || QByteArray(argv[1]) == "raw")) {
+        long long both = -1;
+        const QString source = QString::fromLocal8Bit(argv[2]);
+        const double ms = QByteArray(argv[1]) == "raw" ? rawRun(source, &both) : controllerRun(source, &both);
+        if (ms < 0)
+            return 1;
+        std::printf("%s %.1f %lld\n", argv[1], ms, both);
+        return 0;
+    }
     QTemporaryDir files;
     const QString file = QDir(files.path()).filePath(QStringLiteral("intenzity.csv"));
     QFile f(file);
-    if (!f.open(QIODevice::WriteOnly) || f.write(fileText()) < 0)
+    if (!f.open(QIODevice::WriteOnly) || f.write(IntensityFileText(Sections)) < 0)
         return 1;
     f.close();
     const double mine = controllerRun(file);
