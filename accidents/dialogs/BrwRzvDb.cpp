@@ -130,6 +130,10 @@ void TbrwRZVDb::Execute(const TConnectionRec& Conn)
 void TbrwRZVDb::FldNames(const TConnectionRec& Conn, TProtocolFields& Names)
 {
     Names.clear();
+    // Without a protocol database set up there are no names to offer, and
+    // nothing has failed.
+    if (BuildConnectionString(Conn).trimmed().isEmpty())
+        return;
     try {
         TbrwRZVDb form;
         form.FConn = Conn;

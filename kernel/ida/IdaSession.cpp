@@ -186,9 +186,12 @@ IidaTablePtr TidaDatabase::TableOpen(const QString& Name, const QString& Passwor
         FLastError = ExceptionToIdaError(e);
         // Many tables are optional, and a fresh file has none of them yet:
         // the caller, who knows whether it needs the table, tells the user.
-        // A missing table is noted; any other failure is a warning.
-        const bool missing = FLastError.DbResult == nxeNoSuchTable;
-        WriteLogLineFmt(missing ? mtInf : mtWrn, QStringLiteral("TableOpen: %s (name: %s)"), {ExceptionText(e), Name});
+        // A missing table is noted, and so is a table of another type where
+        // the caller asked for the type: both answer a probe (the table of
+        // attached files tries every table of the database). Any other
+        // failure is a warning.
+        const bool answer = FLastError.DbResult == nxeNoSuchTable || FLastError.Number == idaTblTestTypeFailed;
+        WriteLogLineFmt(answer ? mtInf : mtWrn, QStringLiteral("TableOpen: %s (name: %s)"), {ExceptionText(e), Name});
         return nullptr;
     }
 }

@@ -1076,7 +1076,9 @@ TIdaFullName DefinitionFile(Bar& B, TGrfAttrKind LinkKind, int Entry, const QStr
         return {};
     const TGrfDrawCfg cfg = AttributeDrawCfg(obj->GetTable());
     (void)LinkKind;
-    if (Entry != 0)
+    // No link named (the first entry, or a list not filled yet) is the
+    // object's own file, as an empty value is stored for the first entry.
+    if (Entry != 0 && !Text.isEmpty())
         return B.FObjLinkTable ? B.FObjLinkTable->LinkTable(Text) : TIdaFullName();
     if (B.ObjectHasStyle() && cfg.Styles)
         return cfg.Styles->GetTable();
@@ -1163,7 +1165,7 @@ TGrfAttrTypeRule DefLinkRule()
         if (!combo)
             return;
         TIdaFullName file;
-        if (combo->currentIndex() == 0)
+        if (combo->currentIndex() == 0 || combo->currentText().isEmpty())
             file = obj ? obj->GetTable() : TIdaFullName();
         else if (B.FObjLinkTable)
             file = B.FObjLinkTable->LinkTable(combo->currentText());

@@ -10,6 +10,7 @@
 #include "kernel/controls/Resources.h"
 #include "kernel/forms/InputEditDlg.h"
 #include "kernel/forms/cfg/Progress.h"
+#include "support/LogCapture.h"
 #include "support/TestSupport.h"
 #include "tests/accidents/data/OdbcStore.h"
 
@@ -254,6 +255,22 @@ TEST_F(BrwRzvDb, MissingDataSourceShowsItsErrorInDialogModeOnly)
     EXPECT_EQ(TbrwRZVDb::ReadRecs(Protocols("ProtokolyPraha", "Nic"), {}), 2) << "a table the server lacks";
     EXPECT_EQ(calls, 0);
     EXPECT_TRUE(Shown.isEmpty()) << Shown.join(u("|")).toStdString();
+}
+
+// The export's page asks for the names on every fresh installation, which
+// has no protocol database: nothing failed, so nothing is logged; a
+// database set up but out of reach still says why.
+TEST_F(BrwRzvDb, WithoutAProtocolDatabaseThereAreNoFieldNamesAndNoWarning)
+{
+    karbo::test::LogCapture log;
+    TProtocolFields fields{{7, u("x")}};
+    TbrwRZVDb::FldNames(TConnectionRec(), fields);
+    EXPECT_TRUE(fields.isEmpty());
+    EXPECT_TRUE(log.Lines(mtWrn).isEmpty()) << log.Raw().toStdString();
+    TbrwRZVDb::FldNames(Protocols("NeniTakovy"), fields);
+    EXPECT_TRUE(fields.isEmpty());
+    EXPECT_EQ(log.Lines(mtWrn).size(), 1) << log.Raw().toStdString();
+    EXPECT_EQ(Shows, 0);
 }
 
 TEST_F(BrwRzvDb, FieldNamesCountFromZero)
