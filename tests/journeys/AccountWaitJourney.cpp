@@ -239,6 +239,8 @@ TScript EditUser(TJourney& J, TfrmSysAdmin* Admin, QString Login, bool Lock)
 TEST(AccountWaitJourney, TheLastAdministratorWaitsWhereASecondIsLockedUntilUnlocked)
 {
     TJourney j;
+    // Wrong passwords lock the accounts.
+    j.ExpectInLog(QStringLiteral("po 5 chybných přihlášeních"));
     const auto clock = std::make_shared<TMovedClock>();
     TScopedClock moved(clock);
     ASSERT_EQ(RunSetup({QStringLiteral("WrongLoginLockMinutes=0")}), 0);

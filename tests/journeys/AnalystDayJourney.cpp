@@ -1062,6 +1062,8 @@ TEST_P(AnalystDayJourney, FromTheFirstLoginThroughADrawnNetworkToImportedAcciden
 {
     const TVariant v = GetParam();
     TJourney j;
+    // The file with a record given twice is refused.
+    j.ExpectInLog(QStringLiteral("je uveden podruhé"));
     if (v.Zefu) {
         // The administrator chooses the variant when he sets the server up.
         QByteArray name("karbolinex"), setup("/setup"), var("zefu=true");

@@ -170,6 +170,8 @@ TScript BatchOfNewAssets(TJourney& J, TBatchSeen& S)
 TEST(AssetRegisterJourney, AUserOpensTheBatchOfNewAssetsForTheSelectedObjectsFromTheToolsMenu)
 {
     TJourney journey;
+    // A fresh data folder has no GINIS code books: the form says it cannot open them.
+    journey.ExpectInLog(QStringLiteral("Nepodařilo se otevřít"));
     TBatchSeen seen;
     const int code = journey.Run([&](TJourney& J) { return BatchOfNewAssets(J, seen); });
     EXPECT_EQ(code, 0);

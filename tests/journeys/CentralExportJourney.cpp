@@ -218,6 +218,8 @@ TEST(CentralExportJourney, ACollisionPlaceMovesToTheCentralServerAndNotToItsOwn)
     QString why;
     ASSERT_TRUE(karbo::test::odbc::Reset(cProtocols, why)) << why.toStdString();
     TJourney j;
+    // The program's own server chosen as the central one is refused.
+    j.ExpectInLog(QStringLiteral("Zdrojový a centrální server jsou totožné!"));
     {
         // The administrator chooses the RZV variant when he sets the server up.
         QByteArray name("karbolinex"), setup("/setup"), var("rzv=true");

@@ -396,6 +396,8 @@ TEST(DocumentSiteJourney, AnH264FilmPlaysInThePreviewAndABrokenOneIsReported)
     EXPECT_TRUE(exiffixtures::WriteFile(videos.file(QStringLiteral("jizda.mp4")), film));
     EXPECT_TRUE(exiffixtures::WriteFile(videos.file(QStringLiteral("rozbita.mp4")), QByteArray(4000, '\x5A')));
     TJourney j;
+    // The broken film is reported.
+    j.ExpectInLog(QStringLiteral("nelze přehrát"));
     int imported = -1, distinctFrames = 0;
     QString report;
     bool closed = false;

@@ -569,6 +569,7 @@ TScript EveryCommand(TJourney& J, TReport& Report, TWalk Walk)
 void TryEveryCommand(TWalk Walk)
 {
     TJourney journey;
+    journey.ReadsItsOwnLog();
     TReport report;
     // A browser opened for a help page is another program: the journey
     // notes what it was asked to show.

@@ -247,6 +247,21 @@ int TJourney::Run(const std::function<TScript(TJourney&)>& Script, const QString
     if (FFailures.isEmpty() && !FScript->Handle().done())
         FFailures << QStringLiteral("the program ended while the journey waited for %1")
                          .arg(FWaiting ? FWaiting->What : QStringLiteral("its start"));
+    // A normal path writes no error or warning into the log; a journey that
+    // strikes a fault names the lines it expects.
+    const QStringList problems = FOwnLogRule ? QStringList() : LogProblems();
+    // A later run of the same installation writes on in the same log.
+    if (FLogFile != FLogProblemsFile)
+        FLogProblemsSeen = 0;
+    FLogProblemsFile = FLogFile;
+    for (qsizetype i = FLogProblemsSeen; i < problems.size(); ++i) {
+        bool expected = false;
+        for (const QString& e : FExpectedInLog)
+            expected = expected || problems[i].contains(e);
+        if (!expected)
+            FFailures << QStringLiteral("the log: %1").arg(problems[i]);
+    }
+    FLogProblemsSeen = problems.size();
     for (const QString& f : FFailures)
         ADD_FAILURE() << f.toStdString();
     FWaiting = nullptr;

@@ -175,6 +175,12 @@ public:
     QStringList LogLines() const;
     // Its ERR and WRN lines: a normal path writes none.
     QStringList LogProblems() const;
+    // A journey that strikes a fault expects the log's ERR or WRN lines
+    // holding Text; any other such line fails the journey's run.
+    void ExpectInLog(const QString& Text) { FExpectedInLog << Text; }
+    // A journey that holds its log to a rule of its own (a warning the
+    // screen showed as a command's answer) reads it itself.
+    void ReadsItsOwnLog() { FOwnLogRule = true; }
 
     // ---- acting, as a person would; each runs after the script suspends.
     // Selects the text of the edit (found by Control) and types Text; an
@@ -270,6 +276,10 @@ private:
     static constexpr int cMenuPatience = 5000;
     // Menu choices posted and not yet made (a disabled item waited for).
     int FMenusPending = 0;
+    QStringList FExpectedInLog;
+    qsizetype FLogProblemsSeen = 0;
+    QString FLogProblemsFile;
+    bool FOwnLogRule = false;
     // Cancels what is open and closes the main window, after a failure.
     void Abandon();
     void Fail(const QString& Text);

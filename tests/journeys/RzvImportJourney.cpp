@@ -25,6 +25,8 @@ using journey::TScript;
 TEST(RzvImportJourney, TheWizardSearchesTheServerAndFindsNothingToImport)
 {
     TJourney j;
+    // The provider's server does not answer.
+    j.ExpectInLog(QStringLiteral("Spojení FTP se nezdařilo."));
     QString timeOut;
     QString searchMessage;
     QString finishMessage;

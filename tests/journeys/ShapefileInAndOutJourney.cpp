@@ -617,6 +617,8 @@ TScript Road(TJourney& J, TSeen& S, QString DataDir, QString ExportDir)
 TEST(ShapefileInAndOutJourney, AUserBringsShapefilesInAndTakesThemOut)
 {
     TJourney journey;
+    // A shapefile of coordinates the file cannot hold is refused.
+    journey.ExpectInLog(QStringLiteral("Soubor nelze importovat!"));
     const QString data = journey.File(QStringLiteral("vstup"));
     ASSERT_TRUE(QDir().mkpath(data));
     QString error;

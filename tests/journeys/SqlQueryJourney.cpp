@@ -24,6 +24,8 @@ using journey::TScript;
 TEST(SqlQueryJourney, AQueryWrittenInTheWizardRunsIntoTheResultBrowser)
 {
     TJourney j;
+    // The query that would delete is refused.
+    j.ExpectInLog(QStringLiteral("nesmí obsahovat klíčové slovo"));
     QString refusal;
     bool wizardStayed = false;
     bool panelShown = false;

@@ -37,6 +37,8 @@ bool Shown(const QStringList& Path)
 TEST(StreetNetworkAndAddressesJourney, TheNetworksCommandsAndTheAddressLayerComeWithTheLogin)
 {
     TJourney j;
+    // The street names' data file is missing and the user is told.
+    j.ExpectInLog(QStringLiteral("Datový soubor názvů ulic nenalezen!"));
     bool browseStreets = false;
     bool browseLaps = false;
     bool findCrossings = false;
