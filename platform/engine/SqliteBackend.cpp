@@ -13,6 +13,11 @@
 #include <algorithm>
 #include <cmath>
 #include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 #include <sqlite3.h>
@@ -374,6 +379,107 @@ void ConfigureSqliteOnce()
     (void)done;
 }
 
+// The write-ahead log of a store is copied back into its file (a
+// checkpoint) once a commit has left this many pages in it: SQLite's own
+// default. SQLite does so inside the commit, on the committing thread; after
+// a large transaction that was a quarter of a wizard's run (the pages read
+// back, written again and both files flushed to the disk). The commit is
+// whole without it: the log holds the transaction, and every connection
+// reads the log first. So the copy is done by a thread of its own with a
+// connection of its own, while the program goes on; it ends before the
+// process does (an open connection's close copies what is left as before).
+constexpr int cCheckpointPages = 1000;
+
+class TCheckpointer
+{
+public:
+    static TCheckpointer& Instance()
+    {
+        static TCheckpointer c;
+        return c;
+    }
+    ~TCheckpointer()
+    {
+        std::unique_lock lock(FLock);
+        FIdle.wait(lock, [this] { return !FRunning; });
+        lock.unlock();
+        if (FThread.joinable())
+            FThread.join();
+    }
+    void Request(const char* Path)
+    {
+        if (!Path || !*Path)
+            return;
+        std::lock_guard lock(FLock);
+        const std::string path(Path);
+        if (std::find(FQueue.begin(), FQueue.end(), path) == FQueue.end())
+            FQueue.push_back(path);
+        if (FRunning)
+            return;
+        // The thread of the last run has ended or is about to.
+        if (FThread.joinable())
+            FThread.join();
+        FRunning = true;
+        FThread = std::thread([this] { Run(); });
+    }
+    void WaitIdle()
+    {
+        std::unique_lock lock(FLock);
+        FIdle.wait(lock, [this] { return !FRunning; });
+    }
+
+private:
+    void Run()
+    {
+        std::unique_lock lock(FLock);
+        while (!FQueue.empty()) {
+            const std::string path = FQueue.front();
+            FQueue.pop_front();
+            lock.unlock();
+            Checkpoint(path);
+            lock.lock();
+        }
+        FRunning = false;
+        FIdle.notify_all();
+    }
+    static void Checkpoint(const std::string& Path)
+    {
+        // A store removed since is not made again.
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(Path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK) {
+            // Readers and writers go on meanwhile; what a reader still needs
+            // stays in the log for the next time.
+            // The log is found at the first read (of the header alone here).
+            if (sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr) == SQLITE_OK)
+                sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        }
+        sqlite3_close_v2(db);
+    }
+
+    std::mutex FLock;
+    std::condition_variable FIdle;
+    std::deque<std::string> FQueue;
+    bool FRunning = false;
+    std::thread FThread;
+};
+
+// Replaces SQLite's checkpoint inside the commit (see TCheckpointer).
+int CheckpointElsewhere(void*, sqlite3* Db, const char* Name, int Pages)
+{
+    if (Pages >= cCheckpointPages)
+        TCheckpointer::Instance().Request(sqlite3_db_filename(Db, Name));
+    return SQLITE_OK;
+}
+
+} // namespace
+
+void WaitForStoreCheckpoints()
+{
+    TCheckpointer::Instance().WaitIdle();
+}
+
+namespace {
+
 class TSqliteConnection final : public IBackendConnection, private IStatementEvents
 {
 public:
@@ -418,6 +524,7 @@ public:
                     Exec(QStringLiteral("PRAGMA auto_vacuum = INCREMENTAL"));
                 Exec(QStringLiteral("PRAGMA journal_mode = WAL"));
                 Exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
+                sqlite3_wal_hook(FDb, &CheckpointElsewhere, nullptr);
             }
         } catch (...) {
             FCache.clear();
