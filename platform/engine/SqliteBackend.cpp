@@ -525,6 +525,7 @@ public:
                 Exec(QStringLiteral("PRAGMA journal_mode = WAL"));
                 Exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
                 sqlite3_wal_hook(FDb, &CheckpointElsewhere, nullptr);
+                FCheckpointed = true;
             }
         } catch (...) {
             FCache.clear();
@@ -549,6 +550,11 @@ public:
                     break;
                 }
             }
+            // The copy of a log this process asked for ends first: a
+            // connection of the copy's that outlived the store's own would
+            // be the last to close and end the log as the last one does.
+            if (FCheckpointed)
+                WaitForStoreCheckpoints();
             sqlite3_close_v2(FDb);
         }
     }
@@ -1402,6 +1408,8 @@ private:
     }
 
     QString FPath;
+    // Whether its commits leave the copy of the log to TCheckpointer.
+    bool FCheckpointed = false;
     sqlite3* FDb = nullptr;
     int FLevel = 0;
     quint64 FGeneration = 1;

@@ -156,6 +156,30 @@ TEST_P(StoreCheckpoint, LeavesTheStoreFileAsTheCheckpointInTheCommitDid)
     sqlite3_close(raw);
 }
 
+// The store's connection closed at once after a large commit: the copy it
+// asked for ends before it, so that the close, the last, copies what is left
+// and ends the log as SQLite's own close does; nothing is lost.
+TEST(StoreCheckpointClose, AStoreClosedRightAfterALargeCommitKeepsEveryRow)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString ours = dir.filePath(QStringLiteral("engine.sqlite"));
+    for (int round = 0; round < 3; ++round) {
+        auto engine = OpenSqliteBackend(ours, TBackendOptions());
+        if (round == 0)
+            engine->Exec(QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, n INTEGER, txt TEXT)"));
+        engine->Begin();
+        engine->Exec(Insert(round * 20000 + 1, 20000));
+        engine->Commit();
+        engine.reset();
+        EXPECT_FALSE(QFile::exists(ours + QStringLiteral("-wal"))) << "round " << round;
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(ours.toUtf8().constData(), &db), SQLITE_OK);
+        EXPECT_EQ(Count(db), (round + 1) * 20000) << "round " << round;
+        sqlite3_close(db);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, StoreCheckpoint,
     testing::Values(TCheckpointCase{"SmallCommitStaysInTheLog", {200}, false, 0},
