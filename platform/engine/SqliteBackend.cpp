@@ -386,25 +386,21 @@ void ConfigureSqliteOnce()
 // back, written again and both files flushed to the disk). The commit is
 // whole without it: the log holds the transaction, and every connection
 // reads the log first. So the copy is done by a thread of its own with a
-// connection of its own, while the program goes on; it ends before the
-// process does (an open connection's close copies what is left as before).
+// connection of its own, while the program goes on; a store's connection
+// waits for it before it closes (its close, when the last, copies what is
+// left as before).
 constexpr int cCheckpointPages = 1000;
 
 class TCheckpointer
 {
 public:
+    // Never destroyed: connections closed by the destructors of other
+    // static objects still wait on it. Every store's own close waits for
+    // the copies it asked for, so none is left running when the process ends.
     static TCheckpointer& Instance()
     {
-        static TCheckpointer c;
-        return c;
-    }
-    ~TCheckpointer()
-    {
-        std::unique_lock lock(FLock);
-        FIdle.wait(lock, [this] { return !FRunning; });
-        lock.unlock();
-        if (FThread.joinable())
-            FThread.join();
+        static TCheckpointer* c = new TCheckpointer;
+        return *c;
     }
     void Request(const char* Path)
     {
@@ -447,9 +443,9 @@ private:
         // A store removed since is not made again.
         sqlite3* db = nullptr;
         if (sqlite3_open_v2(Path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK) {
+            // The log is found at the first read (of the header alone here).
             // Readers and writers go on meanwhile; what a reader still needs
             // stays in the log for the next time.
-            // The log is found at the first read (of the header alone here).
             if (sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr) == SQLITE_OK)
                 sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
         }
