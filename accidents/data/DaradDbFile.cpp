@@ -88,6 +88,10 @@ struct TNehodaFields
             [&](int F) { return Table.GetTrueValue(Rec, F).toDouble(); },
             [&](int F) { return Table.GetTrueValue(Rec, F).toString(); }, Last);
     }
+    // The members of an accident that the calculated column Column shows,
+    // read alone (the others stay 0): the archive asks each of the columns
+    // at every record it writes.
+    TNehodaPolRec ReadFor(IidaDataSource& Table, const void* Rec, int Column) const;
     // The same from a row as its store holds it, Info the table's fields:
     // what the record read from the row gives.
     TNehodaPolRec Read(const TidaFieldsInfo& Info, const IidaStoredRow& Row, int Last = mCount) const
@@ -200,6 +204,39 @@ TAccidentColumn AccidentColumn(const QString& FieldName)
         if (FieldName.size() == qsizetype(qstrlen(c.Name)) && SameText(FieldName, QString::fromLatin1(c.Name)))
             return c.Column;
     return acNone;
+}
+
+TNehodaPolRec TNehodaFields::ReadFor(IidaDataSource& Table, const void* Rec, int Column) const
+{
+    TNehodaPolRec n;
+    const auto value = [&](TMember m) { return Index[m] < 0 ? QVariant() : Table.GetTrueValue(Rec, Index[m]); };
+    const auto i16 = [&](TMember m) { return Index[m] < 0 ? int16_t(0) : int16_t(value(m).toInt()); };
+    switch (TAccidentColumn(Column)) {
+    case acP1: case acDalnice:
+        if (Index[mId] >= 0)
+            n.Id = value(mId).toString();
+        break;
+    case acIZ:
+        if (Index[mCelkovaSkoda] >= 0)
+            n.CelkovaSkoda = value(mCelkovaSkoda).toInt();
+        [[fallthrough]];
+    case acBezZraneni:
+        n.Usmrceno = i16(mUsmrceno);
+        n.TezceZraneno = i16(mTezceZraneno);
+        n.LehceZraneno = i16(mLehceZraneno);
+        break;
+    case acCas:
+        if (Index[mCas] >= 0)
+            n.Cas = value(mCas).toDouble();
+        [[fallthrough]];
+    case acCasPresnost:
+        if (Index[mCasPresnost] >= 0)
+            n.CasPresnost = tCasPresnost(value(mCasPresnost).toUInt());
+        break;
+    case acNone:
+        break;
+    }
+    return n;
 }
 
 } // namespace
@@ -753,7 +790,7 @@ void TDaradDbFile::StoredProcedure(const void* Rec, int FieldIndex, const QStrin
     if (!FTable || !Rec)
         return;
     try {
-        if (AccidentColumn(FieldName) != acNone) {
+        if (const TAccidentColumn column = AccidentColumn(FieldName); column != acNone) {
             // Asked for every row a browser shows: the field numbers are
             // found again only when the table was opened anew.
             if (!FAccidentFields || FAccidentFields->Table != FTable.get()) {
@@ -761,7 +798,8 @@ void TDaradDbFile::StoredProcedure(const void* Rec, int FieldIndex, const QStrin
                 fields->Table = FTable.get();
                 FAccidentFields = fields;
             }
-            StoredProcedureCls(FTableName, FAccidentFields->Read(*FTable, Rec), FieldIndex, FieldName, Value);
+            StoredProcedureCls(FTableName, FAccidentFields->ReadFor(*FTable, Rec, column), FieldIndex, FieldName,
+                               Value);
         } else if (SameText(FieldName, QStringLiteral("Position"))) {
             const std::shared_ptr<IGrfObject> obj = StoredGrfObject(RowIdt(Rec));
             const ICfgMgrPtr cfg = Map ? Map->GetCfg() : nullptr;

@@ -29,7 +29,9 @@ int64_t SystemMonotonic()
 
 uint32_t SystemThreadId()
 {
-    return uint32_t(syscall(SYS_gettid));
+    // Asked twice at every hold: the system is asked once per thread.
+    thread_local const uint32_t id = uint32_t(syscall(SYS_gettid));
+    return id;
 }
 
 std::mutex SeamsLock;

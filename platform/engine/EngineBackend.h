@@ -381,3 +381,7 @@ bool IsStoreReservedName(const QString& name);
 
 // Opens the SQLite store at Path (a file). Raises EEngineError.
 std::unique_ptr<IBackendConnection> OpenSqliteBackend(const QString& path, const TBackendOptions& options);
+// Returns once the write-ahead logs that commits of this process left large
+// have been copied back into their stores (a thread of its own does that
+// after such a commit, see SqliteBackend.cpp).
+void WaitForStoreCheckpoints();

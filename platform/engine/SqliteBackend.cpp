@@ -13,6 +13,11 @@
 #include <algorithm>
 #include <cmath>
 #include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 #include <sqlite3.h>
@@ -374,6 +379,103 @@ void ConfigureSqliteOnce()
     (void)done;
 }
 
+// The write-ahead log of a store is copied back into its file (a
+// checkpoint) once a commit has left this many pages in it: SQLite's own
+// default. SQLite does so inside the commit, on the committing thread; after
+// a large transaction that was a quarter of a wizard's run (the pages read
+// back, written again and both files flushed to the disk). The commit is
+// whole without it: the log holds the transaction, and every connection
+// reads the log first. So the copy is done by a thread of its own with a
+// connection of its own, while the program goes on; a store's connection
+// waits for it before it closes (its close, when the last, copies what is
+// left as before).
+constexpr int cCheckpointPages = 1000;
+
+class TCheckpointer
+{
+public:
+    // Never destroyed: connections closed by the destructors of other
+    // static objects still wait on it. Every store's own close waits for
+    // the copies it asked for, so none is left running when the process ends.
+    static TCheckpointer& Instance()
+    {
+        static TCheckpointer* c = new TCheckpointer;
+        return *c;
+    }
+    void Request(const char* Path)
+    {
+        if (!Path || !*Path)
+            return;
+        std::lock_guard lock(FLock);
+        const std::string path(Path);
+        if (std::find(FQueue.begin(), FQueue.end(), path) == FQueue.end())
+            FQueue.push_back(path);
+        if (FRunning)
+            return;
+        // The thread of the last run has ended or is about to.
+        if (FThread.joinable())
+            FThread.join();
+        FRunning = true;
+        FThread = std::thread([this] { Run(); });
+    }
+    void WaitIdle()
+    {
+        std::unique_lock lock(FLock);
+        FIdle.wait(lock, [this] { return !FRunning; });
+    }
+
+private:
+    void Run()
+    {
+        std::unique_lock lock(FLock);
+        while (!FQueue.empty()) {
+            const std::string path = FQueue.front();
+            FQueue.pop_front();
+            lock.unlock();
+            Checkpoint(path);
+            lock.lock();
+        }
+        FRunning = false;
+        FIdle.notify_all();
+    }
+    static void Checkpoint(const std::string& Path)
+    {
+        // A store removed since is not made again.
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(Path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK) {
+            // The log is found at the first read (of the header alone here).
+            // Readers and writers go on meanwhile; what a reader still needs
+            // stays in the log for the next time.
+            if (sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr) == SQLITE_OK)
+                sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        }
+        sqlite3_close_v2(db);
+    }
+
+    std::mutex FLock;
+    std::condition_variable FIdle;
+    std::deque<std::string> FQueue;
+    bool FRunning = false;
+    std::thread FThread;
+};
+
+// Replaces SQLite's checkpoint inside the commit (see TCheckpointer).
+int CheckpointElsewhere(void*, sqlite3* Db, const char* Name, int Pages)
+{
+    if (Pages >= cCheckpointPages)
+        TCheckpointer::Instance().Request(sqlite3_db_filename(Db, Name));
+    return SQLITE_OK;
+}
+
+} // namespace
+
+void WaitForStoreCheckpoints()
+{
+    TCheckpointer::Instance().WaitIdle();
+}
+
+namespace {
+
 class TSqliteConnection final : public IBackendConnection, private IStatementEvents
 {
 public:
@@ -418,6 +520,8 @@ public:
                     Exec(QStringLiteral("PRAGMA auto_vacuum = INCREMENTAL"));
                 Exec(QStringLiteral("PRAGMA journal_mode = WAL"));
                 Exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
+                sqlite3_wal_hook(FDb, &CheckpointElsewhere, nullptr);
+                FCheckpointed = true;
             }
         } catch (...) {
             FCache.clear();
@@ -442,6 +546,11 @@ public:
                     break;
                 }
             }
+            // The copy of a log this process asked for ends first: a
+            // connection of the copy's that outlived the store's own would
+            // be the last to close and end the log as the last one does.
+            if (FCheckpointed)
+                WaitForStoreCheckpoints();
             sqlite3_close_v2(FDb);
         }
     }
@@ -1295,6 +1404,8 @@ private:
     }
 
     QString FPath;
+    // Whether its commits leave the copy of the log to TCheckpointer.
+    bool FCheckpointed = false;
     sqlite3* FDb = nullptr;
     int FLevel = 0;
     quint64 FGeneration = 1;

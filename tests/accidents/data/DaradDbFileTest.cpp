@@ -766,6 +766,78 @@ INSTANTIATE_TEST_SUITE_P(
                     QStringLiteral("na dny")}),
     [](const testing::TestParamInfo<TColumnCase>& i) { return std::string(i.param.Name); });
 
+// Each calculated column reads only the members it shows: its value is the
+// one the whole accident gives, for every column and variant.
+struct TWholeCase
+{
+    const char* Name;
+    bool Zefu;
+    std::function<void(TNehodaPolRec&)> Set;
+};
+
+void PrintTo(const TWholeCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class DaradColumnsOfTheWholeAccident : public DaradDbFile, public testing::WithParamInterface<TWholeCase>
+{
+};
+
+TEST_P(DaradColumnsOfTheWholeAccident, ShowWhatTheWholeAccidentGives)
+{
+    const TWholeCase& c = GetParam();
+    if (c.Zefu)
+        SetVar("zefu", "true");
+    const IDaradDbFilePtr f = OpenAccidents();
+    ASSERT_TRUE(f);
+    TNehodaPolRec a = Accident(7, 1, 2);
+    a.Cas = EncodeDateTime(2011, 11, 30, 23, 59, 0, 0);
+    c.Set(a);
+    PutAccident(f, a);
+    for (const char* field : {"P1", "Dalnice", "BezZraneni", "IZ", "Cas", "CasPresnost"}) {
+        const IidaDataSourcePtr source = f->GetDataSource();
+        const int index = source->FieldIndex(u(field));
+        ASSERT_GE(index, 0) << field;
+        TidaRecordBuffer rec(source);
+        ASSERT_TRUE(f->Read(a.Idt, rec.Data(), true));
+        QVariant whole = source->GetTrueValue(rec.Data(), index);
+        TDaradDbFile::StoredProcedureCls(source->GetName(), a, index, u(field), whole);
+        const QVariant shown = source->GetValue(rec.Data(), u(field));
+        EXPECT_EQ(shown.typeId(), whole.typeId()) << field;
+        EXPECT_EQ(shown.toString(), whole.toString()) << field;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DaradColumnsOfTheWholeAccident,
+    testing::Values(
+        TWholeCase{"Plain", false, [](TNehodaPolRec&) {}},
+        TWholeCase{"PlainZefu", true, [](TNehodaPolRec&) {}},
+        TWholeCase{"Injured",
+                   false,
+                   [](TNehodaPolRec& n) {
+                       n.Id = QStringLiteral("004100000009876");
+                       n.Usmrceno = 2;
+                       n.TezceZraneno = 3;
+                       n.LehceZraneno = 4;
+                       n.CelkovaSkoda = 123456;
+                       n.CasPresnost = cpHodina;
+                   }},
+        TWholeCase{"InjuredZefu",
+                   true,
+                   [](TNehodaPolRec& n) {
+                       n.Id = QStringLiteral("001410000004321");
+                       n.TezceZraneno = 1;
+                       n.CelkovaSkoda = 2500;
+                       n.CasPresnost = cpDen;
+                       n.DruhNehody = 5;
+                       n.Zavineni = 2;
+                   }},
+        TWholeCase{"MinutesZefu", true, [](TNehodaPolRec& n) { n.CasPresnost = cpMinuta; n.LehceZraneno = 1; }},
+        TWholeCase{"UnknownPrecision", false, [](TNehodaPolRec& n) { n.CasPresnost = tCasPresnost(3); }}),
+    [](const testing::TestParamInfo<TWholeCase>& i) { return std::string(i.param.Name); });
+
 TEST_F(DaradDbFile, WithoutZefuTheTimeStaysTheStoredValue)
 {
     const IDaradDbFilePtr f = OpenAccidents();
