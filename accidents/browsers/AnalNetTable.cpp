@@ -298,7 +298,7 @@ IDbFilePtr TAnalNetTable::OpenAnal(QString& Error)
     return anal;
 }
 
-void TAnalNetTable::GatherFigures(bool WithVehicles)
+void TAnalNetTable::GatherFigures(bool WithVehicles, bool NodeZero)
 {
     TScreenCursorScope cursor(crSQLWait);
     FFigures.clear();
@@ -321,8 +321,14 @@ void TAnalNetTable::GatherFigures(bool WithVehicles)
         which = QStringLiteral("n.\"Red1\" <> 0 AND n.\"Red2\" <> 0");
         break;
     case TAnalNet::Uzel:
-        FNehTbl->NehodyRed1(0, 0, gather);
-        which = QStringLiteral("n.\"Red1\" = 0");
+        if (NodeZero) {
+            FNehTbl->NehodyRed1(0, 0, gather);
+            which = QStringLiteral("n.\"Red1\" = 0");
+        } else {
+            FNehTbl->NehodyRed12(0, lowest, -1, gather);
+            FNehTbl->NehodyRed12(0, 1, highest, gather);
+            which = QStringLiteral("n.\"Red1\" = 0 AND n.\"Red2\" <> 0");
+        }
         break;
     case TAnalNet::UzelOut:
         FNehTbl->NehodyRed1(1, highest, gather);
@@ -357,6 +363,27 @@ void TAnalNetTable::ReadCyclists(const QString& Which)
         if (found != FFigures.end())
             found->Cyklo += q->GetValue(Rec, 2).toLongLong();
     });
+}
+
+bool TAnalNetTable::NodeZeroPresent() const
+{
+    // A node read without a number keys the accidents in no node, as one
+    // numbered 0 does; asked of the store, as any failure is taken as such
+    // a node.
+    const IidaManagerPtr ida = Map ? Map->GetIda() : nullptr;
+    if (!ida)
+        return true;
+    const IidaQueryPtr q = ida->ExecQuery(
+        ida->GetDefaultSession(), FPlace.Database, FPlace.Password,
+        QStringLiteral("SELECT COUNT(*) FROM %1 WHERE \"Red\" IS NULL OR CAST(\"Red\" AS INTEGER) = 0")
+            .arg(SqlQuotedIdent(AnalBaseTableName(FNet, FPlace.GrfTable))),
+        cSqlTimeout);
+    if (!q || q->GetRecordCount() != 1)
+        return true;
+    bool present = true;
+    TIdaFile::ReadRecords(pmNone, QString(), q, QString(), false, rdForward,
+                          [&](void* Rec) { present = q->GetValue(Rec, 0).toLongLong() != 0; });
+    return present;
 }
 
 void TAnalNetTable::FillRow(const QVariantList& BaseValues, const TUsekRec* Usek, const TUzelRec* Uzel,
@@ -506,7 +533,7 @@ bool TAnalNetTable::FillRows(IDbFile& Anal, QString& Error)
         if (!FillOutside(*base, rows, Error))
             return false;
     } else {
-        GatherFigures(vehicles);
+        GatherFigures(vehicles, usek || NodeZeroPresent());
         const TidaFields fields = base->GetDataSource()->GetFieldList();
         // The last block goes while the progress still lists the refusals.
         const int count = base->RecordCount();

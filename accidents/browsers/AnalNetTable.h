@@ -183,12 +183,15 @@ private:
 
     // The figures of every key that the rows of the net may ask for,
     // gathered in one pass over the accident table, and their bicycles when
-    // WithVehicles is set.
-    void GatherFigures(bool WithVehicles);
+    // WithVehicles is set. Without NodeZero (no node numbered 0 or without a
+    // number) the accidents in no node are left out: no row asks for them.
+    void GatherFigures(bool WithVehicles, bool NodeZero = true);
     // The bicycles of the accidents that Which (an SQL condition on the
     // accidents "n") selects, added to the figures of their keys; none when
     // the vehicle table cannot be read.
     void ReadCyclists(const QString& Which);
+    // Whether a node of the net has the number 0 or none.
+    bool NodeZeroPresent() const;
     // Writes the base row with the figures of its key into the analysis table.
     void FillRow(const QVariantList& BaseValues, const TUsekRec* Usek, const TUzelRec* Uzel, TAnalRows& Rows);
     bool FillOutside(IDaradDbFile& Uzly, TAnalRows& Rows, QString& Error);

@@ -623,6 +623,12 @@ void TDaradDbFile::NehodyRed1(int32_t Red1From, int32_t Red1To, const std::funct
     ForEachSummed({Red1From}, {Red1To}, true, Each);
 }
 
+void TDaradDbFile::NehodyRed12(int32_t Red1, int32_t Red2From, int32_t Red2To,
+                               const std::function<void(const TNehodaPolRec&)>& Each)
+{
+    ForEachSummed({Red1, Red2From}, {Red1, Red2To}, true, Each);
+}
+
 TSumNehRec TDaradDbFile::DataNehodyUseku(const TUsekRec& Usek)
 {
     TSumNehRec result;

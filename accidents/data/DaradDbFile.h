@@ -94,6 +94,10 @@ public:
     // must not use it.
     virtual void NehodyRed1(int32_t Red1From, int32_t Red1To,
                             const std::function<void(const TNehodaPolRec&)>& Each) = 0;
+    // NehodyRed1 of the accidents whose first node is Red1 and whose second
+    // lies from Red2From to Red2To.
+    virtual void NehodyRed12(int32_t Red1, int32_t Red2From, int32_t Red2To,
+                             const std::function<void(const TNehodaPolRec&)>& Each) = 0;
     // The sums of a section (both directions) or of a node, with intensity,
     // vehicle kilometres, relative accident rate, severity index and, for a
     // section, accidents per 100 m. Asked of the accident table.
@@ -174,6 +178,8 @@ public:
     TNehodaPolRecs NehodyUseku(int32_t Red1, int32_t Red2) override;
     TSumNehRec SumNehody(int32_t Qxu1, int32_t Qxu2) override;
     void NehodyRed1(int32_t Red1From, int32_t Red1To, const std::function<void(const TNehodaPolRec&)>& Each) override;
+    void NehodyRed12(int32_t Red1, int32_t Red2From, int32_t Red2To,
+                     const std::function<void(const TNehodaPolRec&)>& Each) override;
     TSumNehRec DataNehodyUseku(const TUsekRec& Usek) override;
     TSumNehRec DataNehodyUzlu(const TUzelRec& Uzel) override;
     int32_t FreeIdtNumber() override;

@@ -159,26 +159,7 @@ TEST_F(AnalSections, EveryNonZeroNodeNumberKeysItsAccidents)
         WriteRec(*sections, Section(4, -8, -9, 900, 200));
         int number = 0;
         for (const TMade& m : accidentsMade)
-            for (int k = 0; k < m.Count; ++k) {
-                TNehodaPolRec n;
-                n.Idt = TGrfIdt::Make(1, 10, 0, ++number);
-                n.Id = u("M%1").arg(number);
-                n.Red1 = m.Red1;
-                n.Red2 = m.Red2;
-                n.Usmrceno = int16_t(number % 2);
-                n.Zavineni = int16_t(number % 3 == 0 ? 2 : 1);
-                n.HlavniPriciny = int16_t(number % 2 ? 401 : 503);
-                n.CelkovaSkoda = 1000 * number;
-                WriteRec(*accidents, n);
-                for (int b = 1; b <= m.Bicycles + 1; ++b) {
-                    TVozidloNeh v;
-                    v.Id = n.Id;
-                    v.ID_Vozidla = uint8_t(b);
-                    // One vehicle more than bicycles: a car.
-                    v.DataVozidlo.DruhVozidla = int16_t(b <= m.Bicycles ? 13 : 1);
-                    ASSERT_TRUE(vehicles->WriteRec(v));
-                }
-            }
+            WriteKeyedAccidents(*accidents, *vehicles, m.Red1, m.Red2, m.Count, m.Bicycles, "M", number);
         TAnalNetTable table(TAnalNet::Usek, Place());
         QString error;
         IDbFilePtr anal = table.Prepare(false, error);
@@ -196,6 +177,90 @@ TEST_F(AnalSections, EveryNonZeroNodeNumberKeysItsAccidents)
         anal->Close();
     }));
 }
+
+// The nodes' rows against SQL where a node's number decides which accidents
+// it keys: the accidents in no node (their second node 0 or none) belong to
+// a node numbered 0 or without a number, and to no other row; a node without
+// accidents has none.
+struct TNodeKeyCase
+{
+    const char* Name;
+    // The nodes' numbers; a null one is stored without a number.
+    QList<QVariant> Reds;
+};
+void PrintTo(const TNodeKeyCase& c, std::ostream* os) { *os << c.Name; }
+const TNodeKeyCase NodeKeyCases[] = {
+    {"NumberedOnly", {7, -3, 5}},
+    {"OneNumberedZero", {7, 0, 5}},
+    {"OneWithoutNumber", {7, QVariant(), -3}},
+};
+
+class AnalNodeKeys : public AnalProgramTest, public testing::WithParamInterface<TNodeKeyCase>
+{
+};
+
+TEST_P(AnalNodeKeys, EveryNodeCountsTheAccidentsOfItsNumber)
+{
+    struct TMade
+    {
+        int32_t Red1, Red2, Count, Bicycles;
+        bool NoSecond;
+    };
+    // (0, 0) and the accident without a second node are in no node; 9 names
+    // no node; (7, 0) is outside the network.
+    const TMade accidentsMade[] = {{0, 7, 3, 1, false}, {0, -3, 2, 2, false}, {0, 0, 2, 1, false},
+                                   {0, 0, 1, 2, true},  {7, 0, 1, 1, false},  {0, 9, 1, 1, false}};
+    const TNodeKeyCase& c = GetParam();
+    ASSERT_TRUE(Run([&](TMapMainForm&) {
+        const IDaradDbFilePtr nodes = OpenDarad(cUzelSuffix);
+        const IDaradDbFilePtr accidents = OpenDarad(cNehPolSuffix);
+        const INehodaPolPtr vehicles = OpenVehicles();
+        ASSERT_TRUE(nodes && accidents && vehicles);
+        for (qsizetype i = 0; i < c.Reds.size(); ++i)
+            WriteRec(*nodes, Node(int(i) + 1, c.Reds[i].isNull() ? 0 : c.Reds[i].toInt()));
+        int number = 0;
+        QStringList withoutSecond;
+        for (const TMade& m : accidentsMade)
+            for (const QString& code :
+                 WriteKeyedAccidents(*accidents, *vehicles, m.Red1, m.Red2, m.Count, m.Bicycles, "K", number))
+                if (m.NoSecond)
+                    withoutSecond << SqlQuotedStr(code);
+        const IidaManagerPtr ida = Map->GetIda();
+        const auto exec = [&](const QString& Sql) {
+            EXPECT_TRUE(ida->ExecQuery(ida->GetDefaultSession(), Place().Database, Place().Password, Sql, 60000))
+                << Sql.toStdString();
+        };
+        exec(u("UPDATE %1 SET Red2 = NULL WHERE Id IN (%2)")
+                 .arg(SqlQuotedIdent(Table(cNehPolSuffix)), withoutSecond.join(u", ")));
+        for (qsizetype i = 0; i < c.Reds.size(); ++i)
+            if (c.Reds[i].isNull())
+                exec(u("UPDATE %1 SET Red = NULL WHERE Number = %2").arg(SqlQuotedIdent(Table(cUzelSuffix))).arg(i + 1));
+        TAnalNetTable table(TAnalNet::Uzel, Place());
+        QString error;
+        IDbFilePtr anal = table.Prepare(false, error);
+        ASSERT_TRUE(anal) << error.toStdString();
+        const QMap<QString, QList<qint64>> rows = AnalFigures(TAnalNet::Uzel);
+        ASSERT_EQ(rows.size(), c.Reds.size());
+        for (const QVariant& red : c.Reds) {
+            // A node without a number is written with the number 0.
+            const QString key = red.isNull() ? u("0.0") : red.toString() + u(".0");
+            const bool inNoNode = red.isNull() || red.toInt() == 0;
+            const QList<qint64> expected =
+                ExpectedFigures(inNoNode ? u("Red1 = 0 AND (Red2 = 0 OR Red2 IS NULL)") : RowCondition(TAnalNet::Uzel, key));
+            ASSERT_TRUE(rows.contains(key)) << key.toStdString() << " among " << rows.keys().join(u' ').toStdString();
+            EXPECT_EQ(rows.value(key), expected) << key.toStdString();
+            // The node of 5 has no accidents; every other one has some.
+            EXPECT_EQ(expected.value(0) == 0, red == QVariant(5)) << key.toStdString();
+            if (inNoNode) {
+                EXPECT_EQ(expected.value(0), 3);
+            }
+        }
+        anal->Close();
+    }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AnalNodeKeys, testing::ValuesIn(NodeKeyCases),
+                         [](const testing::TestParamInfo<TNodeKeyCase>& i) { return std::string(i.param.Name); });
 
 // A network of more rows than the fill writes at once: every row comes with
 // its figures, and a row that the table refuses is the only one missing,

@@ -286,6 +286,37 @@ protected:
         ASSERT_TRUE(File.Write(row.Data())) << File.GetLastErrorStr().toStdString();
     }
 
+    // Writes Count accidents keyed Red1, Red2, numbered on from Number and
+    // coded Prefix with the number, each with Bicycles bicycles and a car;
+    // their figures vary with their numbers. Their codes.
+    static QStringList WriteKeyedAccidents(IDbFile& Accidents, INehodaPol& Vehicles, int32_t Red1, int32_t Red2,
+                                           int Count, int Bicycles, const char* Prefix, int& Number)
+    {
+        QStringList codes;
+        for (int k = 0; k < Count; ++k) {
+            TNehodaPolRec n;
+            n.Idt = TGrfIdt::Make(1, 10, 0, ++Number);
+            n.Id = QString::fromLatin1(Prefix) + QString::number(Number);
+            n.Red1 = Red1;
+            n.Red2 = Red2;
+            n.Usmrceno = int16_t(Number % 2);
+            n.Zavineni = int16_t(Number % 3 == 0 ? 2 : 1);
+            n.HlavniPriciny = int16_t(Number % 2 ? 401 : 503);
+            n.CelkovaSkoda = 1000 * Number;
+            WriteRec(Accidents, n);
+            codes << n.Id;
+            for (int b = 1; b <= Bicycles + 1; ++b) {
+                TVozidloNeh v;
+                v.Id = n.Id;
+                v.ID_Vozidla = uint8_t(b);
+                // One vehicle more than bicycles: a car.
+                v.DataVozidlo.DruhVozidla = int16_t(b <= Bicycles ? 13 : 1);
+                EXPECT_TRUE(Vehicles.WriteRec(v));
+            }
+        }
+        return codes;
+    }
+
     static TUzelRec Node(int i, int32_t Red)
     {
         TUzelRec n;
