@@ -170,9 +170,6 @@ TEST(GraphicAttributesJourney, TheBarShowsTheDrawnObjectsAttributesAndTheFindCho
     TJourney j;
     // The number the list lacks is refused.
     j.ExpectInLog(QStringLiteral("v seznamu definic není"));
-    // Not yet mended: the configuration stored while the definition editor
-    // is open asks the editor's stand-in main window for its settings.
-    j.ExpectInLog(QStringLiteral("Not implemented TMyMapMainForm.SaveConfiguration!"));
     QString title;
     int objKind = 0;
     uint8_t editedKind = 0;

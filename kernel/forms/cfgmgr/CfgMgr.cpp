@@ -210,6 +210,7 @@ void TCfgMgr::Activate()
     };
     const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
     FAsc = asc;
+    FGui = Map ? Map->GetGUI() : nullptr;
     if (asc)
         asc->SetReceiveMessage(mtUpdateCfg, [this](uint32_t, const QString&) { reloadFromServer(); });
 }
@@ -235,7 +236,11 @@ void TCfgMgr::saveChanged()
     // login in progress and a tracked process are waited for.
     if (IsAppState(asClosing))
         return;
-    if (IsAppState(asStarting) || IsAppState(asProcess)) {
+    // The definition editor's world keeps its own settings; what the
+    // program's windows and tools hold is stored once they are back.
+    const IMapGUIPtr own = FGui.lock();
+    const bool standIn = own && Map && Map->GetGUI() != own;
+    if (IsAppState(asStarting) || IsAppState(asProcess) || standIn) {
         FSaveTimer->start();
         return;
     }

@@ -131,6 +131,9 @@ private:
     TOnRegisterConfiguration FOnRegister;
     // The client whose reload messages this manager takes while active.
     std::weak_ptr<IAsc> FAsc;
+    // The program's own GUI at the activation: while another stands in for
+    // it (the definition editor's world), the stores wait.
+    std::weak_ptr<IMapGUI> FGui;
     bool FActive = false;
     // Gathers the changes of a moment into one store (ConfigurationChanged).
     std::unique_ptr<QTimer> FSaveTimer;

@@ -397,6 +397,8 @@ TEST_F(CfgMgrTest, StoredSettingsAreReadAndWrittenBack)
 TEST_F(CfgMgrTest, AChangeOfTheConfigurationIsStoredShortlyAfterWithoutALogout)
 {
     Store(7, {QStringLiteral("Environment|JpegQuality=20")});
+    const IMapGUIPtr own = std::make_shared<RecGUI>();
+    Map->SetGUI(own);
     Mgr->Activate();
     Mgr->LoadConfiguration(true);
     Mgr->SetJpegQuality(33);
@@ -414,11 +416,22 @@ TEST_F(CfgMgrTest, AChangeOfTheConfigurationIsStoredShortlyAfterWithoutALogout)
     QTest::qWait(1000);
     EXPECT_EQ(StoredCfg(7, Env, QStringLiteral("JpegQuality")), QStringLiteral("44")) << "once it has ended";
 
+    // The definition editor stands its own world in for the program's
+    // while it is open: the program's settings are stored once it closes.
+    Map->SetGUI(std::make_shared<RecGUI>());
+    Mgr->SetJpegQuality(50);
+    ConfigurationChanged();
+    QTest::qWait(1000);
+    EXPECT_EQ(StoredCfg(7, Env, QStringLiteral("JpegQuality")), QStringLiteral("44")) << "the editor is open";
+    Map->SetGUI(own);
+    QTest::qWait(1000);
+    EXPECT_EQ(StoredCfg(7, Env, QStringLiteral("JpegQuality")), QStringLiteral("50")) << "once it has closed";
+
     Mgr->Deactivate();
     Mgr->SetJpegQuality(55);
     ConfigurationChanged();
     QTest::qWait(1000);
-    EXPECT_EQ(StoredCfg(7, Env, QStringLiteral("JpegQuality")), QStringLiteral("44"));
+    EXPECT_EQ(StoredCfg(7, Env, QStringLiteral("JpegQuality")), QStringLiteral("50"));
 }
 
 TEST_F(CfgMgrTest, DeleteOnceEmptiesTheStoredDesktopAtTheNextLogin)
