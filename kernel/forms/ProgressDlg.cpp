@@ -177,14 +177,6 @@ TMultiProgressDlg::TMultiProgressDlg(QWidget* Owner) : TxForm(Owner)
     connect(ReportBtn, &QPushButton::clicked, this, [this] { reportClick(); });
     connect(sbtSave, &QToolButton::clicked, this, [this] { saveClick(); });
 
-    svdLog = new QFileDialog(this);
-    svdLog->setObjectName(QStringLiteral("svdLog"));
-    svdLog->setWindowTitle(QStringLiteral("Uložit"));
-    svdLog->setNameFilter(QStringLiteral("Soubor Adobe PDF (*.pdf)"));
-    svdLog->setDefaultSuffix(QStringLiteral("pdf"));
-    svdLog->setAcceptMode(QFileDialog::AcceptSave);
-    svdLog->setOption(QFileDialog::DontConfirmOverwrite, false);
-
     resize(375, 174);
     layout->activate();
 
@@ -627,8 +619,25 @@ bool TMultiProgressDlg::SaveToPdf(const QString& FileName) const
     return p.end();
 }
 
+QFileDialog* TMultiProgressDlg::saveDialog()
+{
+    // Made when first asked for: a file dialog costs its icons and its
+    // folder model, and most runs are never saved.
+    if (!svdLog) {
+        svdLog = new QFileDialog(this);
+        svdLog->setObjectName(QStringLiteral("svdLog"));
+        svdLog->setWindowTitle(QStringLiteral("Uložit"));
+        svdLog->setNameFilter(QStringLiteral("Soubor Adobe PDF (*.pdf)"));
+        svdLog->setDefaultSuffix(QStringLiteral("pdf"));
+        svdLog->setAcceptMode(QFileDialog::AcceptSave);
+        svdLog->setOption(QFileDialog::DontConfirmOverwrite, false);
+    }
+    return svdLog;
+}
+
 void TMultiProgressDlg::saveClick()
 {
+    saveDialog();
     if (TAplikRes::ExecDialog(*svdLog) != QDialog::Accepted || svdLog->selectedFiles().isEmpty())
         return;
     const QString file = svdLog->selectedFiles().first();

@@ -107,6 +107,8 @@ private:
     void waitForUser();
     void interruptClick();
     void saveClick();
+    // The save dialog of the messages, made at its first use.
+    QFileDialog* saveDialog();
     void reportClick();
     void setModalResult(int Result);
     double elapsedDays() const;
