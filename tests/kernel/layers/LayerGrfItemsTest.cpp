@@ -458,6 +458,9 @@ TEST_F(LayerGrfItems, ALevelAnotherProgramAddedSitsAfterTheOrderedOnesWithoutAnE
     // The other windows keep the file's own order, the new level last.
     root->UpdateData(0, true, true, true);
     EXPECT_EQ(Texts(again).last(), u("7 Chodníky"));
+    // The file's display configuration knows it too: it is drawn.
+    EXPECT_TRUE(FileCfg("A")->GetLevelSequence(stDraw, 1).contains(uint16_t(7)));
+    EXPECT_TRUE(FileCfg("A")->GetLevelOrder(1).contains(7));
     EXPECT_EQ(log.Lines(mtErr), QStringList());
 }
 
