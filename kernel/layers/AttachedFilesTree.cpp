@@ -141,6 +141,14 @@ TWdaOrder AttachedFileLoadOrder(IGrfFileCfg& File, const IldItemPtr& Item, TWinI
         for (int32_t id : File.GetLevelOrder(WinID))
             if (Item->Find(QStringLiteral("Level"), id) || Item->Find(QStringLiteral("Groupe"), id))
                 order.append(id);
+        // The tree lists the levels the file holds now; the stored order
+        // may be older than one of them (another program added it since):
+        // such a level follows the ordered ones, where it stands in the file.
+        for (int i = 0; i < Item->ItemCount(); ++i) {
+            const QVariant tag = Item->Items(i)->Tag();
+            if (!order.contains(tag))
+                order.append(tag);
+        }
     }
     return order;
 }

@@ -8,6 +8,7 @@
 #include "kernel/layers/LayerCfgBase.h"
 #include "kernel/base/AnsiText.h"
 #include "kernel/base/GrfIdt.h"
+#include "kernel/base/MapInterface.h"
 #include "kernel/ida/IdaRoutines.h"
 #include "kernel/objects/ObjLevelsIntf.h"
 
@@ -249,7 +250,20 @@ std::shared_ptr<IObjLevels> TGrfFilesLayerCfg::fileLevelsShown(const TFileRec& F
     const std::shared_ptr<IObjLevels> levels =
         File.ReadCache ? std::dynamic_pointer_cast<IObjLevels>(File.ReadCache->ObjectRead(TGrfIdt{LevelsKind, 0, 0, 0}))
                        : nullptr;
-    if (!levels) {
+    if (levels) {
+        // Another program may have added a level since the file's display
+        // configuration took the levels from the definitions cache: that
+        // copy goes, so that the configuration orders and draws it too.
+        const TIntegerDynArray known = File.Cfg->GetLevelOrder(0);
+        bool stale = false;
+        for (int l = 0; l < levels->LevelCount() && !stale; ++l)
+            stale = !known.contains(int32_t(levels->GetLevelRec(l).Number));
+        const IGRFCachePtr cache = Map ? Map->GetGRFCache() : nullptr;
+        if (stale && cache) {
+            cache->DeleteDefinition(File.Cfg->GetDatabaseName(), File.Cfg->GetTableName(), LevelsKind, 0, 0);
+            File.Cfg->Update();
+        }
+    } else {
         const TIdaError error = File.ReadCache ? File.ReadCache->GetOpenResult() : TIdaError();
         FileItem->SetStaticText(error.Number != idaNone ? IdaErrorToStr(error) : MissingLevelsText);
         FileItem->SetStaticTextColor(FileErrorColor);

@@ -1424,6 +1424,13 @@ GRANT USAGE ON SCHEMA public TO karbolinex_user;
 REVOKE CREATE ON SCHEMA public FROM karbolinex_user;
 GRANT USAGE ON SCHEMA {CFG}, {GRF}, {APP} TO karbolinex_user, karbolinex_definer;
 GRANT CREATE ON SCHEMA {CFG} TO karbolinex_spravci;
+-- The configuration database's spatial indexes: an administrator's program
+-- makes the tables there (the users' private styles among them) and their
+-- indexes; every other user's program only finds them, so the catalogue is
+-- made here for the grants below to let everybody read it and only the
+-- administrators write it.
+CREATE TABLE IF NOT EXISTS {CFG}."nx$spatial" (name text PRIMARY KEY, tbl text NOT NULL, key text NOT NULL,
+  grp text NOT NULL, rect text NOT NULL);
 GRANT SELECT ON ALL TABLES IN SCHEMA {CFG} TO karbolinex_user;
 GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA {CFG}, {APP} TO karbolinex_definer;
 GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA {CFG} TO karbolinex_spravci;

@@ -206,9 +206,6 @@ TEST(PgServerJourney, TheAdministratorProvisionsTheServerAddsAUserWhoSetsHisOwnP
 {
     KARBO_REQUIRE_PG();
     TJourney j;
-    // Not yet mended: the plain user's role may not write the server's
-    // spatial index table, so his private styles file opens without it.
-    j.ExpectInLog(QStringLiteral("spatial index not made"));
     const QString database = QStringLiteral("karbolinex_j%1").arg(getpid());
     const QString connect = QStringLiteral("karbolinex_connect_j%1").arg(getpid());
     const TInstallationScope installation(database, {QStringLiteral("ADMIN"), QStringLiteral("NOVAK"), connect, PgDataRole(database)});
@@ -912,12 +909,6 @@ TEST(PgServerJourney, DISABLED_ThePlainUserMeetsTheAdministratorsEdit)
     TJourney j;
     // The point the administrator edits is refused to him.
     j.ExpectInLog(QStringLiteral("dočasně uzamčeno"));
-    // Not yet mended: the plain user's role may not write the server's
-    // spatial index table, so his private styles file opens without it.
-    j.ExpectInLog(QStringLiteral("spatial index not made"));
-    // Not yet mended: the display tree's level row is refreshed for a level
-    // the plain user's tree does not list.
-    j.ExpectInLog(QStringLiteral("not found error (Levels)"));
     ASSERT_TRUE(TakeConnectionFile(j, folder));
     const int code = j.Run([&](TJourney& J) -> TScript {
         TMapCoordF at;
@@ -1300,9 +1291,6 @@ TEST(PgServerJourney, UnderAFullStatementLogThePasswordChangedAndTheNewUsersPass
     const TFullStatementLog log;
     ASSERT_EQ(TPgCluster::Get().Psql(QStringLiteral("SHOW log_parameter_max_length")), QStringLiteral("-1"));
     TJourney j;
-    // Not yet mended: the plain user's role may not write the server's
-    // spatial index table, so his private styles file opens without it.
-    j.ExpectInLog(QStringLiteral("spatial index not made"));
     const QString database = QStringLiteral("karbolinex_p%1").arg(getpid());
     const QString connect = QStringLiteral("karbolinex_connect_p%1").arg(getpid());
     const TInstallationScope installation(database, {QStringLiteral("ADMIN"), QStringLiteral("NOVAK"), connect, PgDataRole(database)});

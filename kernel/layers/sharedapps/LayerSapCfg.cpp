@@ -416,23 +416,12 @@ void TLayerSapCfg::WDASaveValue(TWdaActionType ActionType, const IldItemPtr& Ite
 
 TWdaOrder TLayerSapCfg::WDALoadOrder(const IldItemPtr& Item, TWinID WinID)
 {
-    TWdaOrder order;
     if (named(Item, "Layer"))
         return layerOrder(WinID, [](const TFileRec& File) -> QString {
             return File.Cfg->GetDatabaseName() + QLatin1Char('\\') + File.Cfg->GetTableName();
         });
     const IGrfFileCfgPtr f = GetFileCfg(ItemFileIndex(Item));
-    if (!f)
-        return order;
-    if (named(Item, "Kinds")) {
-        for (auto kind : f->GetKindOrder(WinID))
-            order.append(int(kind));
-    } else if (named(Item, "Levels") || named(Item, "Groupe")) {
-        for (int32_t id : f->GetLevelOrder(WinID))
-            if (Item->Find(QStringLiteral("Level"), id) || Item->Find(QStringLiteral("Groupe"), id))
-                order.append(id);
-    }
-    return order;
+    return f ? AttachedFileLoadOrder(*f, Item, WinID) : TWdaOrder();
 }
 
 void TLayerSapCfg::WDASaveOrder(const IldItemPtr& Item, TWinID WinID, const TWdaOrder& Order)

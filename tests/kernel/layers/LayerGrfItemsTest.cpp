@@ -4,6 +4,7 @@
 
 #include "kernel/base/AnsiText.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
+#include "support/LogCapture.h"
 
 namespace layergrfitemstest {
 
@@ -421,6 +422,46 @@ TEST_F(LayerGrfItems, ADragInsideAGroupStoresACompleteLevelOrderAndAnEmptyOneThe
     EXPECT_EQ(FileCfg("A")->GetLevelOrder(0), hierarchy);
     Cfg->WDASaveOrder(most, 2, {});
     EXPECT_EQ(FileCfg("A")->GetLevelOrder(2), hierarchy);
+}
+
+TEST_F(LayerGrfItems, ALevelAnotherProgramAddedSitsAfterTheOrderedOnesWithoutAnError)
+{
+    const IldItemPtr levels = Child(File("A"), "Levels");
+    Cfg->WDASaveOrder(levels, 1, {Group("Doprava"), 1});
+    Root->UpdateData(1, true, true, true);
+    const QStringList ordered = Texts(levels);
+    ASSERT_EQ(ordered, QStringList({u("Doprava"), u("1 Silnice")}));
+    // Another program adds a level to the file; the display configuration
+    // still holds the levels it knew.
+    {
+        const IGrfFilePtr file = OpenFile(QStringLiteral("A"));
+        ASSERT_TRUE(file);
+        auto more = NewMapObject<TObjLevels>();
+        for (const auto& [number, name] : QList<std::pair<uint16_t, QString>>{{1, u("Silnice")},
+                                                                             {2, u("Doprava\\Most\\Lávka")},
+                                                                             {3, u("Doprava\\Most\\Pilíř")},
+                                                                             {4, u("Doprava\\Tunel")},
+                                                                             {7, u("Chodníky")}})
+            ASSERT_TRUE(more->AddLevel(number, name));
+        ASSERT_TRUE(file->ObjectReplace(more, false));
+    }
+    // The tree built again lists it.
+    const IldItemPtr root = TldItem::CreateRoot();
+    Cfg->WDADefine(root);
+    const IldItemPtr again = Child(root->Items(0)->Find(QStringLiteral("File"), u("A")), "Levels");
+    ASSERT_TRUE(again);
+    ASSERT_TRUE(Text(again, u("7 Chodníky")));
+    const karbo::test::LogCapture log;
+    root->UpdateData(1, true, true, true);
+    EXPECT_EQ(Texts(again), QStringList({u("Doprava"), u("1 Silnice"), u("7 Chodníky")}));
+    EXPECT_EQ(log.Lines(mtErr), QStringList());
+    // The other windows keep the file's own order, the new level last.
+    root->UpdateData(0, true, true, true);
+    EXPECT_EQ(Texts(again).last(), u("7 Chodníky"));
+    // The file's display configuration knows it too: it is drawn.
+    EXPECT_TRUE(FileCfg("A")->GetLevelSequence(stDraw, 1).contains(uint16_t(7)));
+    EXPECT_TRUE(FileCfg("A")->GetLevelOrder(1).contains(7));
+    EXPECT_EQ(log.Lines(mtErr), QStringList());
 }
 
 } // namespace
