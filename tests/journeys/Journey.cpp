@@ -1930,4 +1930,22 @@ void ClickIndicator(QPointer<QAbstractButton> Button)
     });
 }
 
+void PrepareSecondProgram(QProcess& Process, const char* Variable, const QString& Folder)
+{
+    Process.setProcessChannelMode(QProcess::MergedChannels);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(Variable), Folder);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    for (const char* name :
+         {"GTEST_SHARD_INDEX", "GTEST_TOTAL_SHARDS", "GTEST_SHARD_STATUS_FILE", "GTEST_OUTPUT", "GTEST_FILTER"})
+        env.remove(QString::fromLatin1(name));
+    Process.setProcessEnvironment(env);
+}
+
+void StartSecondProgram(QProcess& Process, const char* Test)
+{
+    Process.start(QCoreApplication::applicationFilePath(),
+                  {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=") + QString::fromLatin1(Test)});
+}
+
 } // namespace journey

@@ -41,6 +41,7 @@ class TMapMainForm;
 class TMultiProgressDlg;
 class TcrTreeView;
 class TMapWindow;
+class QProcess;
 struct TMapCoordF;
 
 namespace journey {
@@ -517,5 +518,13 @@ TScript SwitchStreetAutoConnect(TJourney& J);
 // person does where its caption stands apart or the control is wider than
 // its caption; after the script suspends.
 void ClickIndicator(QPointer<QAbstractButton> Button);
+
+// A second program beside the journey's: another process of this test
+// binary, told by the environment variable Variable the first one's Folder;
+// it runs its one case whatever shard runs the first, and writes no report
+// over that shard's.
+void PrepareSecondProgram(QProcess& Process, const char* Variable, const QString& Folder);
+// Starts it on its case Test, a disabled one that only the first one runs.
+void StartSecondProgram(QProcess& Process, const char* Test);
 
 } // namespace journey

@@ -378,20 +378,12 @@ TScript ChooseRight(TJourney& J, QWidget* Admin, QStringList Path, TRightsAdminF
 // and writes no report over that shard's.
 void PreparePeer(QProcess& Peer, const QString& Folder)
 {
-    Peer.setProcessChannelMode(QProcess::MergedChannels);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(cPeerFolder), Folder);
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    for (const char* name :
-         {"GTEST_SHARD_INDEX", "GTEST_TOTAL_SHARDS", "GTEST_SHARD_STATUS_FILE", "GTEST_OUTPUT", "GTEST_FILTER"})
-        env.remove(QString::fromLatin1(name));
-    Peer.setProcessEnvironment(env);
+    journey::PrepareSecondProgram(Peer, cPeerFolder, Folder);
 }
 
 void StartPeer(QProcess& Peer, const char* Test)
 {
-    Peer.start(QCoreApplication::applicationFilePath(),
-               {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=") + QString::fromLatin1(Test)});
+    journey::StartSecondProgram(Peer, Test);
 }
 
 // The second program ended (killed when it still runs): its exit code (-1

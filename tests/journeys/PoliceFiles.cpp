@@ -209,4 +209,28 @@ TScript ImportPolice(TJourney& J, bool Zefu, TImportFiles Files, TImportSeen& S,
     unclosed();
 }
 
+TScript StartPoliceImport(TJourney& J, QString File, QPointer<QWidget>& Wizard, QPointer<QWidget>& Progress)
+{
+    J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Aktivní soubor"), QStringLiteral("Importovat"),
+                  QStringLiteral("ze souboru z policejního prezidia ...")});
+    auto shown = J.Window(QStringLiteral("Import ze souboru darad polic"));
+    QWidget* wizard = co_await shown;
+    Wizard = wizard;
+    J.Type(wizard, QStringLiteral("cbeSourceFileName"), File);
+    for (int step = 0; step < 5 && Wizard && Wizard->isVisible() && !RunningProgress(); ++step) {
+        J.Click(Wizard, QStringLiteral("sbtNext"));
+        auto moved = J.Pause(500);
+        co_await moved;
+    }
+    auto running = J.Until(QStringLiteral("the import's progress"), [] { return static_cast<QWidget*>(RunningProgress()); },
+                           60000);
+    QWidget* progress = co_await running;
+    Progress = progress;
+    // The window names its run once it first paints.
+    auto named = J.UntilTrue(QStringLiteral("the import's caption"), [&Progress] {
+        return Progress && Progress->windowTitle().startsWith(QStringLiteral("Import dopravních darad"));
+    }, 10000);
+    co_await named;
+}
+
 } // namespace journey

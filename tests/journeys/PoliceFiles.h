@@ -6,6 +6,7 @@
 #include "kernel/base/MapTypes.h"
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -75,5 +76,10 @@ TMultiProgressDlg* RunningProgress();
 // take up to TimeoutMs to report.
 TScript ImportPolice(TJourney& J, bool Zefu, TImportFiles Files, TImportSeen& S, bool Refused = false,
                      int TimeoutMs = TJourney::DefaultTimeoutMs);
+
+// The import of a single police file started through its dialog, as a
+// person starts it: the file typed, "Další" until the run goes on; ends
+// once its progress window names the run, and gives that window.
+TScript StartPoliceImport(TJourney& J, QString File, QPointer<QWidget>& Wizard, QPointer<QWidget>& Progress);
 
 } // namespace journey

@@ -49,27 +49,10 @@ TScript Steps(TJourney& J, TSeen& S)
         journey::WriteImport(J, QStringLiteral("velky"), journey::TPoliceForm::Single,
                              journey::AccidentGrid(journey::TPoliceForm::Single, accidents));
 
-    J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Aktivní soubor"), QStringLiteral("Importovat"),
-                  QStringLiteral("ze souboru z policejního prezidia ...")});
-    auto shown = J.Window(QStringLiteral("Import ze souboru darad polic"));
-    QWidget* wizard = co_await shown;
-    QPointer<QWidget> guard(wizard);
-    J.Type(wizard, QStringLiteral("cbeSourceFileName"), files.Accidents);
-    // "Další" until the run starts.
-    for (int step = 0; step < 5 && guard && guard->isVisible() && !RunningProgress(); ++step) {
-        J.Click(guard, QStringLiteral("sbtNext"));
-        auto moved = J.Pause(500);
-        co_await moved;
-    }
-    auto running = J.Until(QStringLiteral("the import's progress"), [] { return static_cast<QWidget*>(RunningProgress()); },
-                           60000);
-    QWidget* progress = co_await running;
-    QPointer<QWidget> progressGuard(progress);
-    // The window names its run once it first paints.
-    auto named = J.UntilTrue(QStringLiteral("the import's caption"), [progressGuard] {
-        return progressGuard && progressGuard->windowTitle().startsWith(QStringLiteral("Import dopravních darad"));
-    }, 10000);
-    co_await named;
+    QPointer<QWidget> guard, progressGuard;
+    auto started = journey::StartPoliceImport(J, files.Accidents, guard, progressGuard);
+    co_await started;
+    QWidget* progress = progressGuard;
     S.ProgressCaption = progress->windowTitle();
 
     const qsizetype logged = J.LogLines().size();

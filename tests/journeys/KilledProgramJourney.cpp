@@ -1,0 +1,156 @@
+// An analyst's program is killed (kill -9) in the middle of a big police
+// import on the built-in server. The next program on the same data folder
+// starts at once: the login takes, the sessions list only its own, nothing of
+// the killed import stayed, and the same file imported again brings every
+// accident in as new, once, with a log free of errors and warnings.
+#include "journeys/Journey.h"
+#include "journeys/PoliceFiles.h"
+
+#include "kernel/forms/ProgressDlg.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPointer>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace killedprogramjourney {
+
+using journey::TJourney;
+using journey::TScript;
+
+// The killed program is a second process of this test binary: the case
+// below, told by the environment which installation folder it works in.
+const char* const cFolderVariable = "KARBO_JOURNEY_KILLED_FOLDER";
+const char* const cKilledTest = "KilledProgramJourney.DISABLED_TheProgramKilledInTheMiddleOfAnImport";
+const QString cPassword = QStringLiteral("Nove-Heslo-2026");
+constexpr int cAccidents = 50000;
+
+// 50 000 accidents on a grid of 5 m: an import that runs for seconds.
+journey::TImportFiles WriteBigImport(TJourney& J)
+{
+    QList<journey::TPoliceAccident> accidents;
+    for (int i = 0; i < cAccidents; ++i)
+        accidents << journey::TPoliceAccident{QStringLiteral("K%1").arg(i + 1),
+                                              TMapCoordF(740000 + (i % 250) * 5, 1045000 + (i / 250) * 5)};
+    return journey::WriteImport(J, QStringLiteral("velky"), journey::TPoliceForm::Single,
+                                journey::AccidentGrid(journey::TPoliceForm::Single, accidents));
+}
+
+// A step the killed program has reached, for the other process to see.
+void Reached(const QString& Folder, const QString& Step)
+{
+    QFile f(Folder + QStringLiteral("/step-") + Step + QStringLiteral(".part"));
+    if (f.open(QIODevice::WriteOnly))
+        f.close();
+    f.rename(Folder + QStringLiteral("/step-") + Step);
+}
+bool WasReached(const QString& Folder, const QString& Step)
+{
+    return QFile::exists(Folder + QStringLiteral("/step-") + Step);
+}
+
+// The program that is killed: a fresh installation's first login, then the
+// import of the big file through its wizard; once its progress runs, it
+// says so and waits to be killed.
+TEST(KilledProgramJourney, DISABLED_TheProgramKilledInTheMiddleOfAnImport)
+{
+    const QString folder = qEnvironmentVariable(cFolderVariable);
+    ASSERT_FALSE(folder.isEmpty()) << "run by the journey that kills it, which names " << cFolderVariable;
+    TJourney j;
+    // Its connection file names the other journey's data folder.
+    {
+        QFile f(j.File(QStringLiteral("karbolinex.asc")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("[Connection]\naddress=<dll>\nport=8403\ndata-path=" + (folder + QStringLiteral("/data")).toUtf8() +
+                "\n");
+    }
+    j.Run([&](TJourney& J) -> TScript {
+        auto loggedIn = J.LogIn(TJourney::FirstPassword, cPassword);
+        co_await loggedIn;
+        auto mapUp =
+            J.UntilTrue(QStringLiteral("the first map window"), [] { return TJourney::ActiveMapWindow() != nullptr; });
+        co_await mapUp;
+        const journey::TImportFiles files = WriteBigImport(J);
+        QPointer<QWidget> wizard, progress;
+        auto started = journey::StartPoliceImport(J, files.Accidents, wizard, progress);
+        co_await started;
+        Reached(folder, QStringLiteral("importing"));
+        auto ended = J.Until(QStringLiteral("the kill (the import ended first)"),
+                             [] { return static_cast<QWidget*>(journey::FinishedProgress()); }, 600000);
+        co_await ended;
+        Reached(folder, QStringLiteral("import-ended"));
+    });
+    ADD_FAILURE() << "the program was not killed";
+}
+
+struct TSeen
+{
+    QStringList SessionCells;
+    QString SessionsCount;
+    journey::TImportSeen Import;
+};
+
+TEST(KilledProgramJourney, AProgramKilledInTheMiddleOfAnImportLeavesNothingOfItAndTheNextStartsAtOnce)
+{
+    TJourney j;
+    const QString folder = QFileInfo(j.File(QStringLiteral("karbolinex.asc"))).absolutePath();
+    QProcess killed;
+    journey::PrepareSecondProgram(killed, cFolderVariable, folder);
+    journey::StartSecondProgram(killed, cKilledTest);
+    ASSERT_TRUE(killed.waitForStarted(10000));
+    QElapsedTimer clock;
+    clock.start();
+    while (!WasReached(folder, QStringLiteral("importing")) && killed.state() != QProcess::NotRunning &&
+           clock.elapsed() < 300000)
+        killed.waitForFinished(50);
+    const bool importing = WasReached(folder, QStringLiteral("importing"));
+    killed.kill();
+    killed.waitForFinished(10000);
+    const QByteArray killedOutput = killed.readAll();
+    ASSERT_TRUE(importing) << "the program never got to its import:\n" << killedOutput.toStdString();
+    ASSERT_FALSE(WasReached(folder, QStringLiteral("import-ended")))
+        << "the import ended before the program could be killed";
+
+    TSeen seen;
+    const int code = j.Run([&](TJourney& J) -> TScript {
+        // The killed program's folder and its user are free at once.
+        auto loggedIn = journey::LogInAs(J, QStringLiteral("ADMIN"), cPassword, QString());
+        co_await loggedIn;
+        auto mapUp =
+            J.UntilTrue(QStringLiteral("the first map window"), [] { return TJourney::ActiveMapWindow() != nullptr; });
+        co_await mapUp;
+        J.ChooseMenu({QStringLiteral("Systém"), QStringLiteral("Aktivní relace ...")});
+        auto sessionsShown = J.Window(QStringLiteral("Aktivní relace"));
+        QWidget* sessions = co_await sessionsShown;
+        auto listed = J.UntilTrue(QStringLiteral("the sessions listed"), [&seen, sessions] {
+            seen.SessionCells = journey::Cells(sessions);
+            return seen.SessionCells.contains(QStringLiteral("ADMIN"));
+        });
+        co_await listed;
+        if (auto* count = sessions->findChild<QLabel*>(QStringLiteral("stbClients")))
+            seen.SessionsCount = count->text().trimmed();
+        J.Key(sessions, Qt::Key_Escape);
+        auto sessionsGone = J.Gone(QStringLiteral("Aktivní relace"));
+        co_await sessionsGone;
+        // The same file again, to its end.
+        auto imported = journey::ImportPolice(J, false, WriteBigImport(J), seen.Import, false, 600000);
+        co_await imported;
+        auto ended = journey::EndThroughTheMenu(J);
+        co_await ended;
+    });
+    EXPECT_EQ(code, 0);
+    // The killed program's session is gone with it.
+    EXPECT_EQ(seen.SessionsCount, QStringLiteral("Počet aktivních relací : 1")) << seen.SessionCells.join(u'|').toStdString();
+    // Nothing of the killed run lasted: every accident is new, none is
+    // written over.
+    const QString report = seen.Import.Report.join(QStringLiteral(" | "));
+    EXPECT_TRUE(seen.Import.Report.contains(QStringLiteral("Nových záznamů: %1").arg(cAccidents))) << report.toStdString();
+    EXPECT_TRUE(seen.Import.Report.contains(QStringLiteral("Nových objektů: %1").arg(cAccidents))) << report.toStdString();
+    EXPECT_FALSE(report.contains(QStringLiteral("Přepsáno"))) << report.toStdString();
+}
+
+} // namespace killedprogramjourney
