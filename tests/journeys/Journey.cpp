@@ -262,6 +262,13 @@ int TJourney::Run(const std::function<TScript(TJourney&)>& Script, const QString
             FFailures << QStringLiteral("the log: %1").arg(problems[i]);
     }
     FLogProblemsSeen = problems.size();
+    // An administrator reads the log: no password typed into the program
+    // stands in it, in any line.
+    for (QString line : LogLines())
+        for (const QString& secret : std::as_const(FTypedSecrets))
+            if (line.contains(secret))
+                FFailures << QStringLiteral("a password typed into the program stands in its log: %1")
+                                 .arg(line.replace(secret, QStringLiteral("<heslo>")));
     for (const QString& f : FFailures)
         ADD_FAILURE() << f.toStdString();
     FWaiting = nullptr;
@@ -594,6 +601,10 @@ void TJourney::Type(QWidget* Window, const QString& Edit, const QString& Text)
             Fail(QStringLiteral("no edit %1 to type into\n%2").arg(Quoted(Edit), Screen()));
             return;
         }
+        // What a person types where the screen hides it is a secret the
+        // program's log must never hold (the run's end looks).
+        if (edit->echoMode() != QLineEdit::Normal && Text.size() >= cSecretLength)
+            FTypedSecrets.insert(Text);
         edit->setFocus();
         QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
         // Nothing to type empties the edit, as a person deletes its text.

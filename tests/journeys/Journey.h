@@ -26,6 +26,7 @@
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
+#include <QSet>
 #include <QStringList>
 #include <coroutine>
 #include <exception>
@@ -278,6 +279,10 @@ private:
     // Menu choices posted and not yet made (a disabled item waited for).
     int FMenusPending = 0;
     QStringList FExpectedInLog;
+    // The texts typed into edits that hide what they hold; shorter ones
+    // would stand in the log by chance.
+    QSet<QString> FTypedSecrets;
+    static constexpr int cSecretLength = 6;
     qsizetype FLogProblemsSeen = 0;
     QString FLogProblemsFile;
     bool FOwnLogRule = false;
