@@ -33,6 +33,7 @@
 #include <QLabel>
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <algorithm>
 #include <csignal>
 #include <QApplication>
 #include <memory>
@@ -190,6 +191,7 @@ void TWait::await_suspend(std::coroutine_handle<> H)
     Journey.FWaiting = this;
     Journey.FSuspended = H;
     Journey.FWaitClock.start();
+    Journey.FWaitLookedMs = 0;
 }
 
 QWidget* TWait::await_resume() const
@@ -297,6 +299,7 @@ void TJourney::Tick()
             std::exchange(FSuspended, {}).resume();
     } else if (FWaiting && FSuspended) {
         TWait& wait = *FWaiting;
+        FWaitLookedMs += std::min(FWaitClock.restart(), cLongestCountedGapMs);
         // A person goes on once his choice of a menu item is made: what the
         // script waits for may already hold from before it (a mode the
         // program returned to by itself), and the choice would then land on
@@ -304,7 +307,7 @@ void TJourney::Tick()
         if (FMenusPending == 0 && wait.Ready(wait.Found)) {
             FWaiting = nullptr;
             std::exchange(FSuspended, {}).resume();
-        } else if (FWaitClock.elapsed() > wait.TimeoutMs) {
+        } else if (FWaitLookedMs > wait.TimeoutMs) {
             Fail(QStringLiteral("waited %1 ms for %2\n%3").arg(wait.TimeoutMs).arg(wait.What, Screen()));
             FWaiting = nullptr;
             std::exchange(FSuspended, {}).resume();

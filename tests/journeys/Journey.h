@@ -294,7 +294,13 @@ private:
     std::optional<TProgramStartScope> FStart;
     TWait* FWaiting = nullptr;
     std::coroutine_handle<> FSuspended;
+    // The time a wait has looked: a gap between two looks counts up to
+    // cLongestCountedGapMs, so that a stretch in which the program kept its
+    // event loop to itself (a long job, a starved machine) does not use up
+    // the wait, as a person waits for a busy program.
     QElapsedTimer FWaitClock;
+    qint64 FWaitLookedMs = 0;
+    static constexpr qint64 cLongestCountedGapMs = 1000;
     std::optional<TScript> FScript;
     bool FStarted = false;
     QStringList FFailures;
