@@ -265,7 +265,8 @@ const TRowCase cRowCases[] = {
      "SELECT count(*) FROM c",
      "1"},
     {"NobodysRowsRead", TWho::Self,
-     "SELECT string_agg(kind || ':' || number, ',' ORDER BY kind, number) FROM karbolinexcfg.privatestyles "
+     "SELECT string_agg(kind || ':' || number, ',' ORDER BY kind, number <> 0, number <> {ME}) FROM "
+     "karbolinexcfg.privatestyles "
      "WHERE specif = {S}",
      "130:{OTHER},132:0,132:{ME}"},
     {"NobodysRowsNotChanged", TWho::Self,
@@ -273,7 +274,8 @@ const TRowCase cRowCases[] = {
      "SELECT count(*) FROM c",
      "0"},
     {"AdministratorReadsEveryRow", TWho::Administrator,
-     "SELECT string_agg(kind || ':' || number, ',' ORDER BY kind, number) FROM karbolinexcfg.privatestyles "
+     "SELECT string_agg(kind || ':' || number, ',' ORDER BY kind, number <> 0, number <> {ME}) FROM "
+     "karbolinexcfg.privatestyles "
      "WHERE specif = {S}",
      "130:{OTHER},132:0,132:{ME},132:{OTHER}"},
     {"AdministratorChangesEveryRow", TWho::Administrator,
