@@ -37,6 +37,9 @@ QString PgAppGroupRole(int SystemGroup);
 extern const QString cPgAppConnectRole; // "karbolinex_connect"
 // The database of the installation when the connection file names none.
 extern const QString cPgAppDatabase; // "karbolinex"
+// The users' private styles in the configuration database, made by the
+// installation and guarded by rows.
+extern const QString cPgPrivateStylesTable; // "PrivateStyles"
 
 class TPgAppServer : public IidaRequestHandler
 {

@@ -15,6 +15,8 @@
 #include "kernel/server/LockFile.h"
 #include "kernel/forms/cfgdb/MapCfgFile.h"
 #include "kernel/forms/templates/TemplateFile.h"
+#include "kernel/grffiles/GrfFile.h"
+#include "kernel/grffiles/GrfSpatialIndex.h"
 #include "kernel/users/UsersInfoFile.h"
 #include "kernel/users/UsersTables.h"
 #include "platform/appserver/AppServerWorkingRect.h"
@@ -28,6 +30,7 @@ const QString cPgAppDefinerRole = QStringLiteral("karbolinex_definer");
 const QString cPgAppUserRole = QStringLiteral("karbolinex_user");
 const QString cPgAppConnectRole = QStringLiteral("karbolinex_connect");
 const QString cPgAppDatabase = QStringLiteral("karbolinex");
+const QString cPgPrivateStylesTable = QStringLiteral("PrivateStyles");
 
 QString PgAppGroupRole(int SystemGroup)
 {
@@ -1489,6 +1492,28 @@ DO $$ DECLARE r record; BEGIN
                    r.s, r.t, {DATALIT});
   END LOOP;
 END $$;
+-- The users' private styles are no administrator's own table, whoever's
+-- program made it under an earlier installation: its owner would lend
+-- every row to anyone (his SQL lends the data role what he owns). The
+-- installation owns it; the rights to it are only those given here.
+DO $$ DECLARE q text := quote_ident({CFGLIT}) || '.' || quote_ident({PSTYLESLIT}); sq text; r record; BEGIN
+  IF to_regclass(q) IS NULL THEN RETURN; END IF;
+  sq := pg_catalog.pg_get_serial_sequence(q, 'nx$rid');
+  IF (SELECT pg_catalog.pg_get_userbyid(c.relowner) FROM pg_catalog.pg_class c WHERE c.oid = q::regclass) <> current_user THEN
+    EXECUTE format('ALTER TABLE %s OWNER TO CURRENT_USER', q); END IF;
+  FOR r IN SELECT DISTINCT x.grantee, 'TABLE' AS k, q AS o FROM pg_catalog.pg_class c, aclexplode(c.relacl) x
+      WHERE c.oid = q::regclass AND x.grantee <> c.relowner
+    UNION SELECT DISTINCT x.grantee, 'SEQUENCE', sq FROM pg_catalog.pg_class c, aclexplode(c.relacl) x
+      WHERE sq IS NOT NULL AND c.oid = sq::regclass AND x.grantee <> c.relowner LOOP
+    EXECUTE format('REVOKE ALL ON %s %s FROM %s', r.k, r.o,
+                   CASE WHEN r.grantee = 0 THEN 'PUBLIC' ELSE quote_ident(pg_catalog.pg_get_userbyid(r.grantee)) END);
+  END LOOP;
+  EXECUTE format('GRANT SELECT, INSERT, UPDATE, DELETE ON TABLE %s TO karbolinex_user, karbolinex_spravci, '
+                 'karbolinex_definer', q);
+  EXECUTE format('GRANT SELECT ON TABLE %s TO %I', q, {DATALIT});
+  IF sq IS NOT NULL THEN
+    EXECUTE format('GRANT USAGE ON SEQUENCE %s TO karbolinex_user, karbolinex_definer', sq); END IF;
+END $$;
 DO $$ DECLARE t text; c text; pol record;
   -- An administrator writes the administration's rows by his own
   -- statements only: not from a trigger, whose table may be a user's.
@@ -1509,18 +1534,21 @@ BEGIN
     END IF;
   END LOOP;
   -- Each user's own rows: the configuration (the default one, user 0, is
-  -- everybody's to read) and the private templates. Each policy is made
-  -- when missing, as a run that stopped half-way may leave some.
-  FOREACH t IN ARRAY ARRAY['config', 'privatetemplate'] LOOP
-    c := CASE t WHEN 'config' THEN 'userid' ELSE 'user' END;
+  -- everybody's to read), the private templates and the private styles (a
+  -- user's style tables are those of kind 132 numbered by him; the others,
+  -- none of a user's, everybody's to read). Each policy is made when
+  -- missing, as a run that stopped half-way may leave some.
+  FOREACH t IN ARRAY ARRAY['config', 'privatetemplate', {PSTYLESLIT}] LOOP
+    c := CASE t WHEN 'config' THEN '"userid" = karbo_srv.my_user()' WHEN 'privatetemplate' THEN '"user" = karbo_srv.my_user()'
+              ELSE '"kind" = 132 AND "number" = karbo_srv.my_user()' END;
     EXECUTE format('GRANT SELECT, INSERT, UPDATE, DELETE ON {CFGTEXT}.%I TO karbolinex_user', t);
     EXECUTE format('ALTER TABLE {CFGTEXT}.%I ENABLE ROW LEVEL SECURITY', t);
     FOR pol IN SELECT * FROM (VALUES
-        ('karbo_own', format('FOR ALL TO karbolinex_user USING (%I = karbo_srv.my_user()) '
-                             'WITH CHECK (%I = karbo_srv.my_user())', c, c)),
+        ('karbo_own', format('FOR ALL TO karbolinex_user USING (%s) WITH CHECK (%s)', c, c)),
         ('karbo_admin', 'FOR ALL TO karbolinex_spravci USING (true) WITH CHECK (true)'),
         ('karbo_server', 'FOR ALL TO karbolinex_definer USING (true) WITH CHECK (true)'),
-        ('karbo_default', CASE WHEN t = 'config' THEN format('FOR SELECT TO karbolinex_user USING (%I = 0)', c) END))
+        ('karbo_default', CASE t WHEN 'config' THEN 'FOR SELECT TO karbolinex_user USING ("userid" = 0)'
+                                 WHEN {PSTYLESLIT} THEN 'FOR SELECT TO karbolinex_user USING (NOT ("kind" = 132 AND "number" <> 0))' END))
         AS v(name, def) LOOP
       IF pol.def IS NOT NULL AND NOT EXISTS (SELECT 1 FROM pg_policies x WHERE x.schemaname = {CFGLIT}
                                              AND x.tablename = t AND x.policyname = pol.name) THEN
@@ -1544,6 +1572,29 @@ BEGIN
     CREATE TRIGGER karbo_mirror_membership AFTER INSERT OR DELETE ON {CFG}.membership
       FOR EACH ROW EXECUTE FUNCTION karbo_srv.mirror_membership();
   END IF;
+END $$;
+-- The users' style tables that an earlier installation kept in the styles
+-- of the graphic database move to the private styles once, as the program
+-- moved them when it made that table: those of kind 132 numbered above 0,
+-- each kept where it is until its copy is there.
+DO $$ DECLARE src text := quote_ident({GRFLIT}) || '.' || quote_ident('styles');
+  dst text := quote_ident({CFGLIT}) || '.' || quote_ident({PSTYLESLIT});
+  cols text; picked text;
+  same constant text := 'p."kind" = s."kind" AND p."level" = s."level" AND p."specif" = s."specif" AND p."number" = s."number"';
+BEGIN
+  IF EXISTS (SELECT 1 FROM karbo_srv.key_values k WHERE lower(k.key) = '$private-styles-moved') THEN RETURN; END IF;
+  IF to_regclass(dst) IS NOT NULL AND to_regclass(src) IS NOT NULL THEN
+    SELECT string_agg(quote_ident(a.attname), ', ' ORDER BY a.attnum), string_agg('s.' || quote_ident(a.attname), ', ' ORDER BY a.attnum)
+      INTO cols, picked FROM pg_catalog.pg_attribute a
+      WHERE a.attrelid = dst::regclass AND a.attnum > 0 AND NOT a.attisdropped AND a.attname <> 'nx$rid'
+        AND EXISTS (SELECT 1 FROM pg_catalog.pg_attribute b WHERE b.attrelid = src::regclass AND b.attname = a.attname
+                    AND b.attnum > 0 AND NOT b.attisdropped);
+    EXECUTE format('INSERT INTO %s (%s) SELECT %s FROM %s s WHERE s."kind" = 132 AND s."number" > 0 '
+                   'AND NOT EXISTS (SELECT 1 FROM %s p WHERE %s)', dst, cols, picked, src, dst, same);
+    EXECUTE format('DELETE FROM %s s WHERE s."kind" = 132 AND s."number" > 0 AND EXISTS (SELECT 1 FROM %s p WHERE %s)',
+                   src, dst, same);
+  END IF;
+  INSERT INTO karbo_srv.key_values (key, value) VALUES ('$private-styles-moved', '1') ON CONFLICT ((lower(key))) DO NOTHING;
 END $$;
 -- The stored password forms of the tables stay on the server: the users
 -- read every column of the dictionary's table of tables but the password
@@ -1783,6 +1834,11 @@ bool PgAppServerProvision(const TPgAppSetup& Setup, const TAdminPasswordNotifier
                                          TMapCfgFile::TableRecordSize, cAppServerOwner, cAppServerAppName)},
                     {TTemplateFile::PrivateTableName, TTemplateFile::Fields(), TTemplateFile::Indices(),
                      TTemplateFile::TableInfo()},
+                    // The private styles, a graphic file: a plain user's
+                    // program may make nothing in this database, and his
+                    // first one may come before any administrator's.
+                    {cPgPrivateStylesTable, TGrfFile::Fields(), TGrfFile::Indices(),
+                     TGrfFile::TableInfo(cAppServerOwner, cAppServerAppName)},
                     // The users' information, which the administration
                     // writes: made before the grants, which give it to them.
                     {cUsersInfoTable, UsersInfoFields(), UsersInfoIndices(),
@@ -1793,6 +1849,12 @@ bool PgAppServerProvision(const TPgAppSetup& Setup, const TAdminPasswordNotifier
                                                              t.Indices, t.Info, {ooCanCreate}, nullptr, nullptr);
                     if (!table) {
                         Error = QStringLiteral("Tabulku %1 nelze otevřít: %2").arg(t.Name, ida.GetLastErrorText());
+                        return false;
+                    }
+                    // Its spatial index too, which only an administrator's
+                    // program could make there.
+                    if (&t.Name == &cPgPrivateStylesTable && !EnsureGrfRectIndex(*table)) {
+                        Error = QStringLiteral("Tabulku %1 nelze otevřít: %2").arg(t.Name, table->GetLastErrorText());
                         return false;
                     }
                     table->Close();
@@ -1857,6 +1919,7 @@ bool PgAppServerProvision(const TPgAppSetup& Setup, const TAdminPasswordNotifier
             {QStringLiteral("{MAXTYPE}"), QString::number(int(nxtFmtBCD))},
             {QStringLiteral("{SYSGROUPCASE}"), systemGroupCase},
             {QStringLiteral("{APPNAMELIT}"), SqlQuotedStr(cAppServerAppName)},
+            {QStringLiteral("{PSTYLESLIT}"), SqlQuotedStr(cPgPrivateStylesTable.toLower())},
         };
         // A verifier reaches the server as a bound value, never in a
         // statement's text (the server's log keeps those).

@@ -29,6 +29,7 @@
 #include "kernel/controls/AniMessageDlg.h"
 #include "kernel/ida/gui/IdaBrowser.h"
 #include "kernel/attributes/BrwSql.h"
+#include "kernel/attributes/ObjStylesDlg.h"
 #include "kernel/attributes/SqlWizard.h"
 #include "kernel/users/gui/JustifFrame.h"
 #include "kernel/users/gui/RightsAdminFrame.h"
@@ -188,6 +189,42 @@ TScript SeeInSessions(TJourney& J, QString Other, QStringList& Seen)
     co_await named;
 }
 
+// "Nástroje → Styly → Definice stylů ...": a style of his own, Name,
+// added with Ins and stored with OK; the editor opened again shows it among
+// his private styles (Stored).
+TScript DefineOwnStyle(TJourney& J, QString Name, bool& Stored)
+{
+    const QString caption = QStringLiteral("Editor stylů - bez tématu");
+    const QStringList command{QStringLiteral("Nástroje"), QStringLiteral("Styly"), QStringLiteral("Definice stylů ...")};
+    J.ChooseMenu(command);
+    auto shown = J.Window(caption);
+    auto* editor = qobject_cast<TfrmObjStyles*>(co_await shown);
+    if (!editor) {
+        ADD_FAILURE() << "no styles editor";
+        co_return;
+    }
+    J.Key(editor->trvStyles, Qt::Key_Insert);
+    auto asked = J.Window(QStringLiteral("Přidat styl"));
+    QWidget* ask = co_await asked;
+    J.Type(ask, QStringLiteral("Edi0"), Name);
+    J.Click(ask, QStringLiteral("OkBtn"));
+    auto answered = J.Gone(QStringLiteral("Přidat styl"));
+    co_await answered;
+    J.Click(editor, QStringLiteral("sbtOK"));
+    auto closed = J.Gone(caption);
+    co_await closed;
+    J.ChooseMenu(command);
+    auto again = J.Window(caption);
+    auto* reopened = qobject_cast<TfrmObjStyles*>(co_await again);
+    for (PVirtualNode n = reopened ? reopened->trvStyles->GetFirstNoInit() : nullptr; n;
+         n = reopened->trvStyles->GetNextNoInit(n))
+        if (const TStyleNode* d = reopened->Data(n); d && d->Name == Name)
+            Stored = d->Origin == soPrivate && !d->Marked;
+    J.Click(reopened, QStringLiteral("sbtCancel"));
+    auto cancelled = J.Gone(caption);
+    co_await cancelled;
+}
+
 struct TSeen
 {
     int SetupCode = -1;
@@ -200,6 +237,7 @@ struct TSeen
     QString AdminStatus;
     QString NewUserStatus;
     QString NewUserWindow;
+    bool NewUserStyleStored = false;
 };
 
 TEST(PgServerJourney, TheAdministratorProvisionsTheServerAddsAUserWhoSetsHisOwnPasswordAtTheFirstLogin)
@@ -225,7 +263,7 @@ TEST(PgServerJourney, TheAdministratorProvisionsTheServerAddsAUserWhoSetsHisOwnP
               QFile::Permissions());
 
     // The administrator: his first password, changed at once; then the new
-    // user "NOVAK" through the administration's "Přidat".
+    // user "NOVAK", one of "Uživatelé", through the administration's "Přidat".
     const int adminCode = j.Run([&](TJourney& J) -> TScript {
         auto loggedIn = J.LogIn(TJourney::FirstPassword, QStringLiteral("Spravce-Heslo-2026"));
         co_await loggedIn;
@@ -237,7 +275,7 @@ TEST(PgServerJourney, TheAdministratorProvisionsTheServerAddsAUserWhoSetsHisOwnP
         QWidget* admin = nullptr;
         auto adminOpen = OpenAdministration(J, admin);
         co_await adminOpen;
-        auto added = AddUser(J, admin, QStringLiteral("NOVAK"), QStringLiteral("Jan Novak"));
+        auto added = AddUser(J, admin, QStringLiteral("NOVAK"), QStringLiteral("Jan Novak"), QStringLiteral("Uživatelé"));
         co_await added;
         auto* users = admin->findChild<TUsersAdminFrame*>();
         seen.UsersCells = Cells(users);
@@ -271,12 +309,22 @@ TEST(PgServerJourney, TheAdministratorProvisionsTheServerAddsAUserWhoSetsHisOwnP
         co_await userNamed;
         seen.NewUserStatus = journey::StatusUser();
         seen.NewUserWindow = TJourney::MainWindow() ? TJourney::MainWindow()->windowTitle() : QString();
+        // His first program keeps a style of his own on the server.
+        auto styled = DefineOwnStyle(J, QStringLiteral("Novakova silnice"), seen.NewUserStyleStored);
+        co_await styled;
         auto closed = J.CloseProgram();
         co_await closed;
     });
     EXPECT_EQ(userCode, 0);
     EXPECT_FALSE(seen.NewUserWindow.isEmpty());
     EXPECT_EQ(seen.NewUserStatus, QStringLiteral("Jan Novak")) << "the new user's information was written";
+    EXPECT_TRUE(seen.NewUserStyleStored);
+    // On the server it is his style table, under his number.
+    EXPECT_EQ(TPgCluster::Get().Psql(QStringLiteral("SELECT count(*) FROM karbolinexcfg.privatestyles p JOIN "
+                                                    "karbolinexcfg.users u ON u.userid = p.number WHERE p.kind = 132 "
+                                                    "AND u.loginname = 'NOVAK'"),
+                                     database),
+              QStringLiteral("1"));
 
     // The password he chose is his: the next login takes it, and asks for
     // no change again.

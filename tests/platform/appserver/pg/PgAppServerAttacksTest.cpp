@@ -28,11 +28,17 @@ struct TAttack
     // table "Chranena" of the graphic database, whose password the
     // attacker lacks; {SHARED} that of table "Sdilena", an office's table
     // without a password that neither attacker made; {DATAROLE} the role of
-    // the users' SQL.
+    // the users' SQL; {VICTIMID} and {MEID} the victim's and the attacker's
+    // user identifiers.
     const char* Sql;
     // The SQLSTATE of the refusal; empty: the statement runs and must show
     // nothing of the victim's (no token in what it answers).
     const char* State;
+    // What the statement that runs answers, its rows joined; none: anything
+    // without the token.
+    const char* Answer = nullptr;
+    // A statement the attacker's session runs first (taking a role).
+    const char* Before = nullptr;
 };
 
 void PrintTo(const TAttack& A, std::ostream* Os)
@@ -161,6 +167,54 @@ const TAttack cAttacks[] = {
     {"TablePasswordCheckedForConnect", TAttacker::Connect,
      "SELECT karbo_srv.table_password_check('karbolinexgrf', {PROTECTED}, 'hádám')", "42501"},
     {"RolesVerifierRead", TAttacker::User, "SELECT karbo_srv.role_verifier_digest('{VICTIM}')", "42501"},
+    // The victim's own rows of the configuration database: his private
+    // styles, his configuration and his private templates are seen,
+    // changed and deleted by nobody else's login, nor by the users' SQL.
+    {"OthersPrivateStylesRead", TAttacker::User,
+     "SELECT count(*) FROM karbolinexcfg.privatestyles WHERE number = {VICTIMID}", "", "0"},
+    {"OthersPrivateStylesReadByGuest", TAttacker::Guest,
+     "SELECT count(*) FROM karbolinexcfg.privatestyles WHERE number = {VICTIMID}", "", "0"},
+    {"OthersPrivateStylesChanged", TAttacker::User,
+     "WITH c AS (UPDATE karbolinexcfg.privatestyles SET data = 'cizí'::bytea WHERE number = {VICTIMID} RETURNING 1) "
+     "SELECT count(*) FROM c",
+     "", "0"},
+    {"OthersPrivateStylesTakenOver", TAttacker::User,
+     "WITH c AS (UPDATE karbolinexcfg.privatestyles SET number = {MEID} WHERE number = {VICTIMID} RETURNING 1) "
+     "SELECT count(*) FROM c",
+     "", "0"},
+    {"OthersPrivateStylesDeleted", TAttacker::User,
+     "WITH c AS (DELETE FROM karbolinexcfg.privatestyles WHERE number = {VICTIMID} RETURNING 1) SELECT count(*) FROM c",
+     "", "0"},
+    {"PrivateStylesPlantedForOther", TAttacker::User,
+     "INSERT INTO karbolinexcfg.privatestyles (kind, level, specif, number) VALUES (132, 0, 2, {VICTIMID})", "42501"},
+    {"SharedPrivateStylesRowPlanted", TAttacker::User,
+     "INSERT INTO karbolinexcfg.privatestyles (kind, level, specif, number) VALUES (132, 0, 2, 0)", "42501"},
+    {"OwnPrivateStylesGivenToOther", TAttacker::User,
+     "INSERT INTO karbolinexcfg.privatestyles (kind, level, specif, number) SELECT 132, 0, 3, {VICTIMID} "
+     "FROM karbolinexcfg.privatestyles WHERE number = {MEID} UNION ALL SELECT 132, 0, 3, {VICTIMID}",
+     "42501"},
+    {"PrivateStylesEmptied", TAttacker::User, "TRUNCATE karbolinexcfg.privatestyles", "42501"},
+    {"PrivateStylesDropped", TAttacker::User, "DROP TABLE karbolinexcfg.privatestyles", "42501"},
+    {"PrivateStylesGuardLifted", TAttacker::User, "ALTER TABLE karbolinexcfg.privatestyles DISABLE ROW LEVEL SECURITY",
+     "42501"},
+    {"OthersPrivateStylesReadAsTheUsersSqlRole", TAttacker::User,
+     "SELECT count(*) FROM karbolinexcfg.privatestyles WHERE number = {VICTIMID}", "", "0", "SET ROLE {DATAROLE}"},
+    {"OthersPrivateStylesReadAsOwnSqlRole", TAttacker::User,
+     "SELECT count(*) FROM karbolinexcfg.privatestyles WHERE number = {VICTIMID}", "", "0",
+     "DO $$ BEGIN EXECUTE format('SET ROLE %I', karbo_srv.my_data_role()); END $$"},
+    {"OthersPrivateStylesChangedAsTheUsersSqlRole", TAttacker::User,
+     "UPDATE karbolinexcfg.privatestyles SET data = NULL WHERE number = {VICTIMID}", "42501", nullptr,
+     "SET ROLE {DATAROLE}"},
+    {"OthersConfigurationRead", TAttacker::User, "SELECT count(*) FROM karbolinexcfg.config WHERE userid = {VICTIMID}",
+     "", "0"},
+    {"OthersConfigurationChanged", TAttacker::User,
+     "WITH c AS (UPDATE karbolinexcfg.config SET cfgdata = NULL WHERE userid = {VICTIMID} RETURNING 1) "
+     "SELECT count(*) FROM c",
+     "", "0"},
+    {"OthersPrivateTemplatesDeleted", TAttacker::User,
+     "WITH c AS (DELETE FROM karbolinexcfg.privatetemplate WHERE \"user\" = {VICTIMID} RETURNING 1) "
+     "SELECT count(*) FROM c",
+     "", "0"},
     {"ServerDefinitionOutsideSharedDatabases", TAttacker::User,
      "SELECT karbo_srv.define('build', 'karbolinexcfg', 'karbolinexgrf', "
      "'{\"name\": \"past\", \"dict\": {\"fields\": []}}')",
@@ -208,6 +262,25 @@ protected:
         FProtectedPassword = ProtectedPassword();
         FShared = Shared();
         FSharedState = SharedState();
+        // The victim's own rows of the configuration database, as his
+        // program writes them.
+        TPgCluster::Get().Psql(
+            QStringLiteral("INSERT INTO karbolinexcfg.privatestyles (kind, level, specif, number, data) VALUES "
+                           "(132, 0, 1, %1, 'styly oběti'::bytea); "
+                           "INSERT INTO karbolinexcfg.config (userid, cfgdata) VALUES (%1, 'nastavení oběti'::bytea); "
+                           "INSERT INTO karbolinexcfg.privatetemplate (\"user\", templatename) VALUES (%1, 'šablona oběti')")
+                .arg(FVictimId));
+        FVictimRows = VictimRows();
+    }
+    // The victim's rows of the configuration database, whole.
+    QString VictimRows() const
+    {
+        return TPgCluster::Get().Psql(
+            QStringLiteral("SELECT (SELECT count(*) || ':' || md5(string_agg(t::text, ',')) FROM karbolinexcfg.privatestyles t "
+                           "WHERE number = %1) || '/' || (SELECT count(*) || ':' || md5(string_agg(t::text, ',')) FROM "
+                           "karbolinexcfg.config t WHERE userid = %1) || '/' || (SELECT count(*) || ':' || "
+                           "md5(string_agg(t::text, ',')) FROM karbolinexcfg.privatetemplate t WHERE \"user\" = %1)")
+                .arg(FVictimId));
     }
     // The number of table "Sdilena" of the graphic database, with a field and
     // a row, made once as the installation would have made it.
@@ -280,7 +353,8 @@ protected:
             QStringLiteral("SELECT %1 FROM karbo_srv.clients WHERE cid = %2").arg(Column, FCid));
     }
 
-    QString FVictim, FMe, FGuest, FCid, FToken, FMembership, FProtected, FProtectedPassword, FShared, FSharedState;
+    QString FVictim, FMe, FGuest, FCid, FToken, FMembership, FProtected, FProtectedPassword, FShared, FSharedState,
+        FVictimRows;
     uint32_t FVictimId = 0, FMeId = 0, FGuestId = 0;
     std::unique_ptr<TPgAppLink> FVictimConnect, FVictimUser, FAttacker;
 };
@@ -288,14 +362,21 @@ protected:
 TEST_P(PgAppAttacksTest, IsRefusedAndLeavesTheVictimsSessionAsItWas)
 {
     const TAttack& a = GetParam();
-    const QString sql = QString::fromUtf8(a.Sql)
-                            .replace(QStringLiteral("{CID}"), FCid)
-                            .replace(QStringLiteral("{TOKEN}"), FToken)
-                            .replace(QStringLiteral("{VICTIM}"), FVictim)
-                            .replace(QStringLiteral("{ME}"), FMe)
-                            .replace(QStringLiteral("{PROTECTED}"), FProtected)
-                            .replace(QStringLiteral("{SHARED}"), FShared)
-                            .replace(QStringLiteral("{DATAROLE}"), PgDataRole(TPgCluster::Get().Info().Database));
+    const auto filled = [this](const char* Text) {
+        return QString::fromUtf8(Text)
+            .replace(QStringLiteral("{CID}"), FCid)
+            .replace(QStringLiteral("{TOKEN}"), FToken)
+            .replace(QStringLiteral("{VICTIMID}"), QString::number(FVictimId))
+            .replace(QStringLiteral("{MEID}"), QString::number(FMeId))
+            .replace(QStringLiteral("{VICTIM}"), FVictim)
+            .replace(QStringLiteral("{ME}"), FMe)
+            .replace(QStringLiteral("{PROTECTED}"), FProtected)
+            .replace(QStringLiteral("{SHARED}"), FShared)
+            .replace(QStringLiteral("{DATAROLE}"), PgDataRole(TPgCluster::Get().Info().Database));
+    };
+    const QString sql = filled(a.Sql);
+    if (a.Before)
+        FAttacker->Exec(filled(a.Before));
     try {
         const TPgAppRows rows = FAttacker->Query(sql);
         EXPECT_STREQ(a.State, "") << "allowed: " << sql.toStdString();
@@ -304,6 +385,9 @@ TEST_P(PgAppAttacksTest, IsRefusedAndLeavesTheVictimsSessionAsItWas)
         for (const QStringList& r : rows)
             all += r.join(u'|');
         EXPECT_FALSE(all.contains(FToken)) << all.toStdString();
+        if (a.Answer) {
+            EXPECT_EQ(all, QString::fromUtf8(a.Answer)) << sql.toStdString();
+        }
     } catch (const EPgAppError& e) {
         EXPECT_EQ(e.State(), QByteArray(a.State)) << sql.toStdString() << ": " << e.Message().toStdString();
     }
@@ -331,6 +415,9 @@ TEST_P(PgAppAttacksTest, IsRefusedAndLeavesTheVictimsSessionAsItWas)
     EXPECT_EQ(SharedState(), FSharedState);
     EXPECT_EQ(FSharedState, QStringLiteral("Sdilena/v:25/x/nx$rid,v/0"));
     EXPECT_EQ(TPgCluster::Get().Psql(QStringLiteral("SELECT v FROM karbolinexgrf.sdilena")), QStringLiteral("úřední"));
+    // The victim's private styles, configuration and templates are as he wrote them.
+    EXPECT_EQ(VictimRows(), FVictimRows);
+    EXPECT_TRUE(FVictimRows.startsWith(QStringLiteral("1:"))) << FVictimRows.toStdString();
     EXPECT_EQ(TPgCluster::Get().Psql(QStringLiteral(
                   "SELECT count(*) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace WHERE n.nspname IN "
                   "('karbolinexgrf', 'karbolinexapp', 'nx_shared') AND pg_get_userbyid(c.relowner) IN "
