@@ -390,6 +390,17 @@ protected:
         List.reserve(List.size() + count);
         ReadCountedRecords(count, [&](const void* Rec) { List.append(Make(*FTable, Rec)); });
     }
+    // How a value hook of a table with the columns every table of the
+    // database has begins: false without the table, and for such a column,
+    // whose Value it gives (CommonValue); else true with the column's name
+    // in lower case in Name, for the hook's own columns.
+    bool OwnColumn(const QString& FieldName, QVariant& Value, QString& Name) const
+    {
+        if (!FTable)
+            return false;
+        Name = FieldName.toLower();
+        return !CommonValue(Name, Value);
+    }
     // The writes' way of putting a record of TFile into record memory.
     auto ToRecord() const
     {
