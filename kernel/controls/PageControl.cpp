@@ -538,3 +538,13 @@ bool TcrCustomPageControl::eventFilter(QObject* Watched, QEvent* Event)
     }
     return TcrCustomTabControl::eventFilter(Watched, Event);
 }
+
+TcrPage* AddScrollingPage(TcrPageControl* Pages, const char* Name, const QString& Caption)
+{
+    auto* page = new TcrPage(Pages);
+    page->setObjectName(QString::fromLatin1(Name));
+    page->SetCaption(Caption);
+    page->setWidgetResizable(true);
+    page->setWidget(new QWidget);
+    return page;
+}

@@ -148,3 +148,7 @@ class TcrPageControl : public TcrCustomPageControl
 public:
     using TcrCustomPageControl::TcrCustomPageControl;
 };
+
+// A new page of Pages named Name with Caption, its content an empty widget
+// that the page scrolls and sizes.
+TcrPage* AddScrollingPage(TcrPageControl* Pages, const char* Name, const QString& Caption = QString());

@@ -254,6 +254,22 @@ protected:
     // handed on, when the block read fails. For reads of a counted range.
     bool ReadCountedRecords(int Count, const std::function<void(const void* Rec)>& Each);
 
+    // File as an Open made it, or null when its table did not open (missing
+    // or refused): no wrapper that would answer from an empty cache as if
+    // the table were empty. Error then takes the open's result, or Fallback
+    // where that result reports no error.
+    template <class T>
+    static std::shared_ptr<T> OpenedOrNull(std::shared_ptr<T> File, TIdaError& Error,
+                                           TidaErrorNumber Fallback = idaNone)
+    {
+        if (!File || File->FTable)
+            return File;
+        Error = File->GetOpenResult();
+        if (Error.Number == idaNone)
+            Error = TIdaError(Fallback);
+        return nullptr;
+    }
+
     // Hooks of the subclasses.
     virtual void AfterOpen() {}
     virtual void BeforeClose() {}

@@ -19,6 +19,7 @@
 #include "kernel/forms/cfgdlg/CfgReg.h"
 #include "kernel/grffiles/GrfFile.h"
 #include "kernel/ida/IdaIntf.h"
+#include "kernel/ida/gui/OpenTableDlg.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -76,6 +77,15 @@ bool TAttachedFilesDlg::DoExecute()
 bool TAttachedFilesDlg::ConfirmDetach(const QString&)
 {
     return true;
+}
+
+bool TAttachedFilesDlg::ChooseTableOf(TidaFileType Type, QString& Table, QString& Password)
+{
+    const std::shared_ptr<IidaManager> ida = Map ? Map->GetIda() : nullptr;
+    QString database = Database();
+    TidaFileTypes types;
+    types.Include(Type);
+    return ida && TOpenTableDlg::Execute(ida->GetDefaultSession(), database, Table, Password, true, types, true, false);
 }
 
 QTreeWidgetItem* TAttachedFilesDlg::FindNode(const QString& TableName) const

@@ -12,6 +12,7 @@
 // names its members as both layers' do. Main thread only.
 #include "kernel/base/Records.h"
 #include "kernel/forms/cfg/CfgFrameIntf.h"
+#include "kernel/ida/IdaTypes.h"
 #include "kernel/layers/FilesTableForm.h"
 
 #include <QMenu>
@@ -128,6 +129,10 @@ protected:
     virtual void TestOpen(const QString& Table, TIdaError& Error) = 0;
     // The table and password the user chooses to attach; false: none.
     virtual bool ChooseFile(QString& Table, QString& Password) = 0;
+    // The program's own choice for ChooseFile: a table of the kind Type in
+    // the layer's database, with its password, from the table picker; false
+    // without the database manager or when the user chooses none.
+    bool ChooseTableOf(TidaFileType Type, QString& Table, QString& Password);
     // Whether the selected row of that table may be detached.
     virtual bool ConfirmDetach(const QString& TableName);
     // Edits the display settings of the file of TableName in the settings

@@ -1,5 +1,6 @@
 #include "kernel/layers/LayerComm.h"
 #include "kernel/layers/LayerReadReport.h"
+#include "kernel/forms/ClassCreators.h"
 
 #include "kernel/base/AreaOps.h"
 #include "kernel/base/Exceptions.h"
@@ -166,6 +167,15 @@ bool SurelyInRect(IGrfObject& GrfObj, const TMapRectF& Rect)
 QString LayerExceptionText(const std::exception& e)
 {
     return ExceptionText(e);
+}
+
+void RunModuleAndFrameCreators(const QString& Caller, const QString& ModuleClass, const QString& FrameClass,
+                               TLayerType LayerType)
+{
+    QVariantMap module;
+    RunClassCreator(ModuleClass, module, Caller);
+    QVariantMap frame{{QStringLiteral("LayerType"), int(LayerType)}};
+    RunClassCreator(FrameClass, frame, Caller);
 }
 
 TWinID ActiveWinID()

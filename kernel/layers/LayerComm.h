@@ -28,6 +28,11 @@
 // log lines of failed layers and objects.
 QString LayerExceptionText(const std::exception& e);
 
+// What a layer's activation brings in under Caller: its action module
+// ModuleClass, then its identification frame FrameClass for LayerType.
+void RunModuleAndFrameCreators(const QString& Caller, const QString& ModuleClass, const QString& FrameClass,
+                               TLayerType LayerType);
+
 // The number of the active map window, which the layers' identification and
 // connection ask their switches for; 0 without one.
 TWinID ActiveWinID();

@@ -3,6 +3,8 @@
 // of 0 leaves that side open.
 #include "kernel/base/CanvasTypes.h"
 
+#include <optional>
+
 namespace layerscale {
 
 inline bool InScaleRange(const TMapScaleRange& Range, double Scale)
@@ -16,6 +18,21 @@ inline bool InScaleRange(const TMapScaleRange& Range, double Scale)
 inline bool OutOfScaleRange(const TMapScaleRange& Range, double Scale)
 {
     return Range.Min > Scale || (Range.Max != 0 && Scale > Range.Max);
+}
+
+// The scale of Projection when the layer of the configuration Cfg (its
+// GetDraw and GetScaleRange) draws in the window WinID; nothing without
+// the configuration or the projection, when the window does not draw the
+// layer, or beyond its scale range.
+template <class TCfgPtr, class TProjectionPtr, class TWindow>
+std::optional<double> DrawnScale(const TCfgPtr& Cfg, const TProjectionPtr& Projection, TWindow WinID)
+{
+    if (!Cfg || !Projection)
+        return std::nullopt;
+    const double scale = Projection->Scale();
+    if (!Cfg->GetDraw(WinID) || OutOfScaleRange(Cfg->GetScaleRange(), scale))
+        return std::nullopt;
+    return scale;
 }
 
 } // namespace layerscale

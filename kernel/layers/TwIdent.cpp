@@ -593,11 +593,7 @@ TcrEdit* IdentFrameField(QWidget* Parent, const char* Name)
 
 TcrPage* IdentFramePage(TcrPageControl* Pages, const char* Name)
 {
-    auto* page = new TcrPage(Pages);
-    page->setObjectName(QString::fromLatin1(Name));
-    page->setWidgetResizable(true);
-    page->setWidget(new QWidget);
-    return page;
+    return AddScrollingPage(Pages, Name);
 }
 
 bool IdentModeIsFirst()

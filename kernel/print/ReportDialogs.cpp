@@ -67,16 +67,6 @@ long long hundredths(double Mm)
     return std::llround(Mm * 100);
 }
 
-TcrPage* addPage(TcrPageControl* Pages, const char* Name, const QString& Caption)
-{
-    auto* page = new TcrPage(Pages);
-    page->setObjectName(QString::fromLatin1(Name));
-    page->SetCaption(Caption);
-    page->setWidgetResizable(true);
-    page->setWidget(new QWidget);
-    return page;
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -94,7 +84,7 @@ TfrmReportTemplateProperties::TfrmReportTemplateProperties(QWidget* Owner) : TxF
     layout->addWidget(pgcProperties);
 
     // Page "Stránka": paper, orientation, margins.
-    TcrPage* page = addPage(pgcProperties, "tshPage", QStringLiteral("Stránka"));
+    TcrPage* page = AddScrollingPage(pgcProperties, "tshPage", QStringLiteral("Stránka"));
     auto* grid = new QGridLayout(page->widget());
     grid->addWidget(new QLabel(QStringLiteral("Velikost papíru"), page->widget()), 0, 0);
     cbxPaperSize = new QComboBox(page->widget());
@@ -157,7 +147,7 @@ TfrmReportTemplateProperties::TfrmReportTemplateProperties(QWidget* Owner) : TxF
     grid->setRowStretch(6, 1);
 
     // Page "Oddíly": the branches of column and row templates.
-    page = addPage(pgcProperties, "tshBranches", QStringLiteral("Oddíly"));
+    page = AddScrollingPage(pgcProperties, "tshBranches", QStringLiteral("Oddíly"));
     auto* branchBox = new QGroupBox(QStringLiteral("Nastavení oddílů"), page->widget());
     auto* branchLayout = new QVBoxLayout(branchBox);
     const QString branchCaptions[5] = {QStringLiteral("Titulek"), QStringLiteral("Záhlaví"),
@@ -175,7 +165,7 @@ TfrmReportTemplateProperties::TfrmReportTemplateProperties(QWidget* Owner) : TxF
     branchPage->addStretch();
 
     // Page "Verze".
-    page = addPage(pgcProperties, "tshVersion", QStringLiteral("Verze"));
+    page = AddScrollingPage(pgcProperties, "tshVersion", QStringLiteral("Verze"));
     auto* versionGrid = new QGridLayout(page->widget());
     versionGrid->addWidget(new QLabel(QStringLiteral("Verze šablony"), page->widget()), 0, 0);
     edtVersion = new QLineEdit(page->widget());

@@ -113,16 +113,10 @@ typename TAreaDataFile<TTraits>::TIntfPtr TAreaDataFile<TTraits>::Open(const QSt
         return nullptr;
     Error = TIdaError();
     try {
-        auto file = TIdaFile::Open<typename TTraits::File>(Map->GetIda()->GetSession(SessionName), DatabaseName,
-                                                           TableName, QString(), Fields(), Indices(), TableInfo(),
-                                                           OpenOptions, Error);
-        if (file && !file->FTable) {
-            Error = file->GetOpenResult();
-            if (Error.Number == idaNone)
-                Error = TIdaError(idaError);
-            return nullptr;
-        }
-        return file;
+        return TIdaFile::OpenedOrNull(
+            TIdaFile::Open<typename TTraits::File>(Map->GetIda()->GetSession(SessionName), DatabaseName, TableName,
+                                                   QString(), Fields(), Indices(), TableInfo(), OpenOptions, Error),
+            Error, idaError);
     } catch (const std::exception& e) {
         Error = ExceptionToIdaError(e);
         return nullptr;

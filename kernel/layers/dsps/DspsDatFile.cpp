@@ -163,14 +163,10 @@ IDspsDatFilePtr TDspsDatFile::Open(const QString& Database, const QString& Table
     if (!CheckMapInterfaces(QStringLiteral("TDspsDatFile.Open"), cmiIda))
         return nullptr;
     const std::shared_ptr<IidaManager> ida = Map->GetIda();
-    auto file = TIdaFile::Open<TDspsDatFile>(ida->GetSession(ida->GetDefaultSession()), Database, Table, QString(),
-                                             Fields(), Indices(), TableInfo(), OpenOptions(CanCreate), Error);
-    if (file && !file->FTable) {
-        Error = file->GetOpenResult();
-        if (Error.Number == idaNone)
-            Error = TIdaError(idaError);
-        return nullptr;
-    }
+    auto file = OpenedOrNull(TIdaFile::Open<TDspsDatFile>(ida->GetSession(ida->GetDefaultSession()), Database, Table,
+                                                          QString(), Fields(), Indices(), TableInfo(),
+                                                          OpenOptions(CanCreate), Error),
+                             Error, idaError);
     if (file)
         file->DocFile();
     return file;

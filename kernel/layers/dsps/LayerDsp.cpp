@@ -68,11 +68,7 @@ void TLayerDsp::Activate()
         });
     }
     readInfo();
-    const QString caller = QStringLiteral("TLayerDsp.Activate");
-    QVariantMap module;
-    RunClassCreator(ActionsClass, module, caller);
-    QVariantMap frame{{QStringLiteral("LayerType"), int(ltDsp)}};
-    RunClassCreator(IdentFrameClass, frame, caller);
+    RunModuleAndFrameCreators(QStringLiteral("TLayerDsp.Activate"), ActionsClass, IdentFrameClass, ltDsp);
 }
 
 void TLayerDsp::Deactivate()

@@ -27,7 +27,6 @@
 #include "kernel/forms/cfg/Progress.h"
 #include "kernel/forms/msg/MapMsg.h"
 #include "kernel/grffiles/GrfSystemInfo.h"
-#include "kernel/ida/gui/OpenTableDlg.h"
 #include "kernel/layers/LayerGrfCfg.h"
 #include "kernel/objects/GrfRoutines.h"
 #include "kernel/objects/GrfTypes.h"
@@ -671,11 +670,7 @@ void TGrfInfoDlg::EditMnuClick(QAction* Item)
 
 bool TGrfInfoDlg::ChooseFile(QString& Table, QString& Password)
 {
-    const std::shared_ptr<IidaManager> ida = Map ? Map->GetIda() : nullptr;
-    QString database = GrfDatabase();
-    TidaFileTypes types;
-    types.Include(ftGrf);
-    return ida && TOpenTableDlg::Execute(ida->GetDefaultSession(), database, Table, Password, true, types, true, false);
+    return ChooseTableOf(ftGrf, Table, Password);
 }
 
 bool TGrfInfoDlg::AcceptsTable(const QString& Table)

@@ -46,16 +46,6 @@ QLineEdit* ShownEdit(QWidget* Parent, const char* Name, const QString& Hint)
     return edit;
 }
 
-TcrPage* AddPage(TcrPageControl* Pages, const char* Name, const QString& Caption)
-{
-    auto* page = new TcrPage(Pages);
-    page->setObjectName(QString::fromLatin1(Name));
-    page->SetCaption(Caption);
-    page->setWidgetResizable(true);
-    page->setWidget(new QWidget);
-    return page;
-}
-
 // A grid of labelled rows on the page's content.
 QGridLayout* RowsOf(TcrPage* Page, const QList<std::pair<QString, QWidget*>>& Rows)
 {
@@ -110,7 +100,7 @@ TGrfIdentFrame::TGrfIdentFrame(QWidget* Owner) : TIdentFrame(Owner)
     PageControl->setObjectName(QStringLiteral("PageControl"));
     PageControl->OnChanging = [this](QObject*, int NewIndex, bool&) { PageControlChanging(NewIndex); };
 
-    MainSht = AddPage(PageControl, "MainSht", QStringLiteral("Obecné"));
+    MainSht = AddScrollingPage(PageControl, "MainSht", QStringLiteral("Obecné"));
     QWidget* main = MainSht->widget();
     TableNameEdi = ShownEdit(main, "TableNameEdi", QStringLiteral("Název souboru, ketrý obsahuje identifikovaný objekt"));
     LabelEdi = ShownEdit(main, "LabelEdi", QStringLiteral("Textová popiska objektu"));
@@ -131,7 +121,7 @@ TGrfIdentFrame::TGrfIdentFrame(QWidget* Owner) : TIdentFrame(Owner)
     grid->addWidget(LevelNameEdi, 4, 1);
     grid->addWidget(LevelNumberEdi, 4, 2);
 
-    HistorySht = AddPage(PageControl, "HistorySht", QStringLiteral("Historie"));
+    HistorySht = AddScrollingPage(PageControl, "HistorySht", QStringLiteral("Historie"));
     QWidget* history = HistorySht->widget();
     CreationUserEdi =
         ShownEdit(history, "CreationUserEdi", QStringLiteral("Jméno uživatele, ketrý objekt založil"));
@@ -166,7 +156,7 @@ TGrfIdentFrame::TGrfIdentFrame(QWidget* Owner) : TIdentFrame(Owner)
         times->addWidget(timeEdit, row, 2);
     }
 
-    DescriptionSht = AddPage(PageControl, "DescriptionSht", QStringLiteral("Popis"));
+    DescriptionSht = AddScrollingPage(PageControl, "DescriptionSht", QStringLiteral("Popis"));
     InfoEdi = new QPlainTextEdit(DescriptionSht->widget());
     InfoEdi->setObjectName(QStringLiteral("InfoEdi"));
     InfoEdi->setReadOnly(true);

@@ -688,6 +688,13 @@ private:
     // the names the set was made with: when the work file cannot be opened
     // its objects cannot be read, and their locks must still go back.
     void ReleaseModeLocksByIdt();
+    // Whether what a connection or label mode gave back (Ok, its source
+    // object SrcObj) is to be stored on FModeObjects: when the mode failed
+    // or gave nothing the objects are unlocked, when the work file cannot
+    // be had their locks go back, and the answer is false. BeforeFile runs
+    // before the work file is asked for. The work file and database are
+    // set when it is true.
+    bool ModeStoreBegins(bool Ok, const IGrfObjectPtr& SrcObj, const std::function<void()>& BeforeFile = {});
     // Whether the label mode was started allowing the text to be rewritten.
     bool FLabelTextAllowed = false;
 

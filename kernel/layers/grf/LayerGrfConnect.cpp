@@ -420,6 +420,26 @@ void TLayerGRF::LgtConnect()
     RedrawActiveSelect();
 }
 
+bool TLayerGRF::ModeStoreBegins(bool Ok, const IGrfObjectPtr& SrcObj, const std::function<void()>& BeforeFile)
+{
+    if (!FModeObjects)
+        return false;
+    if (!Ok || !SrcObj) {
+        UnlockModeObjects();
+        return false;
+    }
+    if (BeforeFile)
+        BeforeFile();
+    TranGrf = WorkFile(true);
+    if (!TranGrf) {
+        // Nothing can be stored: the objects are given back as they are.
+        ReleaseModeLocksByIdt();
+        return false;
+    }
+    TranDb = WorkDatabase();
+    return true;
+}
+
 void TLayerGRF::ConnectDone(const TConnectKind& Kind, bool Ok, const IGrfObjectPtr& SrcObj)
 {
     // Declared first: runs after the bracket and the archive step closed.
@@ -427,22 +447,12 @@ void TLayerGRF::ConnectDone(const TConnectKind& Kind, bool Ok, const IGrfObjectP
         RedrawActiveSelect();
         ForgetModeObjects();
     });
-    if (!FModeObjects)
-        return;
-    if (!Ok || !SrcObj) {
-        UnlockModeObjects();
-        return;
-    }
     std::unique_ptr<TEditOperation> operation;
-    if (Kind.BracketFirst)
-        operation = std::make_unique<TEditOperation>(*this, Kind.Action, Kind.ArchiveCaption);
-    TranGrf = WorkFile(true);
-    if (!TranGrf) {
-        // Nothing can be stored: the objects are given back as they are.
-        ReleaseModeLocksByIdt();
+    if (!ModeStoreBegins(Ok, SrcObj, [&] {
+            if (Kind.BracketFirst)
+                operation = std::make_unique<TEditOperation>(*this, Kind.Action, Kind.ArchiveCaption);
+        }))
         return;
-    }
-    TranDb = WorkDatabase();
     if (!operation)
         operation = std::make_unique<TEditOperation>(*this, Kind.Action, Kind.ArchiveCaption);
     const QStringList& keys = Kind.Keys;

@@ -103,19 +103,8 @@ void TLayerGRF::PlaceLabelDone(bool Ok, const IGrfObjectPtr& SrcObj)
         RedrawAllSelect();
         ForgetModeObjects();
     });
-    if (!FModeObjects)
+    if (!ModeStoreBegins(Ok, SrcObj))
         return;
-    if (!Ok || !SrcObj) {
-        UnlockModeObjects();
-        return;
-    }
-    TranGrf = WorkFile(true);
-    if (!TranGrf) {
-        // Nothing can be stored: the objects are given back as they are.
-        ReleaseModeLocksByIdt();
-        return;
-    }
-    TranDb = WorkDatabase();
     // The mode's word alone does not spread one text over several objects.
     const bool takeText = FLabelTextAllowed && StrToBoolDef(SrcObj->GetAppData(QStringLiteral("AllowEditLabelText")), false);
     const std::shared_ptr<ILayerGrfCfg> cfg = DrawConfig();

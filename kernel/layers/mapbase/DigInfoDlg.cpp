@@ -201,15 +201,10 @@ TDigInfoDlg::~TDigInfoDlg() = default;
 void TDigInfoDlg::Execute()
 {
     try {
-        const TDigInfoFilePtr table = TLayerDIG::OpenInfoTable(true);
+        IidaTablePtr info;
+        const TDigInfoFilePtr table = TLayerDIG::OpenInfoTableLocked(info);
         if (!table)
             return;
-        const IidaTablePtr info = table->Table();
-        if (!info || !info->TableLockAcquire()) {
-            MessageWarning(LockedWarning);
-            table->Close();
-            return;
-        }
         const auto release = qScopeGuard([&] {
             info->TableLockRelease();
             table->Close();

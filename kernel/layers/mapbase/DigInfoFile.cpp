@@ -89,17 +89,14 @@ std::shared_ptr<TDigInfoFile> TDigInfoFile::Open(TIdaError& Error)
     }
     const IAscPtr asc = Map->GetAsc();
     const std::shared_ptr<IidaManager> ida = Map->GetIda();
-    auto file = TIdaFile::Open<TDigInfoFile>(
-        ida->GetSession(ida->GetDefaultSession()), asc->GetCfgDbName(), TableName, QString(), Fields(), Indices(),
-        TableInfo(asc->GetAppOwner(), asc->GetAppName()),
-        IdaTableChecks({ooCanCreate, ooCanRestructure, ooTestType, ooTestVersion, ooTestRecordSize, ooTestFields,
-                        ooTestIndices}),
-        Error);
-    if (file && !file->FTable) {
-        Error = file->GetOpenResult();
-        return nullptr;
-    }
-    return file;
+    return OpenedOrNull(TIdaFile::Open<TDigInfoFile>(ida->GetSession(ida->GetDefaultSession()), asc->GetCfgDbName(),
+                                                     TableName, QString(), Fields(), Indices(),
+                                                     TableInfo(asc->GetAppOwner(), asc->GetAppName()),
+                                                     IdaTableChecks({ooCanCreate, ooCanRestructure, ooTestType,
+                                                                     ooTestVersion, ooTestRecordSize, ooTestFields,
+                                                                     ooTestIndices}),
+                                                     Error),
+                        Error);
 }
 
 IidaTablePtr TDigInfoFile::Table()

@@ -73,11 +73,7 @@ void TLayerDIG::Activate()
         });
         FReceiving = true;
     }
-    const QString caller = QStringLiteral("TLayerDIG.Activate");
-    QVariantMap module;
-    RunClassCreator(ActionModuleClass, module, caller);
-    QVariantMap frame{{QStringLiteral("LayerType"), int(ltDig)}};
-    RunClassCreator(IdentFrameClass, frame, caller);
+    RunModuleAndFrameCreators(QStringLiteral("TLayerDIG.Activate"), ActionModuleClass, IdentFrameClass, ltDig);
 }
 
 void TLayerDIG::Deactivate()
@@ -100,6 +96,20 @@ TDigInfoFilePtr TLayerDIG::OpenInfoTable(bool ShowMsg)
         MessageOpenError(InfoTableSubject, asc ? asc->GetCfgDbName() : QString(), TDigInfoFile::TableName, error);
     }
     return file;
+}
+
+TDigInfoFilePtr TLayerDIG::OpenInfoTableLocked(IidaTablePtr& Info)
+{
+    const TDigInfoFilePtr table = OpenInfoTable(true);
+    if (!table)
+        return nullptr;
+    Info = table->Table();
+    if (!Info || !Info->TableLockAcquire()) {
+        MessageWarning(LockedWarning);
+        table->Close();
+        return nullptr;
+    }
+    return table;
 }
 
 void TLayerDIG::ClearInfoTable()
@@ -185,15 +195,10 @@ void TLayerDIG::OnUpdateInfo(uint32_t Sender, const QString& Data)
 
 void TLayerDIG::FileDelete(const QList<TIdaFullName>& Tables)
 {
-    const TDigInfoFilePtr table = OpenInfoTable(true);
+    IidaTablePtr info;
+    const TDigInfoFilePtr table = OpenInfoTableLocked(info);
     if (!table)
         return;
-    const IidaTablePtr info = table->Table();
-    if (!info || !info->TableLockAcquire()) {
-        MessageWarning(LockedWarning);
-        table->Close();
-        return;
-    }
     // Whatever happens below, the lock goes, the table closes and every
     // client (this one too) learns of the change.
     const auto done = qScopeGuard([this, &info, &table] {

@@ -64,6 +64,10 @@ public:
 
     // Opens DigInfo; null (the open error shown with ShowMsg) when it cannot.
     static TDigInfoFilePtr OpenInfoTable(bool ShowMsg);
+    // Opens DigInfo with the lock of its table (set in Info) taken; null,
+    // the open error or LockedWarning shown, when it cannot be opened or
+    // another user holds the lock. The caller releases the lock.
+    static TDigInfoFilePtr OpenInfoTableLocked(IidaTablePtr& Info);
     // The database of the map-base pile tables.
     static QString DigDatabase();
 

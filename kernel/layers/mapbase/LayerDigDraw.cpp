@@ -25,6 +25,7 @@
 
 #include <QScopeGuard>
 
+using layerscale::DrawnScale;
 using layerscale::OutOfScaleRange;
 
 namespace {
@@ -191,11 +192,10 @@ TReadResult TLayerDIG::Draw(TTarget Target, TWinID WinID, IMapCanvas& MapCanvas)
     try {
         const ILayerDigCfgPtr cfg = GetCfg();
         const IMapProjectionPtr projection = MapCanvas.Projection();
-        if (!cfg || !projection)
+        const std::optional<double> drawn = DrawnScale(cfg, projection, WinID);
+        if (!drawn)
             return lrOK;
-        const double scale = projection->Scale();
-        if (!cfg->GetDraw(WinID) || OutOfScaleRange(cfg->GetScaleRange(), scale))
-            return lrOK;
+        const double scale = *drawn;
         const QList<uint16_t> levels = cfg->GetLevelDrawSequence(WinID);
         const QList<uint8_t> kinds = cfg->GetKindDrawSequence(WinID);
         const TPileVerticesCfg vertices = cfg->GetVertices();

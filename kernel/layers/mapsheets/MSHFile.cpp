@@ -109,19 +109,11 @@ IMSHFilePtr TMSHFile::Open(TIdaError& Error)
     try {
         const IAscPtr asc = Map->GetAsc();
         const std::shared_ptr<IidaManager> ida = Map->GetIda();
-        auto file = TIdaFile::Open<TMSHFile>(ida->GetSession(ida->GetDefaultSession()), asc->GetDbProxy(ltMsh),
-                                             TableName, QString(), Fields(), Indices(),
-                                             TableInfo(asc->GetAppOwner(), asc->GetAppName()), MshOpenOptions(),
-                                             Error);
-        if (file && !file->FTable) {
-            // The table is missing or could not be opened: no wrapper to
-            // answer from an empty cache as if the table were empty.
-            Error = file->GetOpenResult();
-            if (Error.Number == idaNone)
-                Error = TIdaError(idaNotImplemented);
-            return nullptr;
-        }
-        return file;
+        return OpenedOrNull(TIdaFile::Open<TMSHFile>(ida->GetSession(ida->GetDefaultSession()),
+                                                     asc->GetDbProxy(ltMsh), TableName, QString(), Fields(),
+                                                     Indices(), TableInfo(asc->GetAppOwner(), asc->GetAppName()),
+                                                     MshOpenOptions(), Error),
+                            Error, idaNotImplemented);
     } catch (const std::exception& e) {
         Error = ExceptionToIdaError(e);
         return nullptr;

@@ -22,6 +22,7 @@
 #include <cmath>
 #include <optional>
 
+using layerscale::DrawnScale;
 using layerscale::OutOfScaleRange;
 
 namespace {
@@ -237,11 +238,10 @@ TReadResult TLayerRAS::Draw(TTarget Target, TWinID WinID, IMapCanvas& MapCanvas)
     try {
         const ILayerRASCfgPtr cfg = GetCfg();
         const IMapProjectionPtr projection = MapCanvas.Projection();
-        if (!cfg || !projection)
+        const std::optional<double> drawn = DrawnScale(cfg, projection, WinID);
+        if (!drawn)
             return lrOK;
-        const double scale = projection->Scale();
-        if (!cfg->GetDraw(WinID) || OutOfScaleRange(cfg->GetScaleRange(), scale))
-            return lrOK;
+        const double scale = *drawn;
         const TMapRectF view = projection->BoundingRect();
         const double pixel = projection->OnePixelSize();
         for (int32_t index : cfg->GetWindowFileOrder(WinID)) {

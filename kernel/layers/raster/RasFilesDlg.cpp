@@ -18,7 +18,6 @@
 #include "kernel/base/services/SysAdminMgr.h"
 #include "kernel/controls/Resources.h"
 #include "kernel/ida/IdaIntf.h"
-#include "kernel/ida/gui/OpenTableDlg.h"
 
 #include <QStatusBar>
 #include <QTreeWidget>
@@ -199,10 +198,6 @@ bool TRasFilesDlg::ChooseFile(QString& Table, QString& Password)
 {
     if (ChooseTable)
         return ChooseTable(Table, Password);
-    const std::shared_ptr<IidaManager> ida = Map ? Map->GetIda() : nullptr;
-    QString database = Database();
-    TidaFileTypes types;
-    types.Include(ftRas);
-    return ida && TOpenTableDlg::Execute(ida->GetDefaultSession(), database, Table, Password, true, types, true, false);
+    return ChooseTableOf(ftRas, Table, Password);
 }
 

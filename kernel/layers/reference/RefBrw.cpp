@@ -1,6 +1,7 @@
 #include "kernel/layers/reference/RefBrw.h"
 
 #include "kernel/forms/BaseForm.h"
+#include "kernel/layers/BrowserSourceSwitch.h"
 #include "kernel/layers/reference/LayerRef.h"
 
 #include "kernel/base/CommonRoutines.h"
@@ -327,20 +328,14 @@ void TRefBrw::dropSelect()
 
 void TRefBrw::switchDataSource(const IidaDataSourcePtr& Source)
 {
-    if (!Source)
-        return;
-    FSwitching = true;
-    const auto done = qScopeGuard([this] { FSwitching = false; });
-    const IMapCfgStoragePtr temp = TMapCfgStorage::Create();
-    const QString section = QStringLiteral("Temp");
-    SaveConfiguration(temp, section);
-    const TWizardFields wizards = IdaBrowser->Wizards();
-    IdaBrowser->Activate(Source, wizards, true);
-    LoadConfiguration(temp, section);
-    findColumns();
-    UpdateControls();
-    RestartRecordCounter();
-    UpdateSelectionStatus();
+    SwitchBrowserSource(
+        *this, FSwitching, Source, [this] { return IdaBrowser->Wizards(); },
+        [this] {
+            findColumns();
+            UpdateControls();
+            RestartRecordCounter();
+            UpdateSelectionStatus();
+        });
 }
 
 void TRefBrw::tbxSeleRecClick()

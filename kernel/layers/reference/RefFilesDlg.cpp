@@ -14,7 +14,6 @@
 #include "kernel/base/services/RightsMgr.h"
 #include "kernel/display/TwLayerDisplay.h"
 #include "kernel/forms/ClassCreators.h"
-#include "kernel/ida/gui/OpenTableDlg.h"
 #include "kernel/layers/grf/LayerGrf.h"
 #include "kernel/layers/reference/ImportDgnToRefDlg.h"
 #include "kernel/layers/reference/ImportGrfToRefDlg.h"
@@ -258,11 +257,7 @@ bool TRefFilesDlg::ChooseFile(QString& Table, QString& Password)
 {
     if (ChooseTable)
         return ChooseTable(Table, Password);
-    const std::shared_ptr<IidaManager> ida = Map ? Map->GetIda() : nullptr;
-    QString database = Database();
-    TidaFileTypes types;
-    types.Include(ftGrf);
-    return ida && TOpenTableDlg::Execute(ida->GetDefaultSession(), database, Table, Password, true, types, true, false);
+    return ChooseTableOf(ftGrf, Table, Password);
 }
 
 void TRefFilesDlg::UpdateControls()

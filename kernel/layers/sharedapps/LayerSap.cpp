@@ -68,11 +68,7 @@ ILayerConfigPtr TLayerSap::CreateLayerConfig()
 
 void TLayerSap::Activate()
 {
-    const QString caller = QStringLiteral("TLayerSap.Activate");
-    QVariantMap module;
-    RunClassCreator(ActionModuleClass, module, caller);
-    QVariantMap frame{{QStringLiteral("LayerType"), int(ltSap)}};
-    RunClassCreator(IdentFrameClass, frame, caller);
+    RunModuleAndFrameCreators(QStringLiteral("TLayerSap.Activate"), ActionModuleClass, IdentFrameClass, ltSap);
     FTimer = std::make_unique<TTimerEx>(ReleaseInterval, [this](TTimerEx*) { FLibs.ReleaseUnused(); }, true);
 }
 

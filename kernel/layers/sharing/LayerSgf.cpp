@@ -65,11 +65,7 @@ void TLayerSgf::Activate()
         });
         FReceiving = true;
     }
-    const QString caller = QStringLiteral("TLayerSgf.Activate");
-    QVariantMap module;
-    RunClassCreator(ActionModuleClass, module, caller);
-    QVariantMap frame{{QStringLiteral("LayerType"), int(ltSgf)}};
-    RunClassCreator(IdentFrameClass, frame, caller);
+    RunModuleAndFrameCreators(QStringLiteral("TLayerSgf.Activate"), ActionModuleClass, IdentFrameClass, ltSgf);
 }
 
 void TLayerSgf::Deactivate()

@@ -56,15 +56,11 @@ std::shared_ptr<TSgfInfoFile> TSgfInfoFile::Open(bool ForAdministration, TIdaErr
     }
     const IAscPtr asc = Map->GetAsc();
     const std::shared_ptr<IidaManager> ida = Map->GetIda();
-    auto file = TIdaFile::Open<TSgfInfoFile>(ida->GetSession(ida->GetDefaultSession()), asc->GetCfgDbName(),
-                                             TableName, QString(), Fields(), Indices(),
-                                             TableInfo(asc->GetAppOwner(), asc->GetAppName()),
-                                             OpenOptions(ForAdministration), Error);
-    if (file && !file->FTable) {
-        Error = file->GetOpenResult();
-        return nullptr;
-    }
-    return file;
+    return OpenedOrNull(TIdaFile::Open<TSgfInfoFile>(ida->GetSession(ida->GetDefaultSession()), asc->GetCfgDbName(),
+                                                     TableName, QString(), Fields(), Indices(),
+                                                     TableInfo(asc->GetAppOwner(), asc->GetAppName()),
+                                                     OpenOptions(ForAdministration), Error),
+                        Error);
 }
 
 void TSgfInfoFile::ReportOpenError(const TIdaError& Error)

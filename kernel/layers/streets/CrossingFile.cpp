@@ -154,10 +154,8 @@ bool TCrossingFile::CrossingExist(int32_t CrossingNumber)
 void TCrossingFile::StoredProcedure(const void* Rec, int FieldIndex, const QString& FieldName, QVariant& Value)
 {
     (void)FieldIndex;
-    if (!FTable)
-        return;
-    const QString name = FieldName.toLower();
-    if (CommonValue(name, Value))
+    QString name;
+    if (!OwnColumn(FieldName, Value, name))
         return;
     const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
     const std::shared_ptr<ILayerStn> stn = layers ? layers->GetStn() : nullptr;

@@ -220,10 +220,8 @@ bool TStreetFile::DeleteStreet(int32_t StreetNumber)
 void TStreetFile::StoredProcedure(const void* Rec, int FieldIndex, const QString& FieldName, QVariant& Value)
 {
     (void)FieldIndex;
-    if (!FTable)
-        return;
-    const QString name = FieldName.toLower();
-    if (CommonValue(name, Value))
+    QString name;
+    if (!OwnColumn(FieldName, Value, name))
         return;
     const int32_t number = FTable->GetTrueValue(Rec, sfStreetNumber).toInt();
     auto length = [&](TStreetLengthType Type) {

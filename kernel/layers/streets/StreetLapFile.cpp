@@ -297,18 +297,13 @@ bool TStreetLapFile::StreetLapExist(const TStreetLap& Lap)
 
 void TStreetLapFile::AppendRange(const QVariantList& From, const QVariantList& To, TStreetLapsInfo& Laps)
 {
-    if (!FTable->RangeApplyF(From, To))
-        return;
-    const int count = std::max(0, FTable->GetRecordCount());
-    Laps.reserve(Laps.size() + count);
-    ReadCountedRecords(count, [&](const void* Rec) {
-        IidaDataSource& t = *FTable;
+    TStreetNetFile::AppendRange(From, To, Laps, [](IidaDataSource& t, const void* Rec) {
         TStreetLapInfo info;
         info.StreetNumber = t.GetTrueValue(Rec, sfStreetNumber).toInt();
         info.StreetLap = TStreetLap{t.GetTrueValue(Rec, sfCrossing1).toInt(), t.GetTrueValue(Rec, sfCrossing2).toInt()};
         info.Idt = ReadIdt(t, Rec, sfKind);
         info.GID = 0;
-        Laps.append(info);
+        return info;
     });
 }
 

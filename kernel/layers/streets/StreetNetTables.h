@@ -20,6 +20,7 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <algorithm>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -376,6 +377,29 @@ protected:
         FTable->RangeClear();
         FTable->SetActiveIndex(Second);
         Append(QVariantList{Value, RangeLow}, QVariantList{Value, RangeHigh});
+    }
+    // The records of the range From-To of the active index, each made into an
+    // entry by Make (from the table and the record), appended to List;
+    // nothing when the range cannot be applied.
+    template <class TList, class TMake>
+    void AppendRange(const QVariantList& From, const QVariantList& To, TList& List, TMake Make)
+    {
+        if (!FTable->RangeApplyF(From, To))
+            return;
+        const int count = std::max(0, FTable->GetRecordCount());
+        List.reserve(List.size() + count);
+        ReadCountedRecords(count, [&](const void* Rec) { List.append(Make(*FTable, Rec)); });
+    }
+    // How a value hook of a table with the columns every table of the
+    // database has begins: false without the table, and for such a column,
+    // whose Value it gives (CommonValue); else true with the column's name
+    // in lower case in Name, for the hook's own columns.
+    bool OwnColumn(const QString& FieldName, QVariant& Value, QString& Name) const
+    {
+        if (!FTable)
+            return false;
+        Name = FieldName.toLower();
+        return !CommonValue(Name, Value);
     }
     // The writes' way of putting a record of TFile into record memory.
     auto ToRecord() const

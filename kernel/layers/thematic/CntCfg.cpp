@@ -80,9 +80,7 @@ void TLayerCntCfg::SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString
     if (!Cfg)
         return;
     IMapCfgStorage& c = *Cfg;
-    DropOlderSizesKey(c, Section);
-    c.WriteMapScaleRange(Section, ScaleRangeKey, FCfg.ScaleRange);
-    CfgKeyTable::Write(c, Section, DrawKey, FCfg.Draw);
+    SaveRangeAndDraw(c, Section, FCfg);
     c.WriteByte(Section, QStringLiteral("RenderQuality"), uint8_t(FCfg.RenderQuality));
     FDisplay->SaveConfiguration(Cfg, displaySection(Section));
 }

@@ -198,9 +198,7 @@ void TLayerThemCfg::SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QStrin
     if (!Cfg)
         return;
     IMapCfgStorage& c = *Cfg;
-    DropOlderSizesKey(c, Section);
-    c.WriteMapScaleRange(Section, ScaleRangeKey, FCfg.ScaleRange);
-    CfgKeyTable::Write(c, Section, DrawKey, FCfg.Draw);
+    SaveRangeAndDraw(c, Section, FCfg);
     CfgKeyTable::Write(c, Section, IdentKey, FCfg.Ident);
     CfgKeyTable::Write(c, Section, LabelDrawKey, FCfg.LabelDraw);
     c.WriteByte(Section, RenderQualityKey, uint8_t(FCfg.RenderQuality));

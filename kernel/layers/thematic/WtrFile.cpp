@@ -82,15 +82,10 @@ IWtrFilePtr TWtrFile::Open(const QString& SessionName, const QString& DatabaseNa
     Error = TIdaError();
     try {
         const std::shared_ptr<IidaManager> ida = Map->GetIda();
-        auto file = TIdaFile::Open<TWtrFile>(ida->GetSession(SessionName), DatabaseName, aTableName, QString(),
-                                             Fields(), Indices(), TableInfo(0, QString()), OpenOptions, Error);
-        if (file && !file->FTable) {
-            Error = file->GetOpenResult();
-            if (Error.Number == idaNone)
-                Error = TIdaError(idaNotImplemented);
-            return nullptr;
-        }
-        return file;
+        return OpenedOrNull(TIdaFile::Open<TWtrFile>(ida->GetSession(SessionName), DatabaseName, aTableName,
+                                                     QString(), Fields(), Indices(), TableInfo(0, QString()),
+                                                     OpenOptions, Error),
+                            Error, idaNotImplemented);
     } catch (const std::exception& e) {
         Error = ExceptionToIdaError(e);
         return nullptr;

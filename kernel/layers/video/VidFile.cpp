@@ -551,30 +551,44 @@ void TVidFile::RecordNull(tVidFileRec& aRec)
     aRec = tVidFileRec();
 }
 
-void TVidFile::RecordsRead(const tVidLap& Lap, TLayerType aLayer, const tVideoDirects& aDir, tVidFileRecs& aRecs,
-                           const QString& aFilter, bool WithBlobs)
+void TVidFile::InRange(const QString& Index, const QVariantList& Low, const QVariantList& High,
+                       const std::function<void()>& Read)
 {
-    aRecs.clear();
-    const QString index = LapIndex(aLayer);
-    if (index.isEmpty())
+    if (Index.isEmpty())
         return;
     const auto work = WorkInRange();
     if (!FTable)
         return;
-    FTable->SetActiveIndex(index);
+    FTable->SetActiveIndex(Index);
+    if (FTable->RangeApplyF(Low, High))
+        Read();
+}
+
+void TVidFile::ReadRange(const QString& Index, const QVariantList& Low, const QVariantList& High,
+                         const QString& Filter, const std::function<void(int Count)>& Read)
+{
+    InRange(Index, Low, High, [&] {
+        const QString filterName = QStringLiteral("TVidFile.RecordsRead");
+        const bool filtered = !Filter.isEmpty();
+        if (filtered && !FTable->FilterApply(filterName, Filter))
+            return;
+        if (const int count = FTable->GetRecordCount(); count > 0)
+            Read(count);
+        if (filtered)
+            FTable->FilterRemove(filterName);
+    });
+}
+
+void TVidFile::RecordsRead(const tVidLap& Lap, TLayerType aLayer, const tVideoDirects& aDir, tVidFileRecs& aRecs,
+                           const QString& aFilter, bool WithBlobs)
+{
+    aRecs.clear();
     // A direction of its own limits the range to it; otherwise every
     // direction, lane and date of the section.
     QVariantList low{Lap.Node1, Lap.Node2};
     if (aDir.Count() == 1)
         low << int(aDir.Contains(vdBack) ? vdBack : vdForward);
-    if (!FTable->RangeApplyF(low, low))
-        return;
-    const QString filterName = QStringLiteral("TVidFile.RecordsRead");
-    const bool filtered = !aFilter.isEmpty();
-    if (filtered && !FTable->FilterApply(filterName, aFilter))
-        return;
-    const int count = FTable->GetRecordCount();
-    if (count > 0) {
+    ReadRange(LapIndex(aLayer), low, low, aFilter, [&](int count) {
         if (!WithBlobs) {
             tVidFileRecs recs;
             if (ReadCountedRecords(count, [&](const void* Rec) {
@@ -600,26 +614,13 @@ void TVidFile::RecordsRead(const tVidLap& Lap, TLayerType aLayer, const tVideoDi
             if (ok && recs.size() == count)
                 aRecs = recs;
         }
-    }
-    if (filtered)
-        FTable->FilterRemove(filterName);
+    });
 }
 
 void TVidFile::RecordsRead(const TGrfIdt& Idt, tVidFileRecs& aRecs, const QString& aFilter, bool WithBlobs)
 {
     aRecs.clear();
-    const auto work = WorkInRange();
-    if (!FTable)
-        return;
-    FTable->SetActiveIndex(IndexIdt);
-    if (!FTable->RangeApplyF(IdtKey(Idt), IdtKey(Idt)))
-        return;
-    const QString filterName = QStringLiteral("TVidFile.RecordsRead");
-    const bool filtered = !aFilter.isEmpty();
-    if (filtered && !FTable->FilterApply(filterName, aFilter))
-        return;
-    const int count = FTable->GetRecordCount();
-    if (count > 0) {
+    ReadRange(IndexIdt, IdtKey(Idt), IdtKey(Idt), aFilter, [&](int count) {
         tVidFileRecs recs;
         const size_t size = size_t(FTable->GetRecordSize());
         std::vector<char> buffer(size * size_t(count), 0);
@@ -636,9 +637,7 @@ void TVidFile::RecordsRead(const TGrfIdt& Idt, tVidFileRecs& aRecs, const QStrin
         }
         if (ok)
             aRecs = recs;
-    }
-    if (filtered)
-        FTable->FilterRemove(filterName);
+    });
 }
 
 bool TVidFile::FilterApply(const QString& Definition)
@@ -693,22 +692,15 @@ bool TVidFile::RecordDelete(const TStreetLap& Lap, tVideoDirect VideoDirect, uin
 void TVidFile::GetLapDir(const tVidLap& Lap, TLayerType aLayer, tVideoDirects& aDir)
 {
     aDir.Clear();
-    const QString index = LapIndex(aLayer);
-    if (index.isEmpty())
-        return;
-    const auto work = WorkInRange();
-    if (!FTable)
-        return;
-    FTable->SetActiveIndex(index);
-    if (!FTable->RangeApplyF({Lap.Node1, Lap.Node2}, {Lap.Node1, Lap.Node2}))
-        return;
-    TidaRecordBuffer record(FTable);
-    for (bool more = FTable->First(); more; more = FTable->Next()) {
-        if (!FTable->RecordRead(record.Data(), false))
-            break;
-        aDir.Include(tVideoDirect(FTable->GetTrueValue(record.Data(), vfVideoDirect).toUInt()));
-        FTable->RecordNull(record.Data());
-    }
+    InRange(LapIndex(aLayer), {Lap.Node1, Lap.Node2}, {Lap.Node1, Lap.Node2}, [&] {
+        TidaRecordBuffer record(FTable);
+        for (bool more = FTable->First(); more; more = FTable->Next()) {
+            if (!FTable->RecordRead(record.Data(), false))
+                break;
+            aDir.Include(tVideoDirect(FTable->GetTrueValue(record.Data(), vfVideoDirect).toUInt()));
+            FTable->RecordNull(record.Data());
+        }
+    });
 }
 
 TGrfIdt TVidFile::GetLapIdt(const tVidLap& Lap, TLayerType aLayer)

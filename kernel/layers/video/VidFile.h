@@ -21,6 +21,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 // One video. LayerType says which network the section belongs to: ltStn
@@ -216,6 +217,16 @@ private:
     // Positions the section's index at the first record not below Key and
     // reads it without blobs; false when there is none.
     bool FirstNotBelow(const QString& Index, const QVariantList& Key, tVidFileRec& aRec);
+    // Within one unit of work whose range goes after: Read run on the range
+    // Low-High of Index; nothing without the index (empty), the table or
+    // the range.
+    void InRange(const QString& Index, const QVariantList& Low, const QVariantList& High,
+                 const std::function<void()>& Read);
+    // The same where the records of the range that pass Filter (all of them
+    // when it is empty) are counted and, when there are any, handed to Read
+    // by their count; the filter goes after. Nothing when it is refused.
+    void ReadRange(const QString& Index, const QVariantList& Low, const QVariantList& High, const QString& Filter,
+                   const std::function<void(int Count)>& Read);
     // The upgrade of a table of version 1.4: street names and network kind
     // in one statement, then the sections' names from the street network.
     static void UpgradeFrom14(const IidaSessionPtr& Session, const QString& Database, const QString& Table);

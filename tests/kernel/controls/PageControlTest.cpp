@@ -37,6 +37,22 @@ protected:
     int changings = 0, changes = 0, clicks = 0;
 };
 
+TEST_F(PageControlTest, ScrollingPageJoinsWithItsCaptionAndAnEmptyContent)
+{
+    AddPage(QStringLiteral("First"));
+    TcrPage* page = AddScrollingPage(pages, "MainSht", QStringLiteral("Obecné"));
+    EXPECT_EQ(page->objectName(), QStringLiteral("MainSht"));
+    EXPECT_EQ(page->Pages(), pages);
+    EXPECT_EQ(Captions(), (QStringList{QStringLiteral("First"), QStringLiteral("Obecné")}));
+    ASSERT_NE(page->widget(), nullptr);
+    EXPECT_TRUE(page->widget()->children().isEmpty());
+    EXPECT_TRUE(page->widgetResizable());
+    // Without a caption the page keeps the empty one it was made with.
+    TcrPage* plain = AddScrollingPage(pages, "PlainSht");
+    EXPECT_TRUE(plain->Caption().isEmpty());
+    EXPECT_EQ(pages->Tabs().Strings().size(), 3);
+}
+
 TEST_F(PageControlTest, PagesAndTabsStayInStep)
 {
     TcrPage* a = AddPage(QStringLiteral("A"));

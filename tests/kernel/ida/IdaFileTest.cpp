@@ -34,6 +34,7 @@ public:
     using TIdaFile::EndWork;
     using TIdaFile::Work;
     using TIdaFile::WorkInRange;
+    using TIdaFile::OpenedOrNull;
     int Opened = 0;
     int Closing = 0;
     static inline int ClosingTotal = 0;
@@ -208,6 +209,64 @@ TEST_F(IdaFile, WithoutASessionEveryOperationAnswersAsOnAClosedTable)
     EXPECT_EQ(f->FindText(QStringLiteral("a"), {}, 5, false, [](void*) {}), lrError);
     EXPECT_TRUE(Log().contains(QStringLiteral("TidaFile.Open_Internal (Data->People; session is nil)")));
 }
+
+// What the tables' own Opens give back: the file only when its table is
+// open; else nothing, with the open's result or the fallback as the error.
+enum class TOpenedState { Opened, NoFile, NotYetOpened, OpenFailed };
+
+struct OpenedCase
+{
+    const char* Name;
+    TOpenedState State;
+    TidaErrorNumber Fallback;
+    bool Kept;
+    TidaErrorNumber Error;
+};
+void PrintTo(const OpenedCase& c, std::ostream* os) { *os << c.Name; }
+
+class IdaFileOpenedOrNull : public IdaFile, public testing::WithParamInterface<OpenedCase>
+{
+};
+
+TEST_P(IdaFileOpenedOrNull, KeepsOnlyAFileWhoseTableIsOpen)
+{
+    const OpenedCase& c = GetParam();
+    std::shared_ptr<TPeopleFile> file;
+    switch (c.State) {
+    case TOpenedState::Opened:
+        file = OpenFile();
+        ASSERT_TRUE(file);
+        break;
+    case TOpenedState::NoFile:
+        break;
+    case TOpenedState::NotYetOpened:
+        file = AttachFile(Session);
+        break;
+    case TOpenedState::OpenFailed:
+        file = AttachFile(Session, {});
+        EXPECT_EQ(file->RecordCount(), 0);
+        break;
+    }
+    // An error the caller set stays where the file is kept or none came.
+    TIdaError error(idaTblOpened);
+    const std::shared_ptr<TPeopleFile> kept = TPeopleFile::OpenedOrNull(file, error, c.Fallback);
+    EXPECT_EQ(kept != nullptr, c.Kept);
+    if (kept) {
+        EXPECT_EQ(kept, file);
+    }
+    EXPECT_EQ(error.Number, c.Error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , IdaFileOpenedOrNull,
+    testing::Values(OpenedCase{"Opened", TOpenedState::Opened, idaNotImplemented, true, idaTblOpened},
+                    OpenedCase{"NoFile", TOpenedState::NoFile, idaNotImplemented, false, idaTblOpened},
+                    OpenedCase{"NotYetOpenedFallback", TOpenedState::NotYetOpened, idaNotImplemented, false,
+                               idaNotImplemented},
+                    OpenedCase{"NotYetOpenedNoFallback", TOpenedState::NotYetOpened, idaNone, false, idaNone},
+                    OpenedCase{"OpenFailedKeepsItsError", TOpenedState::OpenFailed, idaNotImplemented, false,
+                               idaTblUnknown}),
+    [](const testing::TestParamInfo<OpenedCase>& i) { return std::string(i.param.Name); });
 
 TEST_F(IdaFile, AFailedOpenIsNotTriedAgain)
 {

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <memory>
+#include <optional>
 #include <ostream>
 
 namespace scalerangetest {
@@ -52,6 +54,73 @@ INSTANTIATE_TEST_SUITE_P(
                     ScaleCase{"EmptyRangeAllScales", {0, 0}, 1, true, false},
                     ScaleCase{"NotANumber", {500, 5000}, NaN, false, false}),
     [](const testing::TestParamInfo<ScaleCase>& i) { return std::string(i.param.Name); });
+
+// What a drawing layer asks before it draws: its configuration's switch of
+// the window and scale range over the projection's scale.
+struct FakeCfg
+{
+    bool Draw;
+    TMapScaleRange Range;
+    mutable int Asked = -1;
+    bool GetDraw(int WinID) const
+    {
+        Asked = WinID;
+        return Draw;
+    }
+    TMapScaleRange GetScaleRange() const { return Range; }
+};
+
+struct FakeProjection
+{
+    double ScaleValue;
+    double Scale() const { return ScaleValue; }
+};
+
+struct DrawnCase
+{
+    const char* Name;
+    bool HasCfg;
+    bool HasProjection;
+    bool Draw;
+    TMapScaleRange Range;
+    double Scale;
+    bool Drawn;
+};
+
+void PrintTo(const DrawnCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class DrawnScaleTest : public testing::TestWithParam<DrawnCase>
+{
+};
+
+TEST_P(DrawnScaleTest, ScaleOnlyWhereTheWindowDrawsInRange)
+{
+    const DrawnCase& c = GetParam();
+    const auto cfg = c.HasCfg ? std::make_shared<FakeCfg>(FakeCfg{c.Draw, c.Range}) : nullptr;
+    const auto projection = c.HasProjection ? std::make_shared<FakeProjection>(FakeProjection{c.Scale}) : nullptr;
+    const std::optional<double> drawn = layerscale::DrawnScale(cfg, projection, 2);
+    ASSERT_EQ(drawn.has_value(), c.Drawn);
+    if (drawn) {
+        EXPECT_EQ(*drawn, c.Scale);
+    }
+    if (cfg && projection) {
+        EXPECT_EQ(cfg->Asked, 2);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DrawnScaleTest,
+    testing::Values(DrawnCase{"InRange", true, true, true, {500, 5000}, 1000, true},
+                    DrawnCase{"NoConfiguration", false, true, true, {500, 5000}, 1000, false},
+                    DrawnCase{"NoProjection", true, false, true, {500, 5000}, 1000, false},
+                    DrawnCase{"WindowOff", true, true, false, {500, 5000}, 1000, false},
+                    DrawnCase{"BelowRange", true, true, true, {500, 5000}, 100, false},
+                    DrawnCase{"AboveRange", true, true, true, {500, 5000}, 9000, false},
+                    DrawnCase{"OpenTop", true, true, true, {500, 0}, 1e9, true}),
+    [](const testing::TestParamInfo<DrawnCase>& i) { return std::string(i.param.Name); });
 
 } // namespace
 

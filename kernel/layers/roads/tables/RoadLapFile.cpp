@@ -217,19 +217,14 @@ bool TRoadLapFile::ReadRoadLap(const TRoadLap& RoadLap, TRoadLapRec& Rec)
 
 void TRoadLapFile::AppendRange(const QVariantList& From, const QVariantList& To, TRoadLapsInfo& Laps)
 {
-    if (!FTable->RangeApplyF(From, To))
-        return;
-    const int count = std::max(0, FTable->GetRecordCount());
-    Laps.reserve(Laps.size() + count);
-    ReadCountedRecords(count, [&](const void* Rec) {
-        IidaDataSource& t = *FTable;
+    TStreetNetFile::AppendRange(From, To, Laps, [](IidaDataSource& t, const void* Rec) {
         auto v = [&](int f) { return t.GetTrueValue(Rec, f); };
         TRoadLapInfo info;
         info.RoadNumber = v(rfRoadNumber).toString();
         info.RoadClass = TRoadClass(uint8_t(v(rfRoadClass).toUInt()));
         info.RoadLap = MakeRoadLap(v(rfJunction1).toInt(), v(rfJunction2).toInt());
         info.Idt = ReadIdt(t, Rec, rfKind);
-        Laps.append(info);
+        return info;
     });
 }
 

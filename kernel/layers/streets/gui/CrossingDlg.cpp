@@ -82,43 +82,40 @@ void TCrossingDlg::RecordDialog(const void* Rec, bool Edit)
 
 void TCrossingDlg::SelectStreetMnuClick()
 {
-    const std::shared_ptr<ILayerStn> stn = StnLayer();
-    int32_t street = 0;
-    if (!stn || !stn->SelectStreet(street))
-        return;
-    const IStreetFilePtr streets = stn->SelectStreetFile(true);
-    if (streets && streets->RecordCount() > 0) {
-        AddJoined(QStringLiteral("crossing"), streets->GetTableName(), QStringLiteral("street"),
-                  QStringLiteral("(crossing.MainStreetNumber=street.StreetNumber)OR"
-                                 "(crossing.SecondStreetNumber=street.StreetNumber)"),
-                  QStringLiteral("(not(street.StreetNumber is null))AND(sel.CrossingNumber is null)"));
-        return;
-    }
-    AddToSelection(SelectionInsert(QStringLiteral("crossing"), QString(),
-                                   QStringLiteral("((crossing.MainStreetNumber=%1)OR(crossing.SecondStreetNumber=%1))"
-                                                  "AND(sel.CrossingNumber is null)")
-                                       .arg(street)));
+    PickFromNetwork(
+        &ILayerStn::SelectStreet, &ILayerStn::SelectStreetFile,
+        [this](IStreetFile& Streets) {
+            AddJoined(QStringLiteral("crossing"), Streets.GetTableName(), QStringLiteral("street"),
+                      QStringLiteral("(crossing.MainStreetNumber=street.StreetNumber)OR"
+                                     "(crossing.SecondStreetNumber=street.StreetNumber)"),
+                      QStringLiteral("(not(street.StreetNumber is null))AND(sel.CrossingNumber is null)"));
+        },
+        [this](ILayerStn&, int32_t Street) {
+            AddToSelection(
+                SelectionInsert(QStringLiteral("crossing"), QString(),
+                                QStringLiteral("((crossing.MainStreetNumber=%1)OR(crossing.SecondStreetNumber=%1))"
+                                               "AND(sel.CrossingNumber is null)")
+                                    .arg(Street)));
+        });
 }
 
 void TCrossingDlg::SelectStreetLapMnuClick()
 {
-    const std::shared_ptr<ILayerStn> stn = StnLayer();
-    TStreetLap lap{};
-    if (!stn || !stn->SelectStreetLap(lap))
-        return;
-    const IStreetLapFilePtr laps = stn->SelectStreetLapFile(true);
-    if (laps && laps->RecordCount() > 0) {
-        // An end crossing counts only on its own main street.
-        AddJoined(QStringLiteral("crossing"), laps->GetTableName(), QStringLiteral("Streetlap"),
-                  QStringLiteral("(crossing.CrossingNumber=Streetlap.Crossing1)or"
-                                 "(crossing.CrossingNumber=Streetlap.Crossing2)"),
-                  QStringLiteral("(not(Streetlap.Crossing1 is null))AND(sel.CrossingNumber is null)and"
-                                 "(crossing.MainStreetNumber=Streetlap.StreetNumber)"));
-        return;
-    }
-    AddToSelection(SelectionInsert(QStringLiteral("crossing"), QString(),
-                                   QStringLiteral("((crossing.CrossingNumber=%1)or(crossing.CrossingNumber=%2))"
-                                                  "AND(sel.CrossingNumber is null)")
-                                       .arg(lap.Crossing1)
-                                       .arg(lap.Crossing2)));
+    PickFromNetwork(
+        &ILayerStn::SelectStreetLap, &ILayerStn::SelectStreetLapFile,
+        [this](IStreetLapFile& Laps) {
+            // An end crossing counts only on its own main street.
+            AddJoined(QStringLiteral("crossing"), Laps.GetTableName(), QStringLiteral("Streetlap"),
+                      QStringLiteral("(crossing.CrossingNumber=Streetlap.Crossing1)or"
+                                     "(crossing.CrossingNumber=Streetlap.Crossing2)"),
+                      QStringLiteral("(not(Streetlap.Crossing1 is null))AND(sel.CrossingNumber is null)and"
+                                     "(crossing.MainStreetNumber=Streetlap.StreetNumber)"));
+        },
+        [this](ILayerStn&, const TStreetLap& Lap) {
+            AddToSelection(SelectionInsert(QStringLiteral("crossing"), QString(),
+                                           QStringLiteral("((crossing.CrossingNumber=%1)or(crossing.CrossingNumber=%2))"
+                                                          "AND(sel.CrossingNumber is null)")
+                                               .arg(Lap.Crossing1)
+                                               .arg(Lap.Crossing2)));
+        });
 }

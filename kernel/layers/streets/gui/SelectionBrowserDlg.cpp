@@ -13,6 +13,7 @@
 #include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/ida/IdaWriteTransaction.h"
 #include "kernel/ida/gui/IdaBrowser.h"
+#include "kernel/layers/BrowserSourceSwitch.h"
 #include "kernel/layers/networks/NetBrowser.h"
 #include "kernel/layers/networks/NetNames.h"
 #include "kernel/layers/streets/gui/StnDialogRoutines.h"
@@ -436,24 +437,22 @@ void TSelectionBrowserDlg::FormHide()
 
 void TSelectionBrowserDlg::SwitchDataSource(const IidaDataSourcePtr& Source)
 {
-    if (!Source)
-        return;
-    FSwitching = true;
-    const auto done = qScopeGuard([this] { FSwitching = false; });
-    const IMapCfgStoragePtr temp = TMapCfgStorage::Create();
-    const QString section = QStringLiteral("Temp");
-    SaveConfiguration(temp, section);
-    const TWizardFields wizards = wizardsFor(Source);
-    // The source left behind keeps no filter of this browser.
-    if (const IidaDataSourcePtr old = IdaBrowser->DataSource(); old && old != Source)
-        old->FilterRemove(BrowserUserFilterName());
-    IdaBrowser->Activate(Source, wizards, true);
-    LoadConfiguration(temp, section);
-    FindMarkColumns();
-    RestartRecordCounter();
-    refreshChecks();
-    UpdateSelectionStatus();
-    UpdateControls();
+    SwitchBrowserSource(
+        *this, FSwitching, Source,
+        [&] {
+            const TWizardFields wizards = wizardsFor(Source);
+            // The source left behind keeps no filter of this browser.
+            if (const IidaDataSourcePtr old = IdaBrowser->DataSource(); old && old != Source)
+                old->FilterRemove(BrowserUserFilterName());
+            return wizards;
+        },
+        [this] {
+            FindMarkColumns();
+            RestartRecordCounter();
+            refreshChecks();
+            UpdateSelectionStatus();
+            UpdateControls();
+        });
 }
 
 void TSelectionBrowserDlg::RestartRecordCounter()

@@ -101,12 +101,7 @@ void AddRow(QGridLayout* Grid, int Row, const QString& Caption, QWidget* Edit, i
 
 TcrPage* AddPage(TcrPageControl* Pages, const char* Name, const QString& Caption)
 {
-    auto* page = new TcrPage(Pages);
-    page->setObjectName(QString::fromLatin1(Name));
-    page->SetCaption(Caption);
-    page->setWidgetResizable(true);
-    page->setWidget(new QWidget);
-    return page;
+    return AddScrollingPage(Pages, Name, Caption);
 }
 
 void PickDistrict(int32_t& Number, TcrComboEdit& Edit)

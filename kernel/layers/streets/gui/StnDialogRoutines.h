@@ -30,6 +30,25 @@ class TcrPageControl;
 
 // The street-network layer of the registry's layer manager; null without it.
 using netlayers::StnLayer;
+// A browser's picker of another table of the network: the user picks a
+// value by Pick (a street, a section or a crossing in that table's own
+// browser), then the file of that table's selection (by SelectionFile,
+// with its messages) goes to Joined when it holds records, else the layer
+// and the value picked to One. Nothing without the layer or a pick.
+template <class TValue, class TFile, class TJoined, class TOne>
+void PickFromNetwork(bool (ILayerStn::*Pick)(TValue&), std::shared_ptr<TFile> (ILayerStn::*SelectionFile)(bool),
+                     TJoined Joined, TOne One)
+{
+    const std::shared_ptr<ILayerStn> stn = StnLayer();
+    TValue value{};
+    if (!stn || !((*stn).*Pick)(value))
+        return;
+    const std::shared_ptr<TFile> selection = ((*stn).*SelectionFile)(true);
+    if (selection && selection->RecordCount() > 0)
+        Joined(*selection);
+    else
+        One(*stn, value);
+}
 // The name of the user of that number; empty without the system administration.
 QString StnUserName(uint32_t User);
 

@@ -119,36 +119,30 @@ void TStreetDlg::addStreet(int32_t Number)
 
 void TStreetDlg::SelectLapMnuClick()
 {
-    const std::shared_ptr<ILayerStn> stn = StnLayer();
-    TStreetLap lap{};
-    if (!stn || !stn->SelectStreetLap(lap))
-        return;
-    const IStreetLapFilePtr laps = stn->SelectStreetLapFile(true);
-    if (laps && laps->RecordCount() > 0) {
-        addJoined(laps->GetTableName(), QStringLiteral("Streetlap"), cNumber, cNumber);
-        return;
-    }
-    TStreetLapRec rec;
-    stn->StreetLapRec(lap, rec);
-    addStreet(rec.StreetNumber);
+    PickFromNetwork(
+        &ILayerStn::SelectStreetLap, &ILayerStn::SelectStreetLapFile,
+        [this](IStreetLapFile& Laps) { addJoined(Laps.GetTableName(), QStringLiteral("Streetlap"), cNumber, cNumber); },
+        [this](ILayerStn& Stn, const TStreetLap& Lap) {
+            TStreetLapRec rec;
+            Stn.StreetLapRec(Lap, rec);
+            addStreet(rec.StreetNumber);
+        });
 }
 
 void TStreetDlg::SelectCrossingMnuClick()
 {
-    const std::shared_ptr<ILayerStn> stn = StnLayer();
-    int32_t crossing = 0;
-    if (!stn || !stn->SelectCrossing(crossing))
-        return;
-    const ICrossingFilePtr crossings = stn->SelectCrossingFile(true);
-    if (crossings && crossings->RecordCount() > 0) {
-        // Only a crossing's main street counts.
-        addJoined(crossings->GetTableName(), QStringLiteral("crossing"), QStringLiteral("MainStreetNumber"),
-                  QStringLiteral("CrossingNumber"));
-        return;
-    }
-    TCrossingRec rec;
-    stn->CrossingRec(crossing, rec);
-    addStreet(rec.MainStreetNumber);
+    PickFromNetwork(
+        &ILayerStn::SelectCrossing, &ILayerStn::SelectCrossingFile,
+        [this](ICrossingFile& Crossings) {
+            // Only a crossing's main street counts.
+            addJoined(Crossings.GetTableName(), QStringLiteral("crossing"), QStringLiteral("MainStreetNumber"),
+                      QStringLiteral("CrossingNumber"));
+        },
+        [this](ILayerStn& Stn, int32_t Crossing) {
+            TCrossingRec rec;
+            Stn.CrossingRec(Crossing, rec);
+            addStreet(rec.MainStreetNumber);
+        });
 }
 
 int32_t TStreetDlg::focusedStreet()

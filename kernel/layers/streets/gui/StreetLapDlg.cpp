@@ -125,45 +125,44 @@ QString TStreetLapDlg::addStatement(const QString& Join, const QString& Conditio
 
 void TStreetLapDlg::SelectStreetMnuClick()
 {
-    const std::shared_ptr<ILayerStn> stn = StnLayer();
-    int32_t street = 0;
-    if (!stn || !stn->SelectStreet(street))
-        return;
-    const IStreetFilePtr streets = stn->SelectStreetFile(true);
-    if (streets && streets->RecordCount() > 0)
-        AddToSelection(addStatement(
-            QStringLiteral(" LEFT JOIN %1 as street ON (Streetlap.StreetNumber=street.StreetNumber)")
-                .arg(SqlQuotedIdent(streets->GetTableName())),
-            QStringLiteral("(not(street.StreetNumber is null))AND(sel.Crossing1 is null)")));
-    else
-        AddToSelection(
-            addStatement(QString(), QStringLiteral("(Streetlap.StreetNumber=%1)AND(sel.Crossing1 is null)").arg(street)));
+    PickFromNetwork(
+        &ILayerStn::SelectStreet, &ILayerStn::SelectStreetFile,
+        [this](IStreetFile& Streets) {
+            AddToSelection(
+                addStatement(QStringLiteral(" LEFT JOIN %1 as street ON (Streetlap.StreetNumber=street.StreetNumber)")
+                                 .arg(SqlQuotedIdent(Streets.GetTableName())),
+                             QStringLiteral("(not(street.StreetNumber is null))AND(sel.Crossing1 is null)")));
+        },
+        [this](ILayerStn&, int32_t Street) {
+            AddToSelection(addStatement(
+                QString(), QStringLiteral("(Streetlap.StreetNumber=%1)AND(sel.Crossing1 is null)").arg(Street)));
+        });
 }
 
 void TStreetLapDlg::SelectCrossingMnuClick()
 {
-    const std::shared_ptr<ILayerStn> stn = StnLayer();
-    int32_t crossing = 0;
-    if (!stn || !stn->SelectCrossing(crossing))
-        return;
-    const ICrossingFilePtr crossings = stn->SelectCrossingFile(true);
-    if (crossings && crossings->RecordCount() > 0) {
-        // A section between two selected crossings joins twice: the group
-        // adds it once.
-        const IidaDataSourcePtr source = FTableFile ? FTableFile->GetDataSource() : nullptr;
-        const QString fields = source ? AliasedFieldList(source->GetFieldList(), QStringLiteral("Streetlap")) : QString();
-        AddToSelection(addStatement(QStringLiteral(" LEFT JOIN %1 as crossing ON "
-                                                   "(Streetlap.Crossing1=crossing.CrossingNumber)or"
-                                                   "(Streetlap.Crossing2=crossing.CrossingNumber)")
-                                        .arg(SqlQuotedIdent(crossings->GetTableName())),
-                                    QStringLiteral("(not(crossing.CrossingNumber is null))AND(sel.Crossing1 is null) "
-                                                   "GROUP BY %1")
-                                        .arg(fields)));
-    } else {
-        AddToSelection(addStatement(
-            QString(), QStringLiteral("((Streetlap.Crossing1=%1)OR(Streetlap.Crossing2=%1))AND(sel.Crossing1 is null)")
-                           .arg(crossing)));
-    }
+    PickFromNetwork(
+        &ILayerStn::SelectCrossing, &ILayerStn::SelectCrossingFile,
+        [this](ICrossingFile& Crossings) {
+            // A section between two selected crossings joins twice: the
+            // group adds it once.
+            const IidaDataSourcePtr source = FTableFile ? FTableFile->GetDataSource() : nullptr;
+            const QString fields =
+                source ? AliasedFieldList(source->GetFieldList(), QStringLiteral("Streetlap")) : QString();
+            AddToSelection(addStatement(QStringLiteral(" LEFT JOIN %1 as crossing ON "
+                                                       "(Streetlap.Crossing1=crossing.CrossingNumber)or"
+                                                       "(Streetlap.Crossing2=crossing.CrossingNumber)")
+                                            .arg(SqlQuotedIdent(Crossings.GetTableName())),
+                                        QStringLiteral("(not(crossing.CrossingNumber is null))AND(sel.Crossing1 is null) "
+                                                       "GROUP BY %1")
+                                            .arg(fields)));
+        },
+        [this](ILayerStn&, int32_t Crossing) {
+            AddToSelection(addStatement(
+                QString(),
+                QStringLiteral("((Streetlap.Crossing1=%1)OR(Streetlap.Crossing2=%1))AND(sel.Crossing1 is null)")
+                    .arg(Crossing)));
+        });
 }
 
 // ================================================================ TStreetLapStreetDlg
