@@ -439,9 +439,9 @@ bool TMapCanvasGdi::DeferHairline(QImage& Image, uint32_t Color)
     return FLastStrokeHeld && FStrokeWorker && FStrokeWorker->AddHairline(Image, Color);
 }
 
-bool TMapCanvasGdi::DeferPixelStroke(QPainter& Painter, const QPen& Pen)
+bool TMapCanvasGdi::DeferPixelStroke(QPainter& Painter, const QPen& Pen, uint32_t Color)
 {
-    return FLastStrokeHeld && FStrokeWorker && FStrokeWorker->AddPixelStroke(Painter, Pen);
+    return FLastStrokeHeld && FStrokeWorker && FStrokeWorker->AddPixelStroke(Painter, Pen, Color);
 }
 
 int TMapCanvasGdi::StrokeRunsHanded() const
@@ -466,7 +466,11 @@ QPainter* TMapCanvasGdi::Gr() const
 bool TMapCanvasGdi::Batchable() const
 {
     // A solid pen of at most one pixel: the thin lines of a map.
-    return FGPPen.style() == Qt::SolidLine && FGPPen.widthF() <= 1;
+    if (FBatchablePen != FPenVersion) {
+        FBatchable = FGPPen.style() == Qt::SolidLine && FGPPen.widthF() <= 1;
+        FBatchablePen = FPenVersion;
+    }
+    return FBatchable;
 }
 
 void TMapCanvasGdi::DrawLine(const TDynCoordFArray& Line)

@@ -150,8 +150,8 @@ protected:
     // hairline in Color onto Image there too (HairlinePolyline at whole
     // pixels); false, nothing held, when it is not.
     bool DeferHairline(QImage& Image, uint32_t Color);
-    // The same through Painter with Pen, at whole pixels (LastPixels).
-    bool DeferPixelStroke(QPainter& Painter, const QPen& Pen);
+    // The same through Painter with Pen in Color, at whole pixels (LastPixels).
+    bool DeferPixelStroke(QPainter& Painter, const QPen& Pen, uint32_t Color);
     const QList<QPoint>& LastPixels() const;
     // HairlineOpen of LastPixels, without turning every point of a line
     // drawn at fractions of a pixel into whole ones.
@@ -233,6 +233,10 @@ private:
     mutable int FPainterRuns = -1;
     mutable bool FStrokesRun = false;
     quint64 FPenVersion = 0;
+    // Batchable of the pen of FBatchablePen: asked for every stroke, the
+    // pen changes with its version only.
+    mutable quint64 FBatchablePen = ~quint64(0);
+    mutable bool FBatchable = false;
     quint64 FStrokesPen = 0;
     TAdjustedCache FAdjusted;
 };

@@ -178,15 +178,16 @@ void TMapCanvasWindow::StrokeIdent(bool Closed)
         HairlinePolyline(*FIdent, pixels.constData(), int(pixels.size()), FInfoColor);
         return;
     }
+    // A line held for the drawing thread goes there as it is (one that
+    // comes back to its first pixel, a line of less than a pixel), so that
+    // it does not call the thread's runs back to this one; the thread gives
+    // the pen the object's colour and takes the line's whole pixels.
+    if (!Closed && DeferPixelStroke(FIdentGraphics, PreparedPen(), FInfoColor))
+        return;
     // The pixels and the pen of the stroke just drawn, in the object's colour.
     const QList<QPoint>& pixels = LastPixels();
     QPen pen = PreparedPen();
     pen.setColor(QColor::fromRgba(FInfoColor));
-    // A line held for the drawing thread goes there as it is (one that
-    // comes back to its first pixel, a line of less than a pixel), so that
-    // it does not call the thread's runs back to this one.
-    if (!Closed && DeferPixelStroke(FIdentGraphics, pen))
-        return;
     IdentPainter();
     FIdentGraphics.setPen(pen);
     // Asked for every object: the painter keeps a brush that is none already.

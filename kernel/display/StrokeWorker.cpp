@@ -57,12 +57,13 @@ bool TStrokeWorker::AddHairline(QImage& Image, uint32_t Color)
     return true;
 }
 
-bool TStrokeWorker::AddPixelStroke(QPainter& Painter, const QPen& Pen)
+bool TStrokeWorker::AddPixelStroke(QPainter& Painter, const QPen& Pen, uint32_t Color)
 {
     if (FFilling.Counts.empty())
         return false;
-    FFilling.Seconds.push_back({int(FFilling.Counts.size()) - 1, 0, &Painter, int(FFilling.PixelPens.size())});
-    FFilling.PixelPens.push_back(Pen);
+    if (FFilling.PixelPens.empty() || FFilling.PixelPens.back() != Pen)
+        FFilling.PixelPens.push_back(Pen);
+    FFilling.Seconds.push_back({int(FFilling.Counts.size()) - 1, Color, &Painter, int(FFilling.PixelPens.size()) - 1});
     return true;
 }
 
@@ -97,6 +98,7 @@ void TStrokeWorker::Draw(const TRun& Run)
     }
     // The second image's strokes go onto it, which nothing above touched.
     std::vector<QPoint> pixels;
+    QPen coloured;
     for (const TRun::TSecond& s : Run.Seconds) {
         const QPointF* p = Run.Points.data() + starts[size_t(s.Index)];
         pixels.resize(size_t(Run.Counts[size_t(s.Index)]));
@@ -106,7 +108,9 @@ void TStrokeWorker::Draw(const TRun& Run)
             HairlinePolyline(*FHairlineImage, pixels.data(), int(pixels.size()), s.Color);
             continue;
         }
-        s.Painter->setPen(Run.PixelPens[size_t(s.Pen)]);
+        coloured = Run.PixelPens[size_t(s.Pen)];
+        coloured.setColor(QColor::fromRgba(s.Color));
+        s.Painter->setPen(coloured);
         if (s.Painter->brush().style() != Qt::NoBrush)
             s.Painter->setBrush(Qt::NoBrush);
         s.Painter->drawPolyline(pixels.data(), int(pixels.size()));

@@ -44,10 +44,12 @@ public:
     // be the same for every hairline of the worker.
     // False, nothing added, when the polyline added last is drawn already.
     bool AddHairline(QImage& Image, uint32_t Color);
-    // The polyline added last goes, at whole pixels, with Pen through
-    // Painter too (a painter over the hairline image), in turn with the
-    // hairlines; false as above.
-    bool AddPixelStroke(QPainter& Painter, const QPen& Pen);
+    // The polyline added last goes, at whole pixels, with Pen in Color
+    // through Painter too (a painter over the hairline image), in turn with
+    // the hairlines; false as above. The pen takes its colour on the
+    // thread: every object of a map has a colour of its own there, and a
+    // pen coloured here would be copied and allocated for each of them.
+    bool AddPixelStroke(QPainter& Painter, const QPen& Pen, uint32_t Color);
     // Every polyline added is drawn when it returns.
     void Drain();
     // Whether it draws with Painter.
@@ -65,8 +67,9 @@ private:
         std::vector<std::pair<int, QPen>> Pens;
         // Polylines that go onto the hairline image too: as hairlines of
         // their colours, or through the second painter with the pen of
-        // PixelPens at Pen. A pen in every entry would be made and freed for
-        // every hairline too (nearly every line of a map), each time
+        // PixelPens at Pen in their colour (a run of strokes with one pen
+        // shares its entry). A pen in every entry would be made and freed
+        // for every hairline too (nearly every line of a map), each time
         // counting a reference to Qt's one shared default pen.
         struct TSecond
         {

@@ -666,9 +666,20 @@ void TGrfObject::ReadCoord(TStreamReader& R, TMapCoordF& Point) const
 
 // ---- geometry ----------------------------------------------------------------
 
+TMapRectF TGrfObject::DrawnRect()
+{
+    if (!FInDraw)
+        return Rect(0);
+    if (!FDrawnRectKnown) {
+        FDrawnRect = Rect(0);
+        FDrawnRectKnown = true;
+    }
+    return FDrawnRect;
+}
+
 TMapCoordF TGrfObject::GetOrigin()
 {
-    const TMapRectF r = Rect(0);
+    const TMapRectF r = DrawnRect();
     return TMapCoordF((r.P1.Y + r.P2.Y) / 2, (r.P1.X + r.P2.X) / 2);
 }
 

@@ -437,6 +437,10 @@ protected:
     QString LevelDescription() const;
     // The bounding rectangle of the cross-out; drawing frame.
     virtual TMapRectF CrossOutRect(IMapProjection& Projection, const TGrfDrawCfg& Cfg);
+    // Rect(0), within Draw worked out once for the object's origin and its
+    // body: a redraw draws every object of the view, and the geometry does
+    // not change while it is drawn.
+    TMapRectF DrawnRect();
 
     TDateTime FExpireTime = NeverExpireTime;
     int32_t FStore1 = 0;
@@ -455,6 +459,10 @@ protected:
     bool FAttributeApplyStyle = false;
 
 private:
+    // Within Draw: DrawnRect holds FDrawnRect once FDrawnRectKnown.
+    bool FInDraw = false;
+    bool FDrawnRectKnown = false;
+    TMapRectF FDrawnRect;
     // Whether kind may carry labels and label display (not texts and
     // dimensions).
     bool HasLabels() const;

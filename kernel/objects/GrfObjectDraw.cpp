@@ -16,6 +16,8 @@
 #include "kernel/objects/GrfRoutines.h"
 #include "kernel/objects/ObjDrawModes.h"
 
+#include <QScopeGuard>
+
 #include <array>
 #include <cmath>
 #include <typeinfo>
@@ -156,6 +158,9 @@ void TGrfObject::Draw(IMapCanvas& MC, const TGrfDrawCfg& Cfg, TDrawMode Mode)
         if (!Highlight || !Highlight->GetUse())
             Mode = dmNormal;
     }
+    FInDraw = true;
+    FDrawnRectKnown = false;
+    const auto drawn = qScopeGuard([this] { FInDraw = FDrawnRectKnown = false; });
     IMapCanvasWindow* Window = FDefinition == gdObject ? WindowOf(MC) : nullptr;
     bool Bracket = false;
     if (Window && (Mode == dmNormal || Mode == dmErase)) {

@@ -52,7 +52,7 @@ void tObjArea::DrawBody(IMapCanvas& MC, const TGrfDrawCfg& Cfg, TDrawMode Mode)
         TLines Rings = FDescription;
         if (MC.PaintsPixels() && (FDefinition == gdObject || FDefinition == gdGroup || FDefinition == gdLineDef)) {
             const TMapRectF Clip = DrawClipRect(MC);
-            if (!RectInRect(Rect(0), Clip))
+            if (!RectInRect(DrawnRect(), Clip))
                 Rings = ClipAreasToRect(FDescription, Clip);
         }
         if (Rings.isEmpty())

@@ -76,7 +76,7 @@ void TObjLine::DrawBody(IMapCanvas& MC, const TGrfDrawCfg& Cfg, TDrawMode Mode)
         const TLines* Drawn = &FDescription;
         if (MC.PaintsPixels() && (FDefinition == gdObject || FDefinition == gdGroup || FDefinition == gdLineDef)) {
             const TMapRectF Clip = DrawClipRect(MC);
-            if (!RectInRect(Rect(0), Clip)) {
+            if (!RectInRect(DrawnRect(), Clip)) {
                 Clipped = ClipLinesToRect(FDescription, Clip);
                 Drawn = &Clipped;
             }

@@ -57,14 +57,19 @@ bool TGrfExecutive::LoadSlot(const TGrfFileRec& Data, IGrfObjectPtr& Obj)
 bool TGrfExecutive::LabelShown(TTargetID TargetId, int32_t Level)
 {
     const TWinID winId = TargetId.WinID;
-    if (!FCfg || !FCfg->GetLabelDraw(winId) || !FCfg->GetLevelCfg(Level, winId, lcLabelDraw))
-        return false;
     const IMapCanvas* canvas = MapCanvas();
-    if (!canvas)
-        return true;
-    if (!canvas->Projection())
-        return false;
-    return InScaleRange(FCfg->GetLabelScaleRange(), canvas->Projection()->Scale());
+    static const IMapProjectionPtr None;
+    const IMapProjectionPtr& projection = canvas ? canvas->Projection() : None;
+    const TLabelAsked asked{Level, winId, canvas, projection ? projection->Scale() : 0};
+    if (FLabelKnown && FLabelAsked == asked)
+        return FLabelShown;
+    if (!FCfg || !FCfg->GetLabelDraw(winId) || !FCfg->GetLevelCfg(Level, winId, lcLabelDraw))
+        FLabelShown = false;
+    else
+        FLabelShown = !canvas || (projection && InScaleRange(FCfg->GetLabelScaleRange(), asked.Scale));
+    FLabelKnown = true;
+    FLabelAsked = asked;
+    return FLabelShown;
 }
 
 QString TGrfExecutive::ExpiryFilter() const

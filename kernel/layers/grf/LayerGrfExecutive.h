@@ -43,7 +43,11 @@ public:
 
     // The display configuration of the file being read.
     const IGrfFileCfgPtr& Cfg() const { return FCfg; }
-    void SetCfg(const IGrfFileCfgPtr& Value) { FCfg = Value; }
+    void SetCfg(const IGrfFileCfgPtr& Value)
+    {
+        FCfg = Value;
+        FLabelKnown = false;
+    }
     const ISelectFilePtr& MaskFile() const { return FMaskFile; }
     void SetMaskFile(const ISelectFilePtr& Value) { FMaskFile = Value; }
 
@@ -56,4 +60,18 @@ private:
     std::array<IGrfObjectPtr, 9> FObj;
     IGrfFileCfgPtr FCfg;
     ISelectFilePtr FMaskFile;
+    // LabelShown's last answer and what it was asked of: every record of a
+    // read asks, nearly always of the level before, in the same window and
+    // scale, while the file's configuration stays set.
+    struct TLabelAsked
+    {
+        int32_t Level = 0;
+        TWinID WinID = 0;
+        const IMapCanvas* Canvas = nullptr;
+        double Scale = 0;
+        bool operator==(const TLabelAsked&) const = default;
+    };
+    bool FLabelKnown = false;
+    bool FLabelShown = false;
+    TLabelAsked FLabelAsked;
 };

@@ -567,6 +567,92 @@ TEST(WindowCanvas, TheDrawingThreadGivesBothPicturesAsDrawnAtOnce)
     EXPECT_GT(objects, 100);
 }
 
+// Lines that come back to their first pixel (and some shorter than a
+// pixel) go onto the identification picture through its painter, on the
+// drawing thread with the pen of the stroke in the object's colour: the
+// pictures are those drawn at once, however the objects' pens follow each
+// other.
+struct TPixelStrokeCase
+{
+    const char* name;
+    // The pen of object I: its colour and width in pixels.
+    uint32_t (*colour)(int I);
+    double (*width)(int I);
+    // Every how many objects a line is open (0: none is).
+    int open;
+};
+void PrintTo(const TPixelStrokeCase& c, std::ostream* os) { *os << c.name; }
+
+class WindowCanvasPixelStrokes : public ::testing::TestWithParam<TPixelStrokeCase>
+{
+};
+
+TEST_P(WindowCanvasPixelStrokes, TheDrawingThreadGivesThePicturesAsDrawnAtOnce)
+{
+    const TPixelStrokeCase& c = GetParam();
+    const auto draw = [&c](TWindowFixture& F, bool Thread) {
+        F.Canvas->SetQuality(rqBest);
+        if (Thread) {
+            F.Canvas->SetBatchStrokes(true);
+            F.Canvas->SetStrokeRunSize(5);
+        }
+        for (int i = 0; i < 400; ++i) {
+            F.Canvas->ObjectBegin(ltGrf, QStringLiteral("ULICE"), Idt(i + 1), F.At(50, 50));
+            F.Canvas->Pen()->SetColor(c.colour(i));
+            F.Canvas->Pen()->SetWidth(TMapSize{c.width(i), muPixel});
+            const double u = 2 + (i * 37) % 93, v = 2 + (i * 53) % 93;
+            TDynCoordFArray line{F.At(u, v)};
+            if (c.open > 0 && i % c.open == 0) {
+                line.append(F.At(u + 4, v + 2));
+            } else if (i % 9 == 8) {
+                // Shorter than a pixel.
+                line.append(F.At(u + 0.3, v + 0.2));
+            } else {
+                line.append(F.At(u + 3, v + 1));
+                line.append(F.At(u + 1, v + 3));
+                line.append(line.first());
+            }
+            F.Canvas->DrawLine(line);
+            F.Canvas->ObjectEnd();
+        }
+        if (Thread) {
+            EXPECT_GT(F.Canvas->StrokeRunsHanded(), 40);
+        }
+        F.Finish();
+    };
+    TWindowFixture at, threaded;
+    draw(at, false);
+    draw(threaded, true);
+    int shown = 0, named = 0, objects = 0;
+    std::vector<bool> seen(401, false);
+    for (int v = 0; v < 100; ++v)
+        for (int u = 0; u < 100; ++u) {
+            shown += at.Shown(u, v) != threaded.Shown(u, v);
+            named += at.Id(u, v) != threaded.Id(u, v);
+            const uint32_t id = at.Id(u, v) & 0xFFFFFF;
+            if (id >= 1 && id <= 400 && !seen[id]) {
+                seen[id] = true;
+                ++objects;
+            }
+        }
+    EXPECT_EQ(shown, 0);
+    EXPECT_EQ(named, 0);
+    // The objects stand at 93 places, a later one over an earlier one.
+    EXPECT_GT(objects, 60);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WindowCanvasPixelStrokes,
+    ::testing::Values(
+        TPixelStrokeCase{"OnePen", [](int) { return 0xFF203080u; }, [](int) { return 1.0; }, 0},
+        TPixelStrokeCase{"AlternatingColours", [](int I) { return I % 2 ? 0xFF203080u : 0xC0802010u; },
+                         [](int) { return 1.0; }, 0},
+        TPixelStrokeCase{"RunsOfPens", [](int I) { return (I / 7) % 2 ? 0xFF203080u : 0xFF108020u; },
+                         [](int I) { return (I / 11) % 2 ? 0.5 : 1.0; }, 0},
+        TPixelStrokeCase{"WithOpenLines", [](int I) { return (I / 3) % 2 ? 0xFF203080u : 0xFF108020u; },
+                         [](int) { return 1.0; }, 4}),
+    [](const auto& Info) { return std::string(Info.param.name); });
+
 } // namespace
 
 } // namespace mapcanvaswindowtest

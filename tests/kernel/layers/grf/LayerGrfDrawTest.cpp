@@ -311,6 +311,80 @@ TEST_F(LayerGrfLoadRecord, LabelsOnlyWhenDrawnInTheWindowOnTheLevelAndWithinThei
     EXPECT_TRUE(Load(LineIdt, twFind, false)->GetLabelDraw());
 }
 
+// One executive asked record after record, as a read asks it, answers what
+// an executive made anew answers each time, whatever changed in between: the
+// level, the window, the scale, the file whose configuration is set (a read
+// sets it for each file it reads).
+class LayerGrfLabelSequence;
+struct TLabelStep
+{
+    const char* Name;
+    // Before the question: the step's change to the world and the executive.
+    std::function<void(LayerGrfLabelSequence&, TGrfExecutive&)> Change;
+    uint16_t Level;
+    TWinID Window;
+    bool Shown;
+};
+void PrintTo(const TLabelStep& Step, std::ostream* os) { *os << Step.Name; }
+
+class LayerGrfLabelSequence : public LayerGrfLoadRecord, public testing::WithParamInterface<std::vector<TLabelStep>>
+{
+public:
+    void SetFile(TGrfExecutive& E, const QString& Table) { E.SetCfg(FileCfg(Table)); }
+    void NarrowLabelRange(TGrfExecutive& E)
+    {
+        TGrfFileCfgRec rec = Roads->GetCfg();
+        rec.LabelScaleRange = {0, 500};
+        Roads->SetCfg(rec);
+        E.SetCfg(Roads);
+    }
+    void Zoom(double Scale) { Canvas->Projection()->SetProjection(25.4, Centre, Scale, 0); }
+};
+
+TEST_P(LayerGrfLabelSequence, OneExecutiveAnswersAsAFreshOneForEveryRecord)
+{
+    Roads->SetLevelCfg(2, 0, lcLabelDraw, false);
+    Roads->SetLabelDraw(1, false);
+    const IGrfFileCfgPtr copy = FileCfg(u("COPY"));
+    copy->SetLabelDraw(0, true);
+    copy->SetLevelCfg(1, 0, lcLabelDraw, false);
+    const auto prepare = [&](TGrfExecutive& E) {
+        E.SetCfg(Roads);
+        E.SetMapCanvas(Canvas.get());
+    };
+    TGrfExecutive reused;
+    prepare(reused);
+    for (const TLabelStep& step : GetParam()) {
+        TGrfExecutive fresh;
+        prepare(fresh);
+        if (step.Change) {
+            step.Change(*this, reused);
+            step.Change(*this, fresh);
+        }
+        const TTargetID target{twPaint, step.Window};
+        EXPECT_EQ(fresh.LabelShown(target, step.Level), step.Shown) << step.Name;
+        EXPECT_EQ(reused.LabelShown(target, step.Level), step.Shown) << step.Name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, LayerGrfLabelSequence,
+    testing::Values(
+        std::vector<TLabelStep>{{"SameLevel", {}, 1, 0, true}, {"SameLevelAgain", {}, 1, 0, true}},
+        std::vector<TLabelStep>{{"Level1", {}, 1, 0, true}, {"Level2", {}, 2, 0, false}, {"Level1Again", {}, 1, 0, true}},
+        std::vector<TLabelStep>{{"Window0", {}, 1, 0, true}, {"Window1", {}, 1, 1, false}},
+        std::vector<TLabelStep>{
+            {"AtScale1000", {}, 1, 0, true},
+            {"RangeNarrowed", [](LayerGrfLabelSequence& F, TGrfExecutive& E) { F.NarrowLabelRange(E); }, 1, 0, false},
+            {"ZoomedIn", [](LayerGrfLabelSequence& F, TGrfExecutive&) { F.Zoom(400); }, 1, 0, true},
+            {"ZoomedOut", [](LayerGrfLabelSequence& F, TGrfExecutive&) { F.Zoom(100000); }, 1, 0, false}},
+        std::vector<TLabelStep>{
+            {"RoadsLevel1", {}, 1, 0, true},
+            {"CopyLevel1", [](LayerGrfLabelSequence& F, TGrfExecutive& E) { F.SetFile(E, u("COPY")); }, 1, 0, false},
+            {"BackToRoads", [](LayerGrfLabelSequence& F, TGrfExecutive& E) { F.SetFile(E, u("ROADS")); }, 1, 0,
+             true}}),
+    [](const auto& Info) { return std::string(Info.param.front().Name) + "_" + Info.param.back().Name; });
+
 TEST_F(LayerGrfLoadRecord, StationingOnlyOnLinesWithTheApplicationsStationingAndTheLabel)
 {
     App->Stationing = true;
