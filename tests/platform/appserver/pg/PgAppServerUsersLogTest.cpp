@@ -16,21 +16,16 @@ namespace {
 
 // A program logged in as a new account of Group: its own database manager,
 // server client and users.
-struct TLogProgram
+struct TLogProgram : TPgLoggedIn
 {
-    TPgClient C;
-    QString Login;
-    uint32_t Id = 0;
     std::shared_ptr<TStandInSysAdminMgr> Admin = std::make_shared<TStandInSysAdminMgr>();
     IMapInterfacePtr Registry = std::make_shared<TMapInterface>();
 
     void Start(const QString& Prefix, TSystemGroup Group)
     {
-        const QString password = QStringLiteral("heslo-%1-7").arg(Prefix);
-        Login = TPgAppWorld::Get().NewUserIn(Prefix, password, Id, Group);
-        QString error;
-        ASSERT_TRUE(C.Connect(error)) << error.toStdString();
-        ASSERT_EQ(C.Login(Login, password, error), Id) << error.toStdString();
+        LogIn(Prefix, Group);
+        if (::testing::Test::HasFatalFailure())
+            return;
         TUserRec rec;
         rec.Common.UserID = Id;
         rec.Common.LoginName = Login;
@@ -196,32 +191,20 @@ TEST_F(PgAppUsersLogProgramTest, TheLogAnAdministratorsProgramMadeBeforeIsTheIns
                                           "DROP POLICY karbo_own_entry ON karbolinexcfg.userslog; "
                                           "ALTER TABLE karbolinexcfg.userslog DISABLE ROW LEVEL SECURITY")
                                .arg(admin, data));
-    const auto rights = [&] {
-        return TPgCluster::Get().Psql(QStringLiteral(
-            "SELECT pg_get_userbyid(c.relowner) || '/' || (SELECT string_agg(pg_get_userbyid(x.grantee) || ':' || "
-            "x.privilege_type, ',' ORDER BY pg_get_userbyid(x.grantee), x.privilege_type) FROM aclexplode(c.relacl) x "
-            "WHERE x.grantee NOT IN (c.relowner, 'karbolinex_definer'::regrole)) || '/' || c.relrowsecurity || '/' || "
-            "(SELECT string_agg(p.policyname, ',' ORDER BY p.policyname) FROM pg_policies p WHERE p.schemaname = "
-            "'karbolinexcfg' AND p.tablename = 'userslog') FROM pg_class c WHERE c.oid = 'karbolinexcfg.userslog'::regclass"));
+    const auto rights = []() -> QString {
+        return TableRights(QStringLiteral("karbolinexcfg.userslog"), QStringLiteral("karbolinex_definer")) + QStringLiteral("/") +
+               TPgCluster::Get().Psql(QStringLiteral("SELECT string_agg(policyname, ',' ORDER BY policyname COLLATE \"C\") "
+                                                     "FROM pg_policies WHERE schemaname = 'karbolinexcfg' AND "
+                                                     "tablename = 'userslog'"));
     };
     ASSERT_TRUE(rights().startsWith(admin + u'/')) << rights().toStdString();
     QStringList notified;
     QString error;
     ASSERT_TRUE(TPgAppWorld::Get().Provision(notified, error)) << error.toStdString();
-    const QStringList parts = rights().split(u'/');
-    ASSERT_EQ(parts.size(), 4) << rights().toStdString();
-    EXPECT_EQ(parts[0], TPgCluster::Get().Info().User);
-    QStringList granted = parts[1].split(u','), expected{data + QStringLiteral(":SELECT"),
-                                                         QStringLiteral("karbolinex_spravci:DELETE"),
-                                                         QStringLiteral("karbolinex_spravci:INSERT"),
-                                                         QStringLiteral("karbolinex_spravci:SELECT"),
-                                                         QStringLiteral("karbolinex_user:INSERT"),
-                                                         QStringLiteral("karbolinex_user:SELECT")};
-    granted.sort();
-    expected.sort();
-    EXPECT_EQ(granted, expected);
-    EXPECT_EQ(parts[2], QStringLiteral("true"));
-    EXPECT_EQ(parts[3], QStringLiteral("karbo_clear,karbo_own_entry,karbo_read,karbo_server"));
+    EXPECT_EQ(rights(), QStringLiteral("%1/karbolinex_spravci:DELETE,karbolinex_spravci:INSERT,karbolinex_spravci:SELECT,"
+                                       "karbolinex_user:INSERT,karbolinex_user:SELECT,%2:SELECT/true/"
+                                       "karbo_clear,karbo_own_entry,karbo_read,karbo_server")
+                            .arg(TPgCluster::Get().Info().User, data));
 }
 
 } // namespace karbo::test::pgapp
