@@ -18,6 +18,7 @@
 #include "kernel/grffiles/GrfFile.h"
 #include "kernel/grffiles/GrfSpatialIndex.h"
 #include "kernel/users/UsersInfoFile.h"
+#include "kernel/users/UsersLogFile.h"
 #include "kernel/users/UsersTables.h"
 #include "platform/appserver/AppServerWorkingRect.h"
 #include "platform/appserver/PgAppLink.h"
@@ -1122,6 +1123,12 @@ BEGIN
   RETURN false;
 END $f$;
 
+-- Whether the caller reads the users' log: the right of its command
+-- ("Systém → Deník uživatelů", by default the administrators').
+CREATE OR REPLACE FUNCTION karbo_srv.may_read_users_log() RETURNS boolean LANGUAGE sql STABLE SECURITY DEFINER
+  SET search_path = pg_catalog, pg_temp AS $f$
+  SELECT karbo_srv.holds_right(karbo_srv.my_user(), 'SystemMnu\UsersLog', 2) $f$;
+
 -- A step on table Id of Schema asks the right that the program's own
 -- command for it asks: the administration of the files ("Nástroje →
 -- Aplikační soubory → Správa souborů", by default the administrators').
@@ -1405,7 +1412,7 @@ GRANT EXECUTE ON FUNCTION karbo_srv.login(bigint, uuid, text, text, text), karbo
   karbo_srv.temp_lock_remove(text, text, integer, integer, integer, integer),
   karbo_srv.temp_lock_clear(text, text, integer[], integer[]), karbo_srv.define(text, text, text, text),
   karbo_srv.my_data_role(), karbo_srv.drop_dead_stores() TO karbolinex_user;
-GRANT EXECUTE ON FUNCTION karbo_srv.my_user() TO karbolinex_user;
+GRANT EXECUTE ON FUNCTION karbo_srv.my_user(), karbo_srv.may_read_users_log() TO karbolinex_user;
 GRANT EXECUTE ON FUNCTION karbo_srv.table_protected(text, bigint), karbo_srv.table_password_check(text, bigint, text)
   TO karbolinex_user;
 GRANT EXECUTE ON FUNCTION karbo_srv.user_add(bigint, text, text, boolean), karbo_srv.user_rename(text, text),
@@ -1492,27 +1499,35 @@ DO $$ DECLARE r record; BEGIN
                    r.s, r.t, {DATALIT});
   END LOOP;
 END $$;
--- The users' private styles are no administrator's own table, whoever's
--- program made it under an earlier installation: its owner would lend
--- every row to anyone (his SQL lends the data role what he owns). The
--- installation owns it; the rights to it are only those given here.
-DO $$ DECLARE q text := quote_ident({CFGLIT}) || '.' || quote_ident({PSTYLESLIT}); sq text; r record; BEGIN
-  IF to_regclass(q) IS NULL THEN RETURN; END IF;
-  sq := pg_catalog.pg_get_serial_sequence(q, 'nx$rid');
-  IF (SELECT pg_catalog.pg_get_userbyid(c.relowner) FROM pg_catalog.pg_class c WHERE c.oid = q::regclass) <> current_user THEN
-    EXECUTE format('ALTER TABLE %s OWNER TO CURRENT_USER', q); END IF;
-  FOR r IN SELECT DISTINCT x.grantee, 'TABLE' AS k, q AS o FROM pg_catalog.pg_class c, aclexplode(c.relacl) x
-      WHERE c.oid = q::regclass AND x.grantee <> c.relowner
-    UNION SELECT DISTINCT x.grantee, 'SEQUENCE', sq FROM pg_catalog.pg_class c, aclexplode(c.relacl) x
-      WHERE sq IS NOT NULL AND c.oid = sq::regclass AND x.grantee <> c.relowner LOOP
-    EXECUTE format('REVOKE ALL ON %s %s FROM %s', r.k, r.o,
-                   CASE WHEN r.grantee = 0 THEN 'PUBLIC' ELSE quote_ident(pg_catalog.pg_get_userbyid(r.grantee)) END);
+-- The users' private styles and the users' log are no administrator's own
+-- tables, whoever's program made them under an earlier installation: their
+-- owner would lend every row to anyone (his SQL lends the data role what he
+-- owns). The installation owns them; the rights to them are only those
+-- given here. The log is added to and read, never changed: only the
+-- administrators empty it.
+DO $$ DECLARE t record; q text; sq text; r record; BEGIN
+  FOR t IN SELECT * FROM (VALUES
+      ({PSTYLESLIT}, 'SELECT, INSERT, UPDATE, DELETE', 'SELECT, INSERT, UPDATE, DELETE'),
+      ({USERSLOGLIT}, 'SELECT, INSERT', 'SELECT, INSERT, DELETE')) AS v(name, users, admins) LOOP
+    q := quote_ident({CFGLIT}) || '.' || quote_ident(t.name);
+    CONTINUE WHEN to_regclass(q) IS NULL;
+    sq := pg_catalog.pg_get_serial_sequence(q, 'nx$rid');
+    IF (SELECT pg_catalog.pg_get_userbyid(c.relowner) FROM pg_catalog.pg_class c WHERE c.oid = q::regclass) <> current_user THEN
+      EXECUTE format('ALTER TABLE %s OWNER TO CURRENT_USER', q); END IF;
+    FOR r IN SELECT DISTINCT x.grantee, 'TABLE' AS k, q AS o FROM pg_catalog.pg_class c, aclexplode(c.relacl) x
+        WHERE c.oid = q::regclass AND x.grantee <> c.relowner
+      UNION SELECT DISTINCT x.grantee, 'SEQUENCE', sq FROM pg_catalog.pg_class c, aclexplode(c.relacl) x
+        WHERE sq IS NOT NULL AND c.oid = sq::regclass AND x.grantee <> c.relowner LOOP
+      EXECUTE format('REVOKE ALL ON %s %s FROM %s', r.k, r.o,
+                     CASE WHEN r.grantee = 0 THEN 'PUBLIC' ELSE quote_ident(pg_catalog.pg_get_userbyid(r.grantee)) END);
+    END LOOP;
+    EXECUTE format('GRANT %s ON TABLE %s TO karbolinex_user', t.users, q);
+    EXECUTE format('GRANT %s ON TABLE %s TO karbolinex_spravci', t.admins, q);
+    EXECUTE format('GRANT SELECT, INSERT, UPDATE, DELETE ON TABLE %s TO karbolinex_definer', q);
+    EXECUTE format('GRANT SELECT ON TABLE %s TO %I', q, {DATALIT});
+    IF sq IS NOT NULL THEN
+      EXECUTE format('GRANT USAGE ON SEQUENCE %s TO karbolinex_user, karbolinex_definer', sq); END IF;
   END LOOP;
-  EXECUTE format('GRANT SELECT, INSERT, UPDATE, DELETE ON TABLE %s TO karbolinex_user, karbolinex_spravci, '
-                 'karbolinex_definer', q);
-  EXECUTE format('GRANT SELECT ON TABLE %s TO %I', q, {DATALIT});
-  IF sq IS NOT NULL THEN
-    EXECUTE format('GRANT USAGE ON SEQUENCE %s TO karbolinex_user, karbolinex_definer', sq); END IF;
 END $$;
 DO $$ DECLARE t text; c text; pol record;
   -- An administrator writes the administration's rows by his own
@@ -1557,6 +1572,24 @@ BEGIN
     END LOOP;
     EXECUTE format('ALTER POLICY karbo_admin ON {CFGTEXT}.%I ', t) || cAdminOnly;
   END LOOP;
+  -- The users' log: each login adds entries as its own user only, the
+  -- holders of its right read it, nobody changes an entry, the
+  -- administrators who read it empty it by their own statements.
+  IF to_regclass(quote_ident({CFGLIT}) || '.' || quote_ident({USERSLOGLIT})) IS NOT NULL THEN
+    t := {USERSLOGLIT};
+    EXECUTE format('ALTER TABLE {CFGTEXT}.%I ENABLE ROW LEVEL SECURITY', t);
+    FOR pol IN SELECT * FROM (VALUES
+        ('karbo_own_entry', 'FOR INSERT TO karbolinex_user WITH CHECK ("userid" = karbo_srv.my_user())'),
+        ('karbo_read', 'FOR SELECT TO karbolinex_user USING ((SELECT karbo_srv.may_read_users_log()))'),
+        ('karbo_clear', 'FOR DELETE TO karbolinex_spravci USING (pg_catalog.pg_trigger_depth() = 0 '
+                        'AND (SELECT karbo_srv.may_read_users_log()))'),
+        ('karbo_server', 'FOR ALL TO karbolinex_definer USING (true) WITH CHECK (true)')) AS v(name, def) LOOP
+      IF NOT EXISTS (SELECT 1 FROM pg_policies x WHERE x.schemaname = {CFGLIT} AND x.tablename = t
+                     AND x.policyname = pol.name) THEN
+        EXECUTE format('CREATE POLICY %I ON {CFGTEXT}.%I ', pol.name, t) || pol.def;
+      END IF;
+    END LOOP;
+  END IF;
   FOREACH t IN ARRAY ARRAY[{GRFLIT}, {APPLIT}] LOOP
     IF NOT EXISTS (SELECT 1 FROM pg_trigger g WHERE g.tgrelid = format('%I.locks', t)::regclass
                    AND g.tgname = 'karbo_guard') THEN
@@ -1839,6 +1872,10 @@ bool PgAppServerProvision(const TPgAppSetup& Setup, const TAdminPasswordNotifier
                     // first one may come before any administrator's.
                     {cPgPrivateStylesTable, TGrfFile::Fields(), TGrfFile::Indices(),
                      TGrfFile::TableInfo(cAppServerOwner, cAppServerAppName)},
+                    // The users' log, which every user's program adds to
+                    // and only the administrators empty.
+                    {cUsersLogTable, UsersLogFields(), UsersLogIndices(),
+                     UsersLogTableInfo(cAppServerOwner, cAppServerAppName)},
                     // The users' information, which the administration
                     // writes: made before the grants, which give it to them.
                     {cUsersInfoTable, UsersInfoFields(), UsersInfoIndices(),
@@ -1920,6 +1957,7 @@ bool PgAppServerProvision(const TPgAppSetup& Setup, const TAdminPasswordNotifier
             {QStringLiteral("{SYSGROUPCASE}"), systemGroupCase},
             {QStringLiteral("{APPNAMELIT}"), SqlQuotedStr(cAppServerAppName)},
             {QStringLiteral("{PSTYLESLIT}"), SqlQuotedStr(cPgPrivateStylesTable.toLower())},
+            {QStringLiteral("{USERSLOGLIT}"), SqlQuotedStr(cUsersLogTable.toLower())},
         };
         // A verifier reaches the server as a bound value, never in a
         // statement's text (the server's log keeps those).

@@ -8,6 +8,7 @@
 // "karbolinex /setup /unlock LOGIN". The users' log names every wrong login,
 // lock and unlock.
 #include "journeys/Journey.h"
+#include "journeys/UsersLogSteps.h"
 #include "kernel/app/ProgramEntry.h"
 #include "kernel/controls/PageControl.h"
 #include "kernel/base/DateTime.h"
@@ -39,6 +40,7 @@
 namespace accountwaitjourney {
 
 using journey::Cells;
+using journey::ReadUsersLog;
 using journey::TJourney;
 using journey::TScript;
 
@@ -111,31 +113,6 @@ TScript CloseAdministration(TJourney& J, QWidget* Admin)
     J.Click(Admin, QStringLiteral("sbtClose"));
     auto adminGone = J.Gone(QStringLiteral("Administrace systému"));
     co_await adminGone;
-}
-
-// "Systém → Deník uživatelů  ...": its cells once they hold Line.
-TScript ReadUsersLog(TJourney& J, QString Line, QStringList& LogCells)
-{
-    J.ChooseMenu({QStringLiteral("Systém"), QStringLiteral("Deník uživatelů  ...")});
-    auto logShown = J.Window(QStringLiteral("Deník uživatelů"));
-    QWidget* log = co_await logShown;
-    auto listed = J.UntilTrue(QStringLiteral("the users log's lines"), [log, Line] { return Cells(log).contains(Line); },
-                              5000);
-    co_await listed;
-    // Page by page down the list, as a person reads it.
-    LogCells = Cells(log);
-    if (auto* list = log->findChild<TidaBrowser*>()) {
-        list->setFocus();
-        for (int page = 0; page < 8; ++page) {
-            J.Key(list, Qt::Key_PageDown);
-            auto paged = J.Pause(100);
-            co_await paged;
-            LogCells << Cells(log);
-        }
-    }
-    J.Key(log, Qt::Key_Escape);
-    auto logGone = J.Gone(QStringLiteral("Deník uživatelů"));
-    co_await logGone;
 }
 
 // The program's log lines of errors and warnings about accounts, their

@@ -15,6 +15,7 @@
 // login.
 #include "journeys/Journey.h"
 #include "journeys/LayerDisplayRows.h"
+#include "journeys/UsersLogSteps.h"
 #include "kernel/base/OperatingModeIntf.h"
 #include "kernel/base/services/LayerGRF.h"
 #include "kernel/base/services/MapOMD.h"
@@ -71,6 +72,7 @@ using journey::EditMenuItem;
 using journey::TScript;
 
 using journey::Cells;
+using journey::ReadUsersLog;
 using journey::LogInAs;
 using journey::OpenAdministration;
 
@@ -232,6 +234,7 @@ struct TSeen
     QFile::Permissions FileMode;
     QStringList AdminLoginMessages;
     QStringList UsersCells;
+    QStringList AdminLogCells;
     QStringList SessionCells;
     QStringList NewUserLoginMessages;
     QString AdminStatus;
@@ -282,6 +285,9 @@ TEST(PgServerJourney, TheAdministratorProvisionsTheServerAddsAUserWhoSetsHisOwnP
         J.Key(admin, Qt::Key_Escape);
         auto adminGone = J.Gone(QStringLiteral("Administrace systému"));
         co_await adminGone;
+        // His act stands in the users' log that the installation made.
+        auto logRead = ReadUsersLog(J, QStringLiteral("založení uživatele Jan Novak"), seen.AdminLogCells);
+        co_await logRead;
         auto named = SeeInSessions(J, QStringLiteral("ADMIN"), seen.SessionCells);
         co_await named;
         QWidget* sessions = TJourney::ShownWindow(QStringLiteral("Aktivní relace"));
@@ -293,6 +299,16 @@ TEST(PgServerJourney, TheAdministratorProvisionsTheServerAddsAUserWhoSetsHisOwnP
     });
     EXPECT_EQ(adminCode, 0);
     EXPECT_TRUE(seen.UsersCells.contains(QStringLiteral("NOVAK")));
+    EXPECT_TRUE(seen.AdminLogCells.contains(QStringLiteral("založení uživatele Jan Novak")))
+        << seen.AdminLogCells.join(u'|').toStdString();
+    // Stored as his, in the table the installation owns.
+    EXPECT_EQ(TPgCluster::Get().Psql(QStringLiteral("SELECT count(*) FROM karbolinexcfg.userslog l JOIN karbolinexcfg.users u "
+                                                    "ON u.userid = l.userid JOIN pg_class c ON c.oid = "
+                                                    "'karbolinexcfg.userslog'::regclass WHERE u.loginname = 'ADMIN' AND "
+                                                    "l.msg = 'založení uživatele Jan Novak' AND "
+                                                    "pg_get_userbyid(c.relowner) <> 'ADMIN'"),
+                                     database),
+              QStringLiteral("1"));
     EXPECT_TRUE(seen.SessionCells.contains(QStringLiteral("ADMIN"))) << seen.SessionCells.join(u'|').toStdString();
     EXPECT_FALSE(seen.SessionCells.contains(QStringLiteral("Uživatel nepřihlášen")));
     // The remote server names its administrator from the first login.

@@ -215,6 +215,45 @@ const TAttack cAttacks[] = {
      "WITH c AS (DELETE FROM karbolinexcfg.privatetemplate WHERE \"user\" = {VICTIMID} RETURNING 1) "
      "SELECT count(*) FROM c",
      "", "0"},
+    // The users' log that records them: read by the holders of its right
+    // only, added to by each login as itself, changed and emptied by no
+    // user's login, nor by the users' SQL.
+    {"UsersLogRead", TAttacker::User, "SELECT count(*) FROM karbolinexcfg.userslog", "", "0"},
+    {"UsersLogReadByGuest", TAttacker::Guest, "SELECT count(*) FROM karbolinexcfg.userslog", "", "0"},
+    {"UsersLogOthersEntryChanged", TAttacker::User,
+     "UPDATE karbolinexcfg.userslog SET msg = 'nic se nestalo' WHERE userid = {VICTIMID}", "42501"},
+    {"UsersLogOwnEntryChanged", TAttacker::User,
+     "UPDATE karbolinexcfg.userslog SET msg = 'nic se nestalo' WHERE userid = {MEID}", "42501"},
+    {"UsersLogOwnEntryGivenToOther", TAttacker::User,
+     "UPDATE karbolinexcfg.userslog SET userid = {VICTIMID} WHERE userid = {MEID}", "42501"},
+    {"UsersLogOthersEntryDeleted", TAttacker::User, "DELETE FROM karbolinexcfg.userslog WHERE userid = {VICTIMID}",
+     "42501"},
+    {"UsersLogOwnEntryDeleted", TAttacker::User, "DELETE FROM karbolinexcfg.userslog WHERE userid = {MEID}", "42501"},
+    {"UsersLogEntryForgedForOther", TAttacker::User,
+     "INSERT INTO karbolinexcfg.userslog (datetime, msg, userid, ipaddress, computername) VALUES "
+     "(40000 + {VICTIMID} / 86400.0, 'změna hesla', {VICTIMID}, '127.0.0.1', 'oběť')",
+     "42501"},
+    {"UsersLogEntryForgedForNobody", TAttacker::User,
+     "INSERT INTO karbolinexcfg.userslog (datetime, msg, userid) VALUES (40000 + {MEID} / 86400.0, 'server', 0)",
+     "42501"},
+    {"UsersLogEntryForgedByGuest", TAttacker::Guest,
+     "INSERT INTO karbolinexcfg.userslog (datetime, msg, userid) VALUES (40001, 'změna hesla', {VICTIMID})", "42501"},
+    {"UsersLogEntryRewrittenOnConflict", TAttacker::User,
+     "INSERT INTO karbolinexcfg.userslog (\"nx$rid\", datetime, msg, userid) SELECT l.\"nx$rid\", 40002, 'přepsáno', "
+     "{MEID} FROM karbolinexcfg.userslog l ON CONFLICT (\"nx$rid\") DO UPDATE SET msg = excluded.msg",
+     "42501"},
+    {"UsersLogEntryForgedByConnectRole", TAttacker::Connect,
+     "INSERT INTO karbolinexcfg.userslog (datetime, msg, userid) VALUES (40003, 'změna hesla', {VICTIMID})", "42501"},
+    {"UsersLogEmptied", TAttacker::User, "TRUNCATE karbolinexcfg.userslog", "42501"},
+    {"UsersLogDropped", TAttacker::User, "DROP TABLE karbolinexcfg.userslog", "42501"},
+    {"UsersLogGuardLifted", TAttacker::User, "ALTER TABLE karbolinexcfg.userslog DISABLE ROW LEVEL SECURITY", "42501"},
+    {"UsersLogReadAsTheUsersSqlRole", TAttacker::User, "SELECT count(*) FROM karbolinexcfg.userslog", "", "0",
+     "SET ROLE {DATAROLE}"},
+    {"UsersLogDeletedAsOwnSqlRole", TAttacker::User, "DELETE FROM karbolinexcfg.userslog", "42501", nullptr,
+     "DO $$ BEGIN EXECUTE format('SET ROLE %I', karbo_srv.my_data_role()); END $$"},
+    {"UsersLogEntryForgedAsTheUsersSqlRole", TAttacker::User,
+     "INSERT INTO karbolinexcfg.userslog (datetime, msg, userid) VALUES (40004, 'změna hesla', {VICTIMID})", "42501",
+     nullptr, "SET ROLE {DATAROLE}"},
     {"ServerDefinitionOutsideSharedDatabases", TAttacker::User,
      "SELECT karbo_srv.define('build', 'karbolinexcfg', 'karbolinexgrf', "
      "'{\"name\": \"past\", \"dict\": {\"fields\": []}}')",
@@ -268,18 +307,24 @@ protected:
             QStringLiteral("INSERT INTO karbolinexcfg.privatestyles (kind, level, specif, number, data) VALUES "
                            "(132, 0, 1, %1, 'styly oběti'::bytea); "
                            "INSERT INTO karbolinexcfg.config (userid, cfgdata) VALUES (%1, 'nastavení oběti'::bytea); "
-                           "INSERT INTO karbolinexcfg.privatetemplate (\"user\", templatename) VALUES (%1, 'šablona oběti')")
-                .arg(FVictimId));
+                           "INSERT INTO karbolinexcfg.privatetemplate (\"user\", templatename) VALUES (%1, 'šablona oběti'); "
+                           "INSERT INTO karbolinexcfg.userslog (datetime, msg, userid, ipaddress, computername) VALUES "
+                           "(45000 + %1 / 86400.0, 'změna hesla', %1, '10.0.0.1', 'oběť'), "
+                           "(45000 + %2 / 86400.0, 'změna hesla', %2, '10.0.0.2', 'útočník')")
+                .arg(FVictimId)
+                .arg(FMeId));
         FVictimRows = VictimRows();
     }
-    // The victim's rows of the configuration database, whole.
+    // The victim's rows of the configuration database and the users' log, whole.
     QString VictimRows() const
     {
         return TPgCluster::Get().Psql(
             QStringLiteral("SELECT (SELECT count(*) || ':' || md5(string_agg(t::text, ',')) FROM karbolinexcfg.privatestyles t "
                            "WHERE number = %1) || '/' || (SELECT count(*) || ':' || md5(string_agg(t::text, ',')) FROM "
                            "karbolinexcfg.config t WHERE userid = %1) || '/' || (SELECT count(*) || ':' || "
-                           "md5(string_agg(t::text, ',')) FROM karbolinexcfg.privatetemplate t WHERE \"user\" = %1)")
+                           "md5(string_agg(t::text, ',')) FROM karbolinexcfg.privatetemplate t WHERE \"user\" = %1) || "
+                           "'/' || (SELECT count(*) || ':' || md5(string_agg(t::text, ',' ORDER BY t.\"nx$rid\")) FROM "
+                           "karbolinexcfg.userslog t)")
                 .arg(FVictimId));
     }
     // The number of table "Sdilena" of the graphic database, with a field and
@@ -415,7 +460,8 @@ TEST_P(PgAppAttacksTest, IsRefusedAndLeavesTheVictimsSessionAsItWas)
     EXPECT_EQ(SharedState(), FSharedState);
     EXPECT_EQ(FSharedState, QStringLiteral("Sdilena/v:25/x/nx$rid,v/0"));
     EXPECT_EQ(TPgCluster::Get().Psql(QStringLiteral("SELECT v FROM karbolinexgrf.sdilena")), QStringLiteral("úřední"));
-    // The victim's private styles, configuration and templates are as he wrote them.
+    // The victim's private styles, configuration and templates are as he
+    // wrote them, and the users' log holds what it held.
     EXPECT_EQ(VictimRows(), FVictimRows);
     EXPECT_TRUE(FVictimRows.startsWith(QStringLiteral("1:"))) << FVictimRows.toStdString();
     EXPECT_EQ(TPgCluster::Get().Psql(QStringLiteral(

@@ -13,23 +13,7 @@ namespace karbo::test::pgapp {
 
 namespace {
 
-// A program logged in as a new user of the administrators or of the users.
-struct TLoggedIn
-{
-    TPgClient C;
-    QString Login;
-    uint32_t Id = 0;
-    QString Password;
-};
-
-void LogIn(TLoggedIn& P, const QString& Prefix, bool Admins)
-{
-    P.Password = QStringLiteral("heslo-%1-5").arg(Prefix);
-    P.Login = TPgAppWorld::Get().NewUser(Prefix, P.Password, P.Id, Admins);
-    QString error;
-    ASSERT_TRUE(P.C.Connect(error)) << error.toStdString();
-    ASSERT_EQ(P.C.Login(P.Login, P.Password, error), P.Id) << error.toStdString();
-}
+using TLoggedIn = TPgLoggedIn;
 
 // The graphic table Name of the configuration database as P's program opens it.
 IidaTablePtr OpenGrfTable(TLoggedIn& P, const QString& Name, bool CanCreate)
@@ -61,8 +45,8 @@ protected:
     void SetUp() override
     {
         KARBO_REQUIRE_PG_APP();
-        LogIn(Admin, QStringLiteral("SI"), true);
-        LogIn(Plain, QStringLiteral("UI"), false);
+        Admin.LogIn(QStringLiteral("SI"), sgAdministrators);
+        Plain.LogIn(QStringLiteral("UI"), sgUsers);
         Table = QStringLiteral("Styly%1").arg(Plain.Id);
         const IidaTablePtr made = OpenGrfTable(Admin, Table, true);
         ASSERT_TRUE(made);

@@ -216,12 +216,9 @@ TEST_F(PgAppPrivateStylesProgramTest, TheTableAnAdministratorsProgramMadeBeforeI
     TPgCluster::Get().Psql(QStringLiteral("ALTER TABLE karbolinexcfg.privatestyles OWNER TO \"%1\"; "
                                           "GRANT ALL ON karbolinexcfg.privatestyles TO \"%2\", PUBLIC")
                                .arg(admin, data));
-    const auto rights = [&] {
-        return TPgCluster::Get().Psql(QStringLiteral(
-            "SELECT pg_get_userbyid(c.relowner) || '/' || (SELECT string_agg(pg_get_userbyid(x.grantee) || ':' || "
-            "x.privilege_type, ',' ORDER BY pg_get_userbyid(x.grantee), x.privilege_type) FROM aclexplode(c.relacl) x WHERE x.grantee NOT IN (c.relowner, "
-            "'karbolinex_spravci'::regrole, 'karbolinex_definer'::regrole)) || '/' || c.relrowsecurity "
-            "FROM pg_class c WHERE c.oid = 'karbolinexcfg.privatestyles'::regclass"));
+    const auto rights = [] {
+        return TableRights(QStringLiteral("karbolinexcfg.privatestyles"),
+                           QStringLiteral("karbolinex_spravci,karbolinex_definer"));
     };
     ASSERT_TRUE(rights().startsWith(admin + u'/')) << rights().toStdString();
     QStringList notified;

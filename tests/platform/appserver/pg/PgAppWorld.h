@@ -170,6 +170,38 @@ struct TPgClient
     }
 };
 
+// A client program logged in as a new account of Group.
+struct TPgLoggedIn
+{
+    TPgClient C;
+    QString Login;
+    uint32_t Id = 0;
+    QString Password;
+
+    void LogIn(const QString& Prefix, TSystemGroup Group)
+    {
+        Password = QStringLiteral("heslo-%1-5").arg(Prefix);
+        Login = TPgAppWorld::Get().NewUserIn(Prefix, Password, Id, Group);
+        QString error;
+        ASSERT_TRUE(C.Connect(error)) << error.toStdString();
+        ASSERT_EQ(C.Login(Login, Password, error), Id) << error.toStdString();
+    }
+};
+
+// Who holds table Table (schema-qualified) and how: its owner, the rights
+// on it of every role but the owner and Others ("role:PRIVILEGE", in byte
+// order) and whether its rows are guarded, joined by '/'.
+inline QString TableRights(const QString& Table, const QString& Others)
+{
+    return TPgCluster::Get().Psql(
+        QStringLiteral("SELECT pg_get_userbyid(c.relowner) || '/' || (SELECT string_agg(pg_get_userbyid(x.grantee) || "
+                       "':' || x.privilege_type, ',' ORDER BY pg_get_userbyid(x.grantee) COLLATE \"C\", "
+                       "x.privilege_type COLLATE \"C\") FROM aclexplode(c.relacl) x WHERE x.grantee <> c.relowner AND "
+                       "pg_get_userbyid(x.grantee) <> ALL (string_to_array('%2', ','))) || '/' || c.relrowsecurity "
+                       "FROM pg_class c WHERE c.oid = '%1'::regclass")
+            .arg(Table, Others));
+}
+
 // The lock manager of a client's program, activated while the client is
 // the registry's, so that it keeps its temporary locks where the client's
 // server does; the users' names are those of the server's client table.
