@@ -32,6 +32,7 @@
 #include <QToolTip>
 #include <QLabel>
 #include <QAbstractButton>
+#include <QAbstractEventDispatcher>
 #include <QAbstractItemView>
 #include <csignal>
 #include <QApplication>
@@ -226,6 +227,13 @@ int TJourney::Run(const std::function<TScript(TJourney&)>& Script, const QString
     tick.setInterval(cTickMs);
     QObject::connect(&tick, &QTimer::timeout, [this] { Tick(); });
     tick.start();
+    // Between two turns of the event loop, whichever the platform's dispatcher
+    // signals: one signals before it waits, the other as it wakes.
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    const QMetaObject::Connection beforeWait =
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [this] { LookPromptly(); });
+    const QMetaObject::Connection awake =
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, [this] { LookPromptly(); });
     QList<QByteArray> args{QByteArrayLiteral("karbolinex")};
     for (const QString& a : Arguments)
         args << a.toLocal8Bit();
@@ -234,6 +242,8 @@ int TJourney::Run(const std::function<TScript(TJourney&)>& Script, const QString
         argv.push_back(a.data());
     argv.push_back(nullptr);
     const int code = MapProgramEntry(int(args.size()), argv.data());
+    QObject::disconnect(beforeWait);
+    QObject::disconnect(awake);
     tick.stop();
     if (TerminationSignalled())
         EndAsTerminated(QString());
@@ -322,6 +332,17 @@ void TJourney::Tick()
     }
     if (!FFailures.isEmpty() && FScript->Handle().done())
         Abandon();
+}
+
+void TJourney::LookPromptly()
+{
+    // As a poll looks, once the script has started and no menu choice is pending.
+    if (!FStarted || !FFailures.isEmpty() || !FWaiting || !FWaiting->Prompt || !FSuspended || FMenusPending != 0)
+        return;
+    if (TWait& wait = *FWaiting; wait.Ready(wait.Found)) {
+        FWaiting = nullptr;
+        std::exchange(FSuspended, {}).resume();
+    }
 }
 
 void TJourney::Fail(const QString& Text)
@@ -1485,6 +1506,8 @@ TScript RunWizard(TJourney& J, QString Title, QList<std::pair<QString, QString>>
             return (pages && pages->ActivePageIndex() != page) ||
                    (next && TJourney::Plain(next->text()) != caption);
         }, 600000);
+        // The moment of the wizard's answer, for whoever times it (Moved).
+        moved.Prompt = true;
         co_await moved;
         if (Moved)
             Moved();
