@@ -227,13 +227,11 @@ int TJourney::Run(const std::function<TScript(TJourney&)>& Script, const QString
     tick.setInterval(cTickMs);
     QObject::connect(&tick, &QTimer::timeout, [this] { Tick(); });
     tick.start();
-    // Between two turns of the event loop, whichever the platform's dispatcher
-    // signals: one signals before it waits, the other as it wakes.
-    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
-    const QMetaObject::Connection beforeWait =
-        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [this] { LookPromptly(); });
-    const QMetaObject::Connection awake =
-        QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, [this] { LookPromptly(); });
+    // Between two turns of a loop that waits for events (the program's, a
+    // dialog's), not inside the turns a running job takes by itself: a look
+    // there would be the measure's cost in the job's time.
+    const QMetaObject::Connection beforeWait = QObject::connect(
+        QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, [this] { LookPromptly(); });
     QList<QByteArray> args{QByteArrayLiteral("karbolinex")};
     for (const QString& a : Arguments)
         args << a.toLocal8Bit();
@@ -243,7 +241,6 @@ int TJourney::Run(const std::function<TScript(TJourney&)>& Script, const QString
     argv.push_back(nullptr);
     const int code = MapProgramEntry(int(args.size()), argv.data());
     QObject::disconnect(beforeWait);
-    QObject::disconnect(awake);
     tick.stop();
     if (TerminationSignalled())
         EndAsTerminated(QString());

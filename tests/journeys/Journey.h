@@ -10,9 +10,9 @@
 // A script is a coroutine (TScript). Each wait suspends it; a timer that
 // polls every 10 ms resumes it once what it waits for is on screen, in
 // whichever event loop the program is in at that moment (a dialog's own
-// included). A prompt wait is looked at too between any two turns of the
-// event loop, so that the script goes on the moment the program has
-// answered, before the program handles anything else. So every action is posted: it runs after the script has
+// included). A prompt wait is looked at too between two turns of a loop
+// that waits for events, so that the script goes on the moment the program
+// has answered, before the program handles anything else. So every action is posted: it runs after the script has
 // suspended, and a dialog it opens runs its loop while the script goes on.
 // Every wait has a time limit; when it passes, the journey fails with what
 // was on screen, and the driver ends the program by cancelling its dialogs
