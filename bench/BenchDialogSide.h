@@ -11,29 +11,57 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 
 #include <cstdio>
 #include <functional>
 #include <memory>
 
+// Notes the moment the button it watches takes the mouse's release, the
+// click that runs the wizard, before the button acts on it.
+class TClickClock : public QObject
+{
+public:
+    TClickClock(QAbstractButton* Button, std::shared_ptr<QElapsedTimer> Clock)
+        : QObject(Button), FClock(std::move(Clock))
+    {
+        Button->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override
+    {
+        if (Event->type() == QEvent::MouseButtonRelease && !FClock->isValid())
+            FClock->start();
+        return QObject::eventFilter(Watched, Event);
+    }
+
+private:
+    std::shared_ptr<QElapsedTimer> FClock;
+};
+
 // The wizard Title run as journey::RunWizard runs it (Typed, Messages,
 // OnPage looking at each page first, Answer naming a message's button);
-// Ms gets the milliseconds from the click on "Dokončit" until the wizard
-// answered it.
+// Ms gets the milliseconds from the click on "Dokončit" (the button taking
+// it) until the wizard answered it, as the driver's prompt wait sees it
+// between two turns of the event loop rather than at its next poll.
 inline journey::TScript TimedWizard(journey::TJourney& J, QString Title, QList<std::pair<QString, QString>> Typed,
                                     QStringList* Messages, double* Ms, std::function<void(QWidget*)> OnPage = {},
                                     std::function<QString(const QString&)> Answer = {})
 {
     using journey::TJourney;
     auto clock = std::make_shared<QElapsedTimer>();
+    auto watched = std::make_shared<bool>(false);
     auto wizard = journey::RunWizard(
         J, Title, Typed, Messages,
-        [clock, OnPage](QWidget* Wizard) {
+        [clock, watched, OnPage](QWidget* Wizard) {
             if (OnPage)
                 OnPage(Wizard);
             auto* next = qobject_cast<QAbstractButton*>(TJourney::Control(Wizard, QStringLiteral("sbtNext")));
-            if (next && TJourney::Plain(next->text()) == QStringLiteral("Dokončit") && !clock->isValid())
-                clock->start();
+            if (next && TJourney::Plain(next->text()) == QStringLiteral("Dokončit") && !*watched) {
+                new TClickClock(next, clock);
+                *watched = true;
+            }
         },
         [clock, Ms] {
             if (clock->isValid() && *Ms < 0)

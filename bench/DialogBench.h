@@ -9,7 +9,8 @@
 // it offers, and its run: the application's hooks the program installs, the
 // archive as a fresh installation configures it, the progress window. Timed
 // from the click on "Dokončit" until the wizard has answered it with the
-// run's end. The controller runs over a bare store, no hooks, a progress
+// run's end (TimedWizard: the button taking the click, the driver's prompt
+// look between two turns of the event loop). The controller runs over a bare store, no hooks, a progress
 // without a window, in a process of its own too. ogr2ogr converting the
 // same source into a GeoPackage is the baseline of both, or the baseline the
 // controller's own benchmark measures against (Baseline).

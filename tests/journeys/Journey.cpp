@@ -32,6 +32,7 @@
 #include <QToolTip>
 #include <QLabel>
 #include <QAbstractButton>
+#include <QAbstractEventDispatcher>
 #include <QAbstractItemView>
 #include <algorithm>
 #include <csignal>
@@ -228,6 +229,11 @@ int TJourney::Run(const std::function<TScript(TJourney&)>& Script, const QString
     tick.setInterval(cTickMs);
     QObject::connect(&tick, &QTimer::timeout, [this] { Tick(); });
     tick.start();
+    // Between two turns of a loop that waits for events (the program's, a
+    // dialog's), not inside the turns a running job takes by itself: a look
+    // there would be the measure's cost in the job's time.
+    const QMetaObject::Connection beforeWait = QObject::connect(
+        QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, [this] { LookPromptly(); });
     QList<QByteArray> args{QByteArrayLiteral("karbolinex")};
     for (const QString& a : Arguments)
         args << a.toLocal8Bit();
@@ -236,6 +242,7 @@ int TJourney::Run(const std::function<TScript(TJourney&)>& Script, const QString
         argv.push_back(a.data());
     argv.push_back(nullptr);
     const int code = MapProgramEntry(int(args.size()), argv.data());
+    QObject::disconnect(beforeWait);
     tick.stop();
     if (TerminationSignalled())
         EndAsTerminated(QString());
@@ -332,6 +339,17 @@ void TJourney::Tick()
     }
     if (!FFailures.isEmpty() && FScript->Handle().done())
         Abandon();
+}
+
+void TJourney::LookPromptly()
+{
+    // As a poll looks, once the script has started and no menu choice is pending.
+    if (!FStarted || !FFailures.isEmpty() || !FWaiting || !FWaiting->Prompt || !FSuspended || FMenusPending != 0)
+        return;
+    if (TWait& wait = *FWaiting; wait.Ready(wait.Found)) {
+        FWaiting = nullptr;
+        std::exchange(FSuspended, {}).resume();
+    }
 }
 
 void TJourney::Fail(const QString& Text)
@@ -1499,6 +1517,8 @@ TScript RunWizard(TJourney& J, QString Title, QList<std::pair<QString, QString>>
             return (pages && pages->ActivePageIndex() != page) ||
                    (next && TJourney::Plain(next->text()) != caption);
         }, 600000);
+        // The moment of the wizard's answer, for whoever times it (Moved).
+        moved.Prompt = true;
         co_await moved;
         if (Moved)
             Moved();

@@ -10,7 +10,9 @@
 // A script is a coroutine (TScript). Each wait suspends it; a timer that
 // polls every 10 ms resumes it once what it waits for is on screen, in
 // whichever event loop the program is in at that moment (a dialog's own
-// included). So every action is posted: it runs after the script has
+// included). A prompt wait is looked at too between two turns of a loop
+// that waits for events, so that the script goes on the moment the program
+// has answered, before the program handles anything else. So every action is posted: it runs after the script has
 // suspended, and a dialog it opens runs its loop while the script goes on.
 // Every wait has a time limit; when it passes, the journey fails with what
 // was on screen, and the driver ends the program by cancelling its dialogs
@@ -118,6 +120,8 @@ struct [[nodiscard]] TWait
     std::function<bool(QPointer<QWidget>& Found)> Ready;
     int TimeoutMs;
     QPointer<QWidget> Found;
+    // Looked at between the event loop's turns, not only at the polls.
+    bool Prompt = false;
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<> H);
     QWidget* await_resume() const;
@@ -267,6 +271,8 @@ public:
 private:
     friend struct TWait;
     void Tick();
+    // A prompt wait looked at between two turns of the event loop.
+    void LookPromptly();
     void Post(std::function<void()> Action);
     // Posts Action for when the map has been drawn: the map windows take no
     // pointer while a drawing runs, and a person waits for the picture.
