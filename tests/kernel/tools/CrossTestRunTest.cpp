@@ -898,7 +898,7 @@ TEST_F(CrossTestKilled, KilledMidwayTheStoreIsAsBeforeTheRun)
     const QString before = Ask(u("SELECT COUNT(*) || ':' || SUM(Hodnota) FROM \"Mapa_L1\" WHERE Hodnota = Number"));
     ASSERT_EQ(before, u("20000:200010000"));
 
-    ASSERT_TRUE(KillHalfWay(u("CrossTestKilled.DISABLED_RepairsUntilKilled"), {{StoreVariable, Dir.path()}}, 120000));
+    ASSERT_TRUE(KillHalfWay(u("CrossTestKilled.DISABLED_RepairsUntilKilled"), {{StoreVariable, Dir.path()}}));
 
     EXPECT_EQ(Ask(u("PRAGMA integrity_check")), u("ok"));
     EXPECT_EQ(Ask(u("SELECT COUNT(*) || ':' || SUM(Hodnota) FROM \"Mapa_L1\" WHERE Hodnota = Number")), before);

@@ -41,9 +41,11 @@ inline ::testing::AssertionResult StoreSql(const QString& Folder, const QString&
 // the variables Env added to its environment; the test says "half" on its
 // standard output half way through its work and waits there. The process is
 // then killed with SIGKILL. Fails when it never says "half" (each output
-// awaited at most WaitMs) or does not die of the signal.
+// awaited at most WaitMs: ten minutes, as the sanitizers' build on a busy
+// machine reaches half of a run alone takes in seconds only after minutes)
+// or does not die of the signal.
 inline ::testing::AssertionResult KillHalfWay(const QString& Filter, const QList<std::pair<const char*, QString>>& Env,
-                                              int WaitMs = 180000)
+                                              int WaitMs = 600000)
 {
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
