@@ -367,6 +367,10 @@ int RunChild(const QString& filter, const QStringList& env, const QString& user 
     QProcess p;
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     p.setStandardOutputFile(QProcess::nullDevice());
+    // Nor the folder this program runs in (a checkout in a folder of its
+    // owner's alone): the other user's program starts in its copy's.
+    if (!copyFolder.isEmpty())
+        p.setWorkingDirectory(copyFolder);
     p.start(runner, args);
     p.waitForFinished(120000);
     const int rc = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
