@@ -765,26 +765,29 @@ bool TidaNexusDatabase::TableEmpty(const QString& Name, const QString&)
     return Catching(FLastError, [&] { CheckEngineResult(FDatabase->TableEmpty(Name, QString())); });
 }
 
+// The store's answer to a transaction's start or end travels with its
+// reason (a full disk, a transaction the store undid), for whoever tells
+// the user and for callers that tell a store's failure from a refusal.
 bool TidaNexusDatabase::TransactionStart(bool Snapshot)
 {
-    FLastError = FDatabase->TransactionStart(Snapshot) == nxOK ? TIdaError() : TIdaError(idaError);
+    FLastError = EngineResultError(FDatabase->TransactionStart(Snapshot));
     return FLastError.Number == idaNone;
 }
 
 bool TidaNexusDatabase::TransactionCommit()
 {
-    FLastError = FDatabase->TransactionCommit() == nxOK ? TIdaError() : TIdaError(idaError);
+    FLastError = EngineResultError(FDatabase->TransactionCommit());
     return FLastError.Number == idaNone;
 }
 
 void TidaNexusDatabase::TransactionRollback()
 {
-    FLastError = FDatabase->TransactionRollback() == nxOK ? TIdaError() : TIdaError(idaError);
+    FLastError = EngineResultError(FDatabase->TransactionRollback());
 }
 
 void TidaNexusDatabase::TransactionMarkCorrupted()
 {
-    FLastError = FDatabase->TransactionCorrupted() == nxOK ? TIdaError() : TIdaError(idaError);
+    FLastError = EngineResultError(FDatabase->TransactionCorrupted());
 }
 
 bool TidaNexusDatabase::TransactionInProgress()

@@ -706,6 +706,8 @@ public:
         // from a snapshot's older state (the store would refuse its writes).
         Unpin();
         Touch();
+        // A save point outside a transaction would begin one of its own.
+        RefuseIfEnded();
         if (FLevel == 0)
             Run(QStringLiteral("BEGIN IMMEDIATE"));
         else
@@ -717,6 +719,7 @@ public:
         if (FLevel <= 0)
             RaiseEngine(nxeNoTransaction);
         Touch();
+        RefuseIfEnded();
         if (FLevel == 1) {
             SettleChangeTimes();
             Run(QStringLiteral("COMMIT"));
@@ -735,7 +738,12 @@ public:
         const auto undone = qScopeGuard([this] { Touch(); });
         // The rollback gives back the stamping that a hold in the level dropped.
         std::erase_if(FHeldStamps, [this](const THeldStamp& h) { return h.Level >= FLevel; });
-        if (FLevel == 1) {
+        if (FEnded) {
+            // The store undid the whole transaction already, its save points
+            // with it: each level's rollback has nothing left to undo.
+            if (FLevel == 1)
+                FEnded = false;
+        } else if (FLevel == 1) {
             // A statement failure may already have ended the transaction.
             if (!sqlite3_get_autocommit(FDb))
                 Exec(QStringLiteral("ROLLBACK"));
@@ -1283,6 +1291,7 @@ private:
         if (FLevel == 0)
             Unpin();
         Touch();
+        RefuseIfEnded();
     }
     void AfterFailure() override
     {
@@ -1290,6 +1299,24 @@ private:
         if (FLevel == 0)
             Unpin();
         Touch();
+        // SQLite ends the whole transaction on some failures (a full disk,
+        // an I/O error, no memory) and goes on in autocommit: the caller's
+        // further writes would then each commit alone, outside what its
+        // rollback undoes.
+        if (FLevel > 0 && !FEnded && sqlite3_get_autocommit(FDb)) {
+            FEnded = true;
+            const int rc = sqlite3_extended_errcode(FDb);
+            FEndedBy = MapSqlite(rc);
+            FEndedWhy = FailureText(FDb, rc);
+        }
+    }
+    // After the store ended the transaction only its rollback may follow;
+    // each refusal names the failure that ended it, which is what the user
+    // can mend (room on the disk).
+    void RefuseIfEnded() const
+    {
+        if (FEnded)
+            RaiseEngine(FEndedBy, QStringLiteral("transakce byla po chybě zrušena: ") + FEndedWhy);
     }
     std::vector<IBackendStatement*> FHeld; // the reads standing between calls (HoldRead)
     int FSnapshots = 0;            // nesting of BeginReadSnapshot
@@ -1408,6 +1435,9 @@ private:
     bool FCheckpointed = false;
     sqlite3* FDb = nullptr;
     int FLevel = 0;
+    bool FEnded = false;  // a failure made the store roll the transaction back
+    TnxResult FEndedBy = nxOK;
+    QString FEndedWhy;
     quint64 FGeneration = 1;
     std::unordered_map<QString, std::unique_ptr<IBackendStatement>> FCache;
     // The stampings held until the commit (HoldChangeTimes), each with the

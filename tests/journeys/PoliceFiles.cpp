@@ -175,10 +175,22 @@ TScript ImportPolice(TJourney& J, bool Zefu, TImportFiles Files, TImportSeen& S,
         }, 2000);
         co_await moved;
         // A run that goes on is waited for until it reports.
-        if (RunningProgress()) {
-            auto ran = J.UntilTrue(QStringLiteral("the run of the wizard"),
-                                   [guard] { return !guard || !guard->isVisible() || FinishedProgress(); }, TimeoutMs);
+        // A message the run gives on its way (a failed write) is read and
+        // answered, as a person answers it, and the run waited for again.
+        while (RunningProgress()) {
+            auto ran = J.UntilTrue(QStringLiteral("the run of the wizard"), [guard] {
+                return !guard || !guard->isVisible() || FinishedProgress() ||
+                       !TJourney::MessageText(QApplication::activeModalWidget()).isEmpty();
+            }, TimeoutMs);
             co_await ran;
+            QWidget* m = QApplication::activeModalWidget();
+            if (!RunningProgress() || !m || TJourney::MessageText(m).isEmpty())
+                break;
+            S.Report << TJourney::MessageText(m);
+            J.Key(m, Qt::Key_Return);
+            auto answered = J.UntilTrue(QStringLiteral("the run's message to close"),
+                                        [m = QPointer<QWidget>(m)] { return !m || !m->isVisible(); });
+            co_await answered;
         }
         if (QWidget* m = QApplication::activeModalWidget(); m && !TJourney::MessageText(m).isEmpty()) {
             S.Report << TJourney::MessageText(m);

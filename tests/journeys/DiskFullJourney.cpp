@@ -1,0 +1,183 @@
+// An analyst's data folder lies on a disk that fills up in the middle of a
+// big police import. The program says that the write failed and that the
+// import was taken back; what was imported before stays; once the disk has
+// room again, the same file goes in whole, every accident new, once.
+#include "journeys/Journey.h"
+#include "journeys/PoliceFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+namespace diskfulljourney {
+
+using journey::TJourney;
+using journey::TScript;
+
+// The program on the small disk is a second process of this test binary, in
+// a mount namespace of its own: the disk is a small memory file system there,
+// which goes with the process whatever way it ends.
+const char* const cDiskVariable = "KARBO_JOURNEY_SMALL_DISK";
+const char* const cOnTheDiskTest = "DiskFullJourney.DISABLED_TheImportThatFillsTheDisk";
+const QString cPassword = QStringLiteral("Nove-Heslo-2026");
+constexpr int cEarlier = 20;
+constexpr int cBig = 20000;
+// Room left on the disk for the big import: a few pages of its write-ahead
+// log, far below what its accidents take.
+constexpr qint64 cRoomLeft = 384 * 1024;
+
+QList<journey::TPoliceAccident> Accidents(int First, int Count)
+{
+    QList<journey::TPoliceAccident> accidents;
+    for (int i = First; i < First + Count; ++i)
+        accidents << journey::TPoliceAccident{QStringLiteral("K%1").arg(i + 1),
+                                              TMapCoordF(740000 + (i % 250) * 5, 1045000 + (i / 250) * 5)};
+    return accidents;
+}
+
+journey::TImportFiles WriteAccidents(TJourney& J, const QString& Stem, int First, int Count)
+{
+    return journey::WriteImport(J, Stem, journey::TPoliceForm::Single,
+                                journey::AccidentGrid(journey::TPoliceForm::Single, Accidents(First, Count)));
+}
+
+qint64 FreeBytes(const QString& Path)
+{
+    struct statvfs s {};
+    if (statvfs(QFile::encodeName(Path).constData(), &s) != 0)
+        return -1;
+    return qint64(s.f_bavail) * qint64(s.f_frsize);
+}
+
+// Fills the disk up to Left free bytes with a file of somebody else's, which
+// the analyst may delete to make room.
+bool FillDisk(const QString& Disk, qint64 Left)
+{
+    QFile f(Disk + QStringLiteral("/zaloha-fotografii.bin"));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const QByteArray block(64 * 1024, 'z');
+    while (FreeBytes(Disk) - block.size() > Left)
+        if (f.write(block) != block.size())
+            return false;
+    return f.flush();
+}
+
+struct TSeen
+{
+    journey::TImportSeen Earlier, Full, Again, EarlierAgain;
+    qint64 FreeBeforeFull = -1;
+};
+
+// The program on the small disk: a fresh installation whose data folder lies
+// there, a small import, the disk filled by another file, the big import,
+// the other file deleted, the big import again and the small one again.
+TEST(DiskFullJourney, DISABLED_TheImportThatFillsTheDisk)
+{
+    const QString disk = qEnvironmentVariable(cDiskVariable);
+    ASSERT_FALSE(disk.isEmpty()) << "run by the journey that gives it the small disk, which names " << cDiskVariable;
+    ASSERT_EQ(QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                                           QStringLiteral("size=256m,mode=0700"), QStringLiteral("tmpfs"), disk}),
+              0)
+        << "the small disk could not be mounted";
+    TJourney j;
+    {
+        QFile f(j.File(QStringLiteral("karbolinex.asc")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("[Connection]\naddress=<dll>\nport=8403\ndata-path=" + (disk + QStringLiteral("/data")).toUtf8() + "\n");
+    }
+    TSeen seen;
+    // The failed write is the one fault this journey strikes.
+    j.ExpectInLog(QStringLiteral("disk je plný"));
+    const int code = j.Run([&](TJourney& J) -> TScript {
+        auto loggedIn = J.LogIn(TJourney::FirstPassword, cPassword);
+        co_await loggedIn;
+        auto mapUp =
+            J.UntilTrue(QStringLiteral("the first map window"), [] { return TJourney::ActiveMapWindow() != nullptr; });
+        co_await mapUp;
+        auto earlier = journey::ImportPolice(J, false, WriteAccidents(J, QStringLiteral("drivejsi"), 0, cEarlier),
+                                             seen.Earlier);
+        co_await earlier;
+        if (!FillDisk(disk, cRoomLeft))
+            co_return;
+        seen.FreeBeforeFull = FreeBytes(disk);
+        const journey::TImportFiles big = WriteAccidents(J, QStringLiteral("velky"), cEarlier, cBig);
+        auto full = journey::ImportPolice(J, false, big, seen.Full, false, 600000);
+        co_await full;
+        // The analyst makes room: the other file goes.
+        QFile::remove(disk + QStringLiteral("/zaloha-fotografii.bin"));
+        auto again = journey::ImportPolice(J, false, big, seen.Again, false, 600000);
+        co_await again;
+        auto earlierAgain = journey::ImportPolice(J, false, WriteAccidents(J, QStringLiteral("drivejsi"), 0, cEarlier),
+                                                  seen.EarlierAgain);
+        co_await earlierAgain;
+        auto ended = journey::EndThroughTheMenu(J);
+        co_await ended;
+    });
+    EXPECT_EQ(code, 0);
+    const auto joined = [](const journey::TImportSeen& S) { return S.Report.join(QStringLiteral(" | ")).toStdString(); };
+    EXPECT_TRUE(seen.Earlier.Report.contains(QStringLiteral("Nových záznamů: %1").arg(cEarlier))) << joined(seen.Earlier);
+    ASSERT_GE(seen.FreeBeforeFull, 0) << "the disk could not be filled";
+    EXPECT_LE(seen.FreeBeforeFull, cRoomLeft + 64 * 1024);
+    // The full disk: said as the store's failure, the import taken back.
+    const QString full = seen.Full.Report.join(QStringLiteral(" | "));
+    EXPECT_TRUE(full.contains(QStringLiteral("Zápis do databáze se nezdařil, import byl vrácen!"))) << full.toStdString();
+    // Every message of the run names the cause the analyst can mend.
+    for (const QString& said : seen.Full.Report) {
+        if (said.contains(QStringLiteral("Popis chyby")) || said.contains(QStringLiteral("Chyba"))) {
+            EXPECT_TRUE(said.contains(QStringLiteral("disk je plný"))) << said.toStdString();
+        }
+    }
+    EXPECT_TRUE(full.contains(QStringLiteral("Nic nebylo importováno."))) << full.toStdString();
+    EXPECT_FALSE(full.contains(QStringLiteral("Nových záznamů: %1").arg(cBig))) << full.toStdString();
+    // Nothing of it stayed: with room again, every accident is new.
+    EXPECT_TRUE(seen.Again.Report.contains(QStringLiteral("Nových záznamů: %1").arg(cBig))) << joined(seen.Again);
+    EXPECT_TRUE(seen.Again.Report.contains(QStringLiteral("Nových objektů: %1").arg(cBig))) << joined(seen.Again);
+    EXPECT_FALSE(seen.Again.Report.join(u' ').contains(QStringLiteral("Přepsáno"))) << joined(seen.Again);
+    // What was there before the full disk is there still: each accident
+    // found and passed over, none new.
+    EXPECT_TRUE(seen.EarlierAgain.Report.contains(QStringLiteral("Přeskočeno záznamů: %1").arg(cEarlier)))
+        << joined(seen.EarlierAgain);
+    EXPECT_FALSE(seen.EarlierAgain.Report.join(u' ').contains(QStringLiteral("Nových záznamů"))) << joined(seen.EarlierAgain);
+}
+
+TEST(DiskFullJourney, TheDiskFullInTheMiddleOfAnImportIsSaidAndTakesNothingOfWhatWasThere)
+{
+    const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
+    ASSERT_FALSE(unshare.isEmpty()) << "util-linux's unshare is missing";
+    karbo::test::TempDir place;
+    const QString disk = place.file(QStringLiteral("maly-disk"));
+    ASSERT_TRUE(QDir().mkpath(disk));
+    QProcess onTheDisk;
+    journey::PrepareSecondProgram(onTheDisk, cDiskVariable, disk);
+    // Its own mount namespace (and, for a user who is not root, a user
+    // namespace in which it may mount).
+    QStringList arguments{QStringLiteral("--mount"), QStringLiteral("--propagation"), QStringLiteral("private")};
+    if (geteuid() != 0)
+        arguments << QStringLiteral("--map-root-user");
+    arguments << QCoreApplication::applicationFilePath() << QStringLiteral("--gtest_also_run_disabled_tests")
+              << QStringLiteral("--gtest_filter=") + QString::fromLatin1(cOnTheDiskTest);
+    onTheDisk.start(unshare, arguments);
+    ASSERT_TRUE(onTheDisk.waitForStarted(10000));
+    const bool ended = onTheDisk.waitForFinished(1200000);
+    if (!ended)
+        onTheDisk.kill();
+    onTheDisk.waitForFinished(10000);
+    const QString output = QString::fromLocal8Bit(onTheDisk.readAll());
+    if (geteuid() != 0 && output.contains(QStringLiteral("unshare failed")))
+        GTEST_SKIP() << "this machine lets no user namespace be made: " << output.toStdString();
+    ASSERT_TRUE(ended) << "the program on the small disk did not end:\n" << output.toStdString();
+    EXPECT_EQ(onTheDisk.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(onTheDisk.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+    // The small disk went with its namespace.
+    EXPECT_TRUE(QDir(disk).isEmpty());
+}
+
+} // namespace diskfulljourney
