@@ -321,8 +321,16 @@ bool AppServerProvision(IidaManager& Mgr, const QString& SessionName, const QStr
     for (const auto& d : dbs) {
         const QString folder = root + QLatin1Char('/') + QLatin1String(d.Folder);
         ReportEmptyStore(folder, QString::fromUtf8(d.What));
-        if (!OpenAlias(*session, d.Alias, folder, Error))
+        const QString store = folder + QLatin1Char('/') + EngineStoreFileName;
+        const bool existed = QFileInfo::exists(store);
+        if (!OpenAlias(*session, d.Alias, folder, Error)) {
+            // A store that this start made and could not write into (a full
+            // disk) held nothing: the next start makes it as new, instead of
+            // telling the user that its data were lost.
+            if (!existed && QFileInfo(store).size() == 0)
+                QFile::remove(store);
             return false;
+        }
     }
     QString password;
     bool random = false;

@@ -69,6 +69,25 @@ bool FillDisk(const QString& Disk, qint64 Left)
     return f.flush();
 }
 
+// The small disk, mounted or its size changed (Options "remount,size=…").
+bool Mount(const QString& Disk, const QString& Options)
+{
+    QStringList arguments{QStringLiteral("-o"), Options};
+    if (!Options.startsWith(QStringLiteral("remount")))
+        arguments = QStringList{QStringLiteral("-t"), QStringLiteral("tmpfs")} + arguments << QStringLiteral("tmpfs");
+    return QProcess::execute(QStringLiteral("mount"), arguments << Disk) == 0;
+}
+
+// The journey's connection file names a data folder on the small disk.
+bool DataOn(TJourney& J, const QString& Disk)
+{
+    QFile f(J.File(QStringLiteral("karbolinex.asc")));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    f.write("[Connection]\naddress=<dll>\nport=8403\ndata-path=" + (Disk + QStringLiteral("/data")).toUtf8() + "\n");
+    return true;
+}
+
 struct TSeen
 {
     journey::TImportSeen Earlier, Full, Again, EarlierAgain;
@@ -82,16 +101,9 @@ TEST(DiskFullJourney, DISABLED_TheImportThatFillsTheDisk)
 {
     const QString disk = qEnvironmentVariable(cDiskVariable);
     ASSERT_FALSE(disk.isEmpty()) << "run by the journey that gives it the small disk, which names " << cDiskVariable;
-    ASSERT_EQ(QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                                                           QStringLiteral("size=256m,mode=0700"), QStringLiteral("tmpfs"), disk}),
-              0)
-        << "the small disk could not be mounted";
+    ASSERT_TRUE(Mount(disk, QStringLiteral("size=256m,mode=0700"))) << "the small disk could not be mounted";
     TJourney j;
-    {
-        QFile f(j.File(QStringLiteral("karbolinex.asc")));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write("[Connection]\naddress=<dll>\nport=8403\ndata-path=" + (disk + QStringLiteral("/data")).toUtf8() + "\n");
-    }
+    ASSERT_TRUE(DataOn(j, disk));
     TSeen seen;
     // The failed write is the one fault this journey strikes.
     j.ExpectInLog(QStringLiteral("disk je plný"));
@@ -147,7 +159,8 @@ TEST(DiskFullJourney, DISABLED_TheImportThatFillsTheDisk)
     EXPECT_FALSE(seen.EarlierAgain.Report.join(u' ').contains(QStringLiteral("Nových záznamů"))) << joined(seen.EarlierAgain);
 }
 
-TEST(DiskFullJourney, TheDiskFullInTheMiddleOfAnImportIsSaidAndTakesNothingOfWhatWasThere)
+// Runs the case Test of this binary as a program whose disk is its own.
+void RunOnASmallDisk(const char* Test)
 {
     const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
     ASSERT_FALSE(unshare.isEmpty()) << "util-linux's unshare is missing";
@@ -162,7 +175,7 @@ TEST(DiskFullJourney, TheDiskFullInTheMiddleOfAnImportIsSaidAndTakesNothingOfWha
     if (geteuid() != 0)
         arguments << QStringLiteral("--map-root-user");
     arguments << QCoreApplication::applicationFilePath() << QStringLiteral("--gtest_also_run_disabled_tests")
-              << QStringLiteral("--gtest_filter=") + QString::fromLatin1(cOnTheDiskTest);
+              << QStringLiteral("--gtest_filter=") + QString::fromLatin1(Test);
     onTheDisk.start(unshare, arguments);
     ASSERT_TRUE(onTheDisk.waitForStarted(10000));
     const bool ended = onTheDisk.waitForFinished(1200000);
@@ -178,6 +191,52 @@ TEST(DiskFullJourney, TheDiskFullInTheMiddleOfAnImportIsSaidAndTakesNothingOfWha
     EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
     // The small disk went with its namespace.
     EXPECT_TRUE(QDir(disk).isEmpty());
+}
+
+TEST(DiskFullJourney, TheDiskFullInTheMiddleOfAnImportIsSaidAndTakesNothingOfWhatWasThere)
+{
+    RunOnASmallDisk(cOnTheDiskTest);
+}
+
+// The first start of a fresh installation on a disk without room for it:
+// the program says so; with room again, the next start installs it whole
+// and the first login takes.
+TEST(DiskFullJourney, DISABLED_TheFirstStartOnAFullDisk)
+{
+    const QString disk = qEnvironmentVariable(cDiskVariable);
+    ASSERT_FALSE(disk.isEmpty()) << "run by the journey that gives it the small disk, which names " << cDiskVariable;
+    ASSERT_TRUE(Mount(disk, QStringLiteral("size=120k,mode=0700"))) << "the small disk could not be mounted";
+    TJourney j;
+    ASSERT_TRUE(DataOn(j, disk));
+    j.ExpectInLog(QStringLiteral("disk je plný"));
+    j.ExpectInLog(QStringLiteral("Spuštění programu se nezdařilo."));
+    QString said;
+    j.Run([&](TJourney& J) -> TScript {
+        auto full = J.Message(QStringLiteral("disk je plný"), 60000);
+        QWidget* message = co_await full;
+        said = TJourney::MessageText(message);
+        J.Key(message, Qt::Key_Return);
+    });
+    EXPECT_FALSE(said.isEmpty());
+    ASSERT_TRUE(Mount(disk, QStringLiteral("remount,size=64m"))) << "the small disk could not grow";
+    bool mapShown = false;
+    const int code = j.Run([&](TJourney& J) -> TScript {
+        auto loggedIn = J.LogIn(TJourney::FirstPassword, cPassword);
+        co_await loggedIn;
+        auto mapUp =
+            J.UntilTrue(QStringLiteral("the first map window"), [] { return TJourney::ActiveMapWindow() != nullptr; });
+        co_await mapUp;
+        mapShown = true;
+        auto ended = journey::EndThroughTheMenu(J);
+        co_await ended;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(mapShown);
+}
+
+TEST(DiskFullJourney, TheFirstStartOnAFullDiskIsSaidAndTheNextWithRoomInstallsWhole)
+{
+    RunOnASmallDisk("DiskFullJourney.DISABLED_TheFirstStartOnAFullDisk");
 }
 
 } // namespace diskfulljourney
