@@ -78,14 +78,19 @@ bool Mount(const QString& Disk, const QString& Options)
     return QProcess::execute(QStringLiteral("mount"), arguments << Disk) == 0;
 }
 
-// The journey's connection file names a data folder on the small disk.
-bool DataOn(TJourney& J, const QString& Disk)
+// The small disk that the journey running this case names, mounted with
+// Options, and the journey's connection file naming a data folder on it;
+// empty where either fails.
+QString DataOnASmallDisk(TJourney& J, const QString& Options)
 {
+    const QString disk = qEnvironmentVariable(cDiskVariable);
+    if (disk.isEmpty() || !Mount(disk, Options))
+        return QString();
     QFile f(J.File(QStringLiteral("karbolinex.asc")));
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    f.write("[Connection]\naddress=<dll>\nport=8403\ndata-path=" + (Disk + QStringLiteral("/data")).toUtf8() + "\n");
-    return true;
+        return QString();
+    f.write("[Connection]\naddress=<dll>\nport=8403\ndata-path=" + (disk + QStringLiteral("/data")).toUtf8() + "\n");
+    return disk;
 }
 
 struct TSeen
@@ -99,11 +104,10 @@ struct TSeen
 // the other file deleted, the big import again and the small one again.
 TEST(DiskFullJourney, DISABLED_TheImportThatFillsTheDisk)
 {
-    const QString disk = qEnvironmentVariable(cDiskVariable);
-    ASSERT_FALSE(disk.isEmpty()) << "run by the journey that gives it the small disk, which names " << cDiskVariable;
-    ASSERT_TRUE(Mount(disk, QStringLiteral("size=256m,mode=0700"))) << "the small disk could not be mounted";
     TJourney j;
-    ASSERT_TRUE(DataOn(j, disk));
+    const QString disk = DataOnASmallDisk(j, QStringLiteral("size=256m,mode=0700"));
+    ASSERT_FALSE(disk.isEmpty()) << "the small disk could not be mounted (the case runs in a namespace that "
+                                 << cDiskVariable << " names)";
     TSeen seen;
     // The failed write is the one fault this journey strikes.
     j.ExpectInLog(QStringLiteral("disk je plný"));
@@ -203,11 +207,10 @@ TEST(DiskFullJourney, TheDiskFullInTheMiddleOfAnImportIsSaidAndTakesNothingOfWha
 // and the first login takes.
 TEST(DiskFullJourney, DISABLED_TheFirstStartOnAFullDisk)
 {
-    const QString disk = qEnvironmentVariable(cDiskVariable);
-    ASSERT_FALSE(disk.isEmpty()) << "run by the journey that gives it the small disk, which names " << cDiskVariable;
-    ASSERT_TRUE(Mount(disk, QStringLiteral("size=120k,mode=0700"))) << "the small disk could not be mounted";
     TJourney j;
-    ASSERT_TRUE(DataOn(j, disk));
+    const QString disk = DataOnASmallDisk(j, QStringLiteral("size=120k,mode=0700"));
+    ASSERT_FALSE(disk.isEmpty()) << "the small disk could not be mounted (the case runs in a namespace that "
+                                 << cDiskVariable << " names)";
     j.ExpectInLog(QStringLiteral("disk je plný"));
     j.ExpectInLog(QStringLiteral("Spuštění programu se nezdařilo."));
     QString said;
