@@ -511,7 +511,7 @@ TEST(PgServerJourney, DISABLED_ThePlainUsersProgramBesideTheAdministrators)
     ASSERT_FALSE(folder.isEmpty()) << "run by the administrator's journey, which names " << cPeerFolder;
     TJourney j;
     ASSERT_TRUE(TakeConnectionFile(j, folder));
-    QStringList sessionCells;
+    QStringList sessionCells, startProblems;
     QString message;
     QString sqlError, sqlKept;
     QStringList sqlRows;
@@ -520,6 +520,9 @@ TEST(PgServerJourney, DISABLED_ThePlainUsersProgramBesideTheAdministrators)
         co_await loggedIn;
         auto seenAdmin = SeeInSessions(J, QStringLiteral("ADMIN"), sessionCells);
         co_await seenAdmin;
+        // His program, a plain user's, started on what the installation
+        // made without a word in its log.
+        startProblems = J.LogProblems();
         Reached(folder, QStringLiteral("peer-sees-admin"));
         auto received = J.Message(QStringLiteral("Zpráva od uživatele"), cPeerPatienceMs);
         QWidget* box = co_await received;
@@ -587,6 +590,7 @@ TEST(PgServerJourney, DISABLED_ThePlainUsersProgramBesideTheAdministrators)
                 problems << What;
         };
         check(sessionCells.contains(QStringLiteral("ADMIN")), QStringLiteral("sessions: ") + sessionCells.join(u'|'));
+        check(startProblems.isEmpty(), QStringLiteral("log at the start: ") + startProblems.join(u'|'));
         // The sender by his name, as the users' information gives it.
         check(message.contains(QStringLiteral("Zpráva od uživatele Správce")) &&
                   message.contains(QStringLiteral("Porada v deset")),
