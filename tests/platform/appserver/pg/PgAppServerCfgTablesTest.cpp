@@ -1,8 +1,10 @@
-// The map base's table of attached files and the sharings' table on the
-// remote application server: the installation makes them, so that a plain
-// user's first program lists the map base's files and the sharings before
-// any administrator's program ran; every user's program reads their rows,
-// only a holder of the right of the command that edits them writes them.
+// The map base's table of attached files and its palette and the sharings'
+// table on the remote application server: the installation makes them, so
+// that a plain user's first program lists the map base's files, its palette
+// and the sharings before any administrator's program ran; every user's
+// program reads them, only a holder of the right of the command that edits
+// one writes it; a table an administrator's program made before is the
+// installation's again.
 #include "tests/platform/appserver/pg/PgAppWorld.h"
 
 #include "kernel/base/PaletteRoutines.h"
@@ -167,6 +169,7 @@ protected:
         KARBO_REQUIRE_PG_APP();
         FOldMap = Map;
         WriteOfficeRows();
+        ASSERT_FALSE(HasFatalFailure());
     }
     void TearDown() override { Map = FOldMap; }
     IMapInterfacePtr FOldMap;
