@@ -17,6 +17,9 @@
 #include "kernel/forms/templates/TemplateFile.h"
 #include "kernel/grffiles/GrfFile.h"
 #include "kernel/grffiles/GrfSpatialIndex.h"
+#include "kernel/grffiles/PileFile.h"
+#include "kernel/layers/mapbase/DigInfoTable.h"
+#include "kernel/layers/sharing/SgfInfoTable.h"
 #include "kernel/users/UsersInfoFile.h"
 #include "kernel/users/UsersLogFile.h"
 #include "kernel/users/UsersTables.h"
@@ -1129,6 +1132,18 @@ CREATE OR REPLACE FUNCTION karbo_srv.may_read_users_log() RETURNS boolean LANGUA
   SET search_path = pg_catalog, pg_temp AS $f$
   SELECT karbo_srv.holds_right(karbo_srv.my_user(), 'SystemMnu\UsersLog', 2) $f$;
 
+-- Whether the caller writes the rows of table Table of the configuration
+-- database: the right of the program's command that edits them, "Nástroje →
+-- Mapový podklad → Připojené soubory" (by default the users') for the map
+-- base's attached files, "Nástroje → Sdílené soubory → Editovat sdílení" (by
+-- default the administrators') for the sharings.
+CREATE OR REPLACE FUNCTION karbo_srv.may_edit_rows(p_table text) RETURNS boolean LANGUAGE sql STABLE SECURITY DEFINER
+  SET search_path = pg_catalog, pg_temp AS $f$
+  SELECT CASE lower(p_table)
+    WHEN {DIGINFOLIT} THEN karbo_srv.holds_right(karbo_srv.my_user(), 'Tools\Dig\Info', 1)
+    WHEN {SFGINFOLIT} THEN karbo_srv.holds_right(karbo_srv.my_user(), 'Tools\Sgf\EditSharing', 2)
+    ELSE false END $f$;
+
 -- A step on table Id of Schema asks the right that the program's own
 -- command for it asks: the administration of the files ("Nástroje →
 -- Aplikační soubory → Správa souborů", by default the administrators').
@@ -1236,11 +1251,23 @@ END $f$;
 CREATE OR REPLACE FUNCTION karbo_srv.define(p_op text, p_schema text, p_home text, p_args text) RETURNS bigint
   LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
 DECLARE a jsonb := p_args::jsonb; d jsonb; id bigint; t record; q text; tmp text; fold text; terms text; box text;
-  tm jsonb; n bigint;
+  tm jsonb; n bigint; palette boolean := false;
 BEGIN
   IF karbo_srv.my_user() IS NULL THEN
     RAISE EXCEPTION 'permission denied: tabulky definuje jen uživatel serveru' USING ERRCODE = '42501'; END IF;
-  IF p_schema IS NULL OR p_schema NOT IN ({GRFLIT}, {APPLIT}, 'nx_shared') OR p_home IS NULL OR p_home NOT IN ({SCHEMAS}) THEN
+  -- The one stream of the configuration database that a user's program
+  -- writes: the map base's palette, by the right of the palette's editor
+  -- ("Nástroje → Mapový podklad → Paleta barev", by default the users').
+  IF p_schema = {CFGLIT} AND p_op IN ('stream_put', 'stream_delete') AND p_home IN ({SCHEMAS})
+     AND upper(coalesce(a->>'name', '')) = 'PALETTE' THEN
+    EXECUTE format('SELECT t.name FROM %I."nx$tables" t WHERE t.id = $1', p_schema) INTO tmp USING (a->>'id')::bigint;
+    palette := lower(coalesce(tmp, '')) = {DIGPALETTELIT};
+    IF palette AND NOT karbo_srv.holds_right(karbo_srv.my_user(), 'Tools\Dig\Palette', 1) THEN
+      RAISE EXCEPTION 'permission denied: zápis palety mapového podkladu žádá právo „Nástroje\Mapový podklad\Paleta barev“ (Tools\Dig\Palette)'
+        USING ERRCODE = '42501'; END IF;
+  END IF;
+  IF NOT palette AND (p_schema IS NULL OR p_schema NOT IN ({GRFLIT}, {APPLIT}, 'nx_shared') OR p_home IS NULL
+                      OR p_home NOT IN ({SCHEMAS})) THEN
     RAISE EXCEPTION 'permission denied: databáze % není sdílená databáze serveru', p_schema USING ERRCODE = '42501'; END IF;
   d := a->'dict';
   IF p_op = 'build' THEN
@@ -1412,7 +1439,8 @@ GRANT EXECUTE ON FUNCTION karbo_srv.login(bigint, uuid, text, text, text), karbo
   karbo_srv.temp_lock_remove(text, text, integer, integer, integer, integer),
   karbo_srv.temp_lock_clear(text, text, integer[], integer[]), karbo_srv.define(text, text, text, text),
   karbo_srv.my_data_role(), karbo_srv.drop_dead_stores() TO karbolinex_user;
-GRANT EXECUTE ON FUNCTION karbo_srv.my_user(), karbo_srv.may_read_users_log() TO karbolinex_user;
+GRANT EXECUTE ON FUNCTION karbo_srv.my_user(), karbo_srv.may_read_users_log(), karbo_srv.may_edit_rows(text)
+  TO karbolinex_user;
 GRANT EXECUTE ON FUNCTION karbo_srv.table_protected(text, bigint), karbo_srv.table_password_check(text, bigint, text)
   TO karbolinex_user;
 GRANT EXECUTE ON FUNCTION karbo_srv.user_add(bigint, text, text, boolean), karbo_srv.user_rename(text, text),
@@ -1499,16 +1527,20 @@ DO $$ DECLARE r record; BEGIN
                    r.s, r.t, {DATALIT});
   END LOOP;
 END $$;
--- The users' private styles and the users' log are no administrator's own
--- tables, whoever's program made them under an earlier installation: their
--- owner would lend every row to anyone (his SQL lends the data role what he
--- owns). The installation owns them; the rights to them are only those
--- given here. The log is added to and read, never changed: only the
--- administrators empty it.
+-- The users' private styles, the users' log, the map base's attached files
+-- and palette and the sharings are no administrator's own tables, whoever's
+-- program made them under an earlier installation: their owner would lend
+-- every row to anyone (his SQL lends the data role what he owns). The
+-- installation owns them; the rights to them are only those given here. The
+-- log is added to and read, never changed: only the administrators empty
+-- it. The palette's rows are written by no user's program.
 DO $$ DECLARE t record; q text; sq text; r record; BEGIN
   FOR t IN SELECT * FROM (VALUES
       ({PSTYLESLIT}, 'SELECT, INSERT, UPDATE, DELETE', 'SELECT, INSERT, UPDATE, DELETE'),
-      ({USERSLOGLIT}, 'SELECT, INSERT', 'SELECT, INSERT, DELETE')) AS v(name, users, admins) LOOP
+      ({USERSLOGLIT}, 'SELECT, INSERT', 'SELECT, INSERT, DELETE'),
+      ({DIGINFOLIT}, 'SELECT, INSERT, UPDATE, DELETE', 'SELECT, INSERT, UPDATE, DELETE'),
+      ({DIGPALETTELIT}, 'SELECT', 'SELECT, INSERT, UPDATE, DELETE'),
+      ({SFGINFOLIT}, 'SELECT, INSERT, UPDATE, DELETE', 'SELECT, INSERT, UPDATE, DELETE')) AS v(name, users, admins) LOOP
     q := quote_ident({CFGLIT}) || '.' || quote_ident(t.name);
     CONTINUE WHEN to_regclass(q) IS NULL;
     sq := pg_catalog.pg_get_serial_sequence(q, 'nx$rid');
@@ -1574,22 +1606,30 @@ BEGIN
   END LOOP;
   -- The users' log: each login adds entries as its own user only, the
   -- holders of its right read it, nobody changes an entry, the
-  -- administrators who read it empty it by their own statements.
-  IF to_regclass(quote_ident({CFGLIT}) || '.' || quote_ident({USERSLOGLIT})) IS NOT NULL THEN
-    t := {USERSLOGLIT};
-    EXECUTE format('ALTER TABLE {CFGTEXT}.%I ENABLE ROW LEVEL SECURITY', t);
-    FOR pol IN SELECT * FROM (VALUES
-        ('karbo_own_entry', 'FOR INSERT TO karbolinex_user WITH CHECK ("userid" = karbo_srv.my_user())'),
-        ('karbo_read', 'FOR SELECT TO karbolinex_user USING ((SELECT karbo_srv.may_read_users_log()))'),
-        ('karbo_clear', 'FOR DELETE TO karbolinex_spravci USING (pg_catalog.pg_trigger_depth() = 0 '
-                        'AND (SELECT karbo_srv.may_read_users_log()))'),
+  -- administrators who read it empty it by their own statements. The map
+  -- base's attached files and the sharings: every user's program reads
+  -- them, and its user's SQL; a holder of the right of the command that
+  -- edits them writes them, by his own statements.
+  FOR pol IN SELECT * FROM (VALUES
+        ({USERSLOGLIT}, 'karbo_own_entry', 'FOR INSERT TO karbolinex_user WITH CHECK ("userid" = karbo_srv.my_user())'),
+        ({USERSLOGLIT}, 'karbo_read', 'FOR SELECT TO karbolinex_user USING ((SELECT karbo_srv.may_read_users_log()))'),
+        ({USERSLOGLIT}, 'karbo_clear', 'FOR DELETE TO karbolinex_spravci USING (pg_catalog.pg_trigger_depth() = 0 '
+                                       'AND (SELECT karbo_srv.may_read_users_log()))'),
+        ({USERSLOGLIT}, 'karbo_server', 'FOR ALL TO karbolinex_definer USING (true) WITH CHECK (true)')) AS v(tbl, name, def)
+      UNION ALL SELECT e.tbl, v.name, replace(v.def, '%edit%', format('pg_catalog.pg_trigger_depth() = 0 AND '
+                                                                      '(SELECT karbo_srv.may_edit_rows(%L))', e.tbl))
+      FROM (VALUES ({DIGINFOLIT}), ({SFGINFOLIT})) AS e(tbl), (VALUES
+        ('karbo_read', 'FOR SELECT TO karbolinex_user USING (true)'),
+        ('karbo_edit', 'FOR ALL TO karbolinex_user USING (%edit%) WITH CHECK (%edit%)'),
+        ('karbo_data_read', format('FOR SELECT TO %I USING (true)', {DATALIT})),
         ('karbo_server', 'FOR ALL TO karbolinex_definer USING (true) WITH CHECK (true)')) AS v(name, def) LOOP
-      IF NOT EXISTS (SELECT 1 FROM pg_policies x WHERE x.schemaname = {CFGLIT} AND x.tablename = t
-                     AND x.policyname = pol.name) THEN
-        EXECUTE format('CREATE POLICY %I ON {CFGTEXT}.%I ', pol.name, t) || pol.def;
-      END IF;
-    END LOOP;
-  END IF;
+    CONTINUE WHEN to_regclass(quote_ident({CFGLIT}) || '.' || quote_ident(pol.tbl)) IS NULL;
+    EXECUTE format('ALTER TABLE {CFGTEXT}.%I ENABLE ROW LEVEL SECURITY', pol.tbl);
+    IF NOT EXISTS (SELECT 1 FROM pg_policies x WHERE x.schemaname = {CFGLIT} AND x.tablename = pol.tbl
+                   AND x.policyname = pol.name) THEN
+      EXECUTE format('CREATE POLICY %I ON {CFGTEXT}.%I ', pol.name, pol.tbl) || pol.def;
+    END IF;
+  END LOOP;
   FOREACH t IN ARRAY ARRAY[{GRFLIT}, {APPLIT}] LOOP
     IF NOT EXISTS (SELECT 1 FROM pg_trigger g WHERE g.tgrelid = format('%I.locks', t)::regclass
                    AND g.tgname = 'karbo_guard') THEN
@@ -1880,6 +1920,15 @@ bool PgAppServerProvision(const TPgAppSetup& Setup, const TAdminPasswordNotifier
                     // writes: made before the grants, which give it to them.
                     {cUsersInfoTable, UsersInfoFields(), UsersInfoIndices(),
                      UsersInfoTableInfo(cAppServerOwner, cAppServerAppName)},
+                    // The map base's attached files and its palette, and
+                    // the sharings: every user's program reads them from its
+                    // start, and a plain user's may make nothing here.
+                    {diginfotable::TableName, diginfotable::Fields(), diginfotable::Indices(),
+                     diginfotable::TableInfo(cAppServerOwner, cAppServerAppName)},
+                    {diginfotable::PaletteTableName, TPileFile::Fields(), TPileFile::Indices(),
+                     TidaTableInfo::Make(TPileFile::TableType, TPileFile::TableVersion, TPileFile::TableRecordSize)},
+                    {sgfinfotable::TableName, sgfinfotable::Fields(), sgfinfotable::Indices(),
+                     sgfinfotable::TableInfo(cAppServerOwner, cAppServerAppName)},
                 };
                 for (const auto& t : own) {
                     const IidaTablePtr table = ida.TableOpen(sc.Name, cAppServerCfgDb, t.Name, QString(), t.Fields,
@@ -1958,6 +2007,9 @@ bool PgAppServerProvision(const TPgAppSetup& Setup, const TAdminPasswordNotifier
             {QStringLiteral("{APPNAMELIT}"), SqlQuotedStr(cAppServerAppName)},
             {QStringLiteral("{PSTYLESLIT}"), SqlQuotedStr(cPgPrivateStylesTable.toLower())},
             {QStringLiteral("{USERSLOGLIT}"), SqlQuotedStr(cUsersLogTable.toLower())},
+            {QStringLiteral("{DIGINFOLIT}"), SqlQuotedStr(diginfotable::TableName.toLower())},
+            {QStringLiteral("{DIGPALETTELIT}"), SqlQuotedStr(diginfotable::PaletteTableName.toLower())},
+            {QStringLiteral("{SFGINFOLIT}"), SqlQuotedStr(sgfinfotable::TableName.toLower())},
         };
         // A verifier reaches the server as a bound value, never in a
         // statement's text (the server's log keeps those).

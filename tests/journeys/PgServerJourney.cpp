@@ -511,7 +511,7 @@ TEST(PgServerJourney, DISABLED_ThePlainUsersProgramBesideTheAdministrators)
     ASSERT_FALSE(folder.isEmpty()) << "run by the administrator's journey, which names " << cPeerFolder;
     TJourney j;
     ASSERT_TRUE(TakeConnectionFile(j, folder));
-    QStringList sessionCells;
+    QStringList sessionCells, startProblems, mapBaseProblems;
     QString message;
     QString sqlError, sqlKept;
     QStringList sqlRows;
@@ -520,6 +520,9 @@ TEST(PgServerJourney, DISABLED_ThePlainUsersProgramBesideTheAdministrators)
         co_await loggedIn;
         auto seenAdmin = SeeInSessions(J, QStringLiteral("ADMIN"), sessionCells);
         co_await seenAdmin;
+        // His program, a plain user's, started on what the installation
+        // made without a word in its log.
+        startProblems = J.LogProblems();
         Reached(folder, QStringLiteral("peer-sees-admin"));
         auto received = J.Message(QStringLiteral("Zpráva od uživatele"), cPeerPatienceMs);
         QWidget* box = co_await received;
@@ -571,6 +574,23 @@ TEST(PgServerJourney, DISABLED_ThePlainUsersProgramBesideTheAdministrators)
                                        [browserGuard] { return !browserGuard || !browserGuard->isVisible(); });
         co_await browserGone;
 
+        // The map base's table of files and its palette, saved by him as a
+        // plain user holds their rights: both in the installation's tables.
+        const qsizetype problemsBefore = J.LogProblems().size();
+        J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Mapový podklad"), QStringLiteral("Tabulka souborů ...")});
+        auto filesShown = J.Window(QStringLiteral("Tabulka připojených souborů s mapovým podkladem"));
+        QWidget* files = co_await filesShown;
+        J.Click(files, QStringLiteral("OkBtn"));
+        auto filesGone = J.Gone(QStringLiteral("Tabulka připojených souborů s mapovým podkladem"));
+        co_await filesGone;
+        J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Mapový podklad"), QStringLiteral("Paleta ...")});
+        auto paletteShown = J.Window(QStringLiteral("Editor palety"));
+        QWidget* palette = co_await paletteShown;
+        J.Click(palette, QStringLiteral("OkBtn"));
+        auto paletteGone = J.Gone(QStringLiteral("Editor palety"));
+        co_await paletteGone;
+        mapBaseProblems = J.LogProblems().mid(problemsBefore);
+
         auto revoked = OtherReached(J, folder, QStringLiteral("admin-revoked"));
         co_await revoked;
         // Without a new login the command goes away from his menu.
@@ -587,6 +607,8 @@ TEST(PgServerJourney, DISABLED_ThePlainUsersProgramBesideTheAdministrators)
                 problems << What;
         };
         check(sessionCells.contains(QStringLiteral("ADMIN")), QStringLiteral("sessions: ") + sessionCells.join(u'|'));
+        check(startProblems.isEmpty(), QStringLiteral("log at the start: ") + startProblems.join(u'|'));
+        check(mapBaseProblems.isEmpty(), QStringLiteral("log of the map base's dialogs: ") + mapBaseProblems.join(u'|'));
         // The sender by his name, as the users' information gives it.
         check(message.contains(QStringLiteral("Zpráva od uživatele Správce")) &&
                   message.contains(QStringLiteral("Porada v deset")),

@@ -15,7 +15,7 @@
 
 namespace {
 
-const QString IndexTableName = QStringLiteral("TableName");
+const QString& IndexTableName = diginfotable::IndexTableName;
 
 enum TDigInfoColumn { dcTableName, dcId, dcUse, dcRectY1, dcRectX1, dcRectY2, dcRectX2, dcKinds, dcLevels, dcCount };
 
@@ -50,36 +50,6 @@ TDigInfoRow RecordToRow(IidaDataSource& T, void* Rec)
 }
 
 } // namespace
-
-const TidaFields& TDigInfoFile::Fields()
-{
-    static const TidaFields f = MakeIdaFields({
-        TidaField::Make("TableName", "", idaAnsiString, MaxTableNameLength, fmData, ""),
-        TidaField::Make("Id", "", idaWord16, 0, fmData, ""),
-        TidaField::Make("Use", "", idaBoolean, 0, fmData, ""),
-        TidaField::Make("RectY1", "", idaWord32, 0, fmData, ""),
-        TidaField::Make("RectX1", "", idaWord32, 0, fmData, ""),
-        TidaField::Make("RectY2", "", idaWord32, 0, fmData, ""),
-        TidaField::Make("RectX2", "", idaWord32, 0, fmData, ""),
-        TidaField::Make("Kinds", "", idaAnsiText, 0, fmData, ""),
-        TidaField::Make("Levels", "", idaAnsiText, 0, fmData, ""),
-        TidaField::Make("Count", "", idaInt64, 0, fmData, ""),
-    });
-    return f;
-}
-
-const TidaIndices& TDigInfoFile::Indices()
-{
-    static const TidaIndices i = MakeIdaIndices({
-        TidaIndex::Make(IndexTableName, "TableName", "", true, true, false, false),
-    });
-    return i;
-}
-
-TidaTableInfo TDigInfoFile::TableInfo(uint32_t Owner, const QString& AppName)
-{
-    return TidaTableInfo::Make(ftDigInfo, TableVersion, TableRecordSize, Owner, AppName);
-}
 
 std::shared_ptr<TDigInfoFile> TDigInfoFile::Open(TIdaError& Error)
 {

@@ -11,6 +11,7 @@
 // Main thread of the registry that holds the database manager.
 #include "kernel/base/services/LayerMapBase.h"
 #include "kernel/ida/IdaFile.h"
+#include "kernel/layers/mapbase/DigInfoTable.h"
 
 #include <QList>
 #include <QString>
@@ -36,14 +37,17 @@ class TDigInfoFile : public TIdaFile
 public:
     using TIdaFile::TIdaFile;
 
-    static inline const QString TableName = QStringLiteral("DigInfo");
-    static constexpr TVersion TableVersion{5, 2}; // 2.5 (Minor first)
-    static constexpr int32_t TableRecordSize = 39;
+    static inline const QString TableName = diginfotable::TableName;
+    static constexpr TVersion TableVersion = diginfotable::TableVersion;
+    static constexpr int32_t TableRecordSize = diginfotable::TableRecordSize;
     // The longest table name a row holds; a longer one is refused.
-    static constexpr int MaxTableNameLength = 64;
-    static const TidaFields& Fields();
-    static const TidaIndices& Indices();
-    static TidaTableInfo TableInfo(uint32_t Owner, const QString& AppName);
+    static constexpr int MaxTableNameLength = diginfotable::MaxTableNameLength;
+    static const TidaFields& Fields() { return diginfotable::Fields(); }
+    static const TidaIndices& Indices() { return diginfotable::Indices(); }
+    static TidaTableInfo TableInfo(uint32_t Owner, const QString& AppName)
+    {
+        return diginfotable::TableInfo(Owner, AppName);
+    }
     // The text of the warning given when the rows of an old table are dropped.
     static inline const QString ClearedWarning =
         QStringLiteral("Došlo k restruktualizaci tabulky připojených mapových podkladů.<Br>"

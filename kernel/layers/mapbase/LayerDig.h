@@ -23,7 +23,7 @@ public:
     TLayerDIG();
     ~TLayerDIG() override;
 
-    static inline const QString PaletteTableName = QStringLiteral("DigPalette");
+    static inline const QString PaletteTableName = diginfotable::PaletteTableName;
     static inline const QString PileSessionName = QStringLiteral("applic");
     static inline const QString ActionModuleClass = QStringLiteral("TLayerDigActions");
     static inline const QString IdentFrameClass = QStringLiteral("TDigIdentFrame");

@@ -12,33 +12,10 @@
 
 namespace {
 
-const QString IndexName = QStringLiteral("Name");
+const QString& IndexName = sgfinfotable::IndexName;
 enum TSgfInfoColumn { scSharingName, scUse, scCfg };
 
 } // namespace
-
-const TidaFields& TSgfInfoFile::Fields()
-{
-    static const TidaFields f = MakeIdaFields({
-        TidaField::Make("SharingName", "", idaAnsiString, MaxNameLength, fmData, QStringLiteral("Sdílení")),
-        TidaField::Make("Use", "", idaBoolean, 0, fmData, QStringLiteral("Použít")),
-        TidaField::Make("Cfg", "", idaBlob, 0, fmData, QStringLiteral("Nastavení")),
-    });
-    return f;
-}
-
-const TidaIndices& TSgfInfoFile::Indices()
-{
-    static const TidaIndices i = MakeIdaIndices({
-        TidaIndex::Make(IndexName, "SharingName", QStringLiteral("Sdílení"), true, true, false, false),
-    });
-    return i;
-}
-
-TidaTableInfo TSgfInfoFile::TableInfo(uint32_t Owner, const QString& AppName)
-{
-    return TidaTableInfo::Make(ftSgfInfo, TableVersion, TableRecordSize, Owner, AppName);
-}
 
 TidaTableOpenOptions TSgfInfoFile::OpenOptions(bool ForAdministration)
 {

@@ -6,6 +6,7 @@
 // table lock. Main thread of the registry that holds the database manager.
 #include "kernel/forms/cfg/MapCfgStorage.h"
 #include "kernel/ida/IdaFile.h"
+#include "kernel/layers/sharing/SgfInfoTable.h"
 
 #include <QList>
 #include <QString>
@@ -24,13 +25,16 @@ class TSgfInfoFile : public TIdaFile
 public:
     using TIdaFile::TIdaFile;
 
-    static inline const QString TableName = QStringLiteral("SfgInfo");
-    static constexpr TVersion TableVersion{2, 1}; // 1.2 (Minor first)
-    static constexpr int32_t TableRecordSize = 9;
-    static constexpr int MaxNameLength = 32;
-    static const TidaFields& Fields();
-    static const TidaIndices& Indices();
-    static TidaTableInfo TableInfo(uint32_t Owner, const QString& AppName);
+    static inline const QString TableName = sgfinfotable::TableName;
+    static constexpr TVersion TableVersion = sgfinfotable::TableVersion;
+    static constexpr int32_t TableRecordSize = sgfinfotable::TableRecordSize;
+    static constexpr int MaxNameLength = sgfinfotable::MaxNameLength;
+    static const TidaFields& Fields() { return sgfinfotable::Fields(); }
+    static const TidaIndices& Indices() { return sgfinfotable::Indices(); }
+    static TidaTableInfo TableInfo(uint32_t Owner, const QString& AppName)
+    {
+        return sgfinfotable::TableInfo(Owner, AppName);
+    }
     // The options of the layer's open; the administration opens without
     // restructuring, so that it never changes a table another program uses.
     static TidaTableOpenOptions OpenOptions(bool ForAdministration);

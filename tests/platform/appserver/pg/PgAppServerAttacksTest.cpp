@@ -29,7 +29,9 @@ struct TAttack
     // attacker lacks; {SHARED} that of table "Sdilena", an office's table
     // without a password that neither attacker made; {DATAROLE} the role of
     // the users' SQL; {VICTIMID} and {MEID} the victim's and the attacker's
-    // user identifiers.
+    // user identifiers; {PALETTE} and {MAPBASEFILES} the numbers of the map
+    // base's palette and table of attached files in the configuration
+    // database.
     const char* Sql;
     // The SQLSTATE of the refusal; empty: the statement runs and must show
     // nothing of the victim's (no token in what it answers).
@@ -254,6 +256,59 @@ const TAttack cAttacks[] = {
     {"UsersLogEntryForgedAsTheUsersSqlRole", TAttacker::User,
      "INSERT INTO karbolinexcfg.userslog (datetime, msg, userid) VALUES (40004, 'změna hesla', {VICTIMID})", "42501",
      nullptr, "SET ROLE {DATAROLE}"},
+    // The map base's attached files and the sharings: every user reads them,
+    // only the holders of the rights of their commands write them (a plain
+    // user holds that of the attached files, a guest neither).
+    {"MapBaseFilesReadByGuest", TAttacker::Guest, "SELECT count(*) FROM karbolinexcfg.diginfo", "", "1"},
+    {"MapBaseFileAddedByGuest", TAttacker::Guest,
+     "INSERT INTO karbolinexcfg.diginfo (tablename, id, \"use\") VALUES ('Podvrh', 9, 1)", "42501"},
+    {"MapBaseFileChangedByGuest", TAttacker::Guest,
+     "WITH c AS (UPDATE karbolinexcfg.diginfo SET \"use\" = 0 RETURNING 1) SELECT count(*) FROM c", "", "0"},
+    {"MapBaseFilesDeletedByGuest", TAttacker::Guest,
+     "WITH c AS (DELETE FROM karbolinexcfg.diginfo RETURNING 1) SELECT count(*) FROM c", "", "0"},
+    {"MapBaseFileAddedByGuestAsTheUsersSqlRole", TAttacker::Guest,
+     "INSERT INTO karbolinexcfg.diginfo (tablename, id, \"use\") VALUES ('Podvrh', 9, 1)", "42501", nullptr,
+     "SET ROLE {DATAROLE}"},
+    {"MapBaseFilesReadAsTheUsersSqlRole", TAttacker::Guest, "SELECT count(*) FROM karbolinexcfg.diginfo", "", "1",
+     "SET ROLE {DATAROLE}"},
+    {"MapBaseFileAddedByConnectRole", TAttacker::Connect,
+     "INSERT INTO karbolinexcfg.diginfo (tablename, id, \"use\") VALUES ('Podvrh', 9, 1)", "42501"},
+    {"MapBaseFilesEmptied", TAttacker::User, "TRUNCATE karbolinexcfg.diginfo", "42501"},
+    {"MapBaseFilesDropped", TAttacker::User, "DROP TABLE karbolinexcfg.diginfo", "42501"},
+    {"MapBaseFilesGuardLifted", TAttacker::User, "ALTER TABLE karbolinexcfg.diginfo DISABLE ROW LEVEL SECURITY",
+     "42501"},
+    {"SharingsRead", TAttacker::User, "SELECT count(*) FROM karbolinexcfg.sfginfo", "", "1"},
+    {"SharingAdded", TAttacker::User, "INSERT INTO karbolinexcfg.sfginfo (sharingname, \"use\") VALUES ('Podvrh', 1)",
+     "42501"},
+    {"SharingChanged", TAttacker::User,
+     "WITH c AS (UPDATE karbolinexcfg.sfginfo SET cfg = 'cizí'::bytea RETURNING 1) SELECT count(*) FROM c", "", "0"},
+    {"SharingsDeleted", TAttacker::User,
+     "WITH c AS (DELETE FROM karbolinexcfg.sfginfo RETURNING 1) SELECT count(*) FROM c", "", "0"},
+    {"SharingsDeletedAsOwnSqlRole", TAttacker::User, "DELETE FROM karbolinexcfg.sfginfo", "42501", nullptr,
+     "DO $$ BEGIN EXECUTE format('SET ROLE %I', karbo_srv.my_data_role()); END $$"},
+    {"SharingsEmptied", TAttacker::User, "TRUNCATE karbolinexcfg.sfginfo", "42501"},
+    {"SharingsGuardLifted", TAttacker::User, "ALTER TABLE karbolinexcfg.sfginfo DISABLE ROW LEVEL SECURITY", "42501"},
+    // The map base's palette is written by the holders of its editor's
+    // right, through the server and into its own stream only.
+    {"PaletteWrittenByGuest", TAttacker::Guest,
+     "SELECT karbo_srv.define('stream_put', 'karbolinexcfg', 'karbolinexcfg', "
+     "'{\"id\": \"{PALETTE}\", \"name\": \"PALETTE\", \"data\": \"\"}')",
+     "42501"},
+    {"PaletteDeletedByGuest", TAttacker::Guest,
+     "SELECT karbo_srv.define('stream_delete', 'karbolinexcfg', 'karbolinexcfg', "
+     "'{\"id\": \"{PALETTE}\", \"name\": \"PALETTE\"}')",
+     "42501"},
+    {"PalettesOtherStreamWrittenByServer", TAttacker::User,
+     "SELECT karbo_srv.define('stream_put', 'karbolinexcfg', 'karbolinexcfg', "
+     "'{\"id\": \"{PALETTE}\", \"name\": \"INFO\", \"data\": \"\"}')",
+     "42501"},
+    {"PaletteStreamOfAnotherTableWrittenByServer", TAttacker::User,
+     "SELECT karbo_srv.define('stream_put', 'karbolinexcfg', 'karbolinexcfg', "
+     "'{\"id\": \"{MAPBASEFILES}\", \"name\": \"PALETTE\", \"data\": \"\"}')",
+     "42501"},
+    {"PaletteStreamWrittenPastTheServer", TAttacker::User,
+     "UPDATE karbolinexcfg.\"nx$streams\" SET data = '' WHERE table_id = {PALETTE}", "42501"},
+    {"PaletteRowAdded", TAttacker::User, "INSERT INTO karbolinexcfg.digpalette DEFAULT VALUES", "42501"},
     {"ServerDefinitionOutsideSharedDatabases", TAttacker::User,
      "SELECT karbo_srv.define('build', 'karbolinexcfg', 'karbolinexgrf', "
      "'{\"name\": \"past\", \"dict\": {\"fields\": []}}')",
@@ -296,6 +351,9 @@ protected:
             GetParam().By == TAttacker::User    ? w.As(FMe, QStringLiteral("heslo-U-4"))
             : GetParam().By == TAttacker::Guest ? w.As(FGuest, QStringLiteral("heslo-H-4"))
                                                 : w.As(cPgAppConnectRole, cConnectPassword));
+        FPalette = CfgTableId(QStringLiteral("digpalette"));
+        FMapBaseFiles = CfgTableId(QStringLiteral("diginfo"));
+        ASSERT_FALSE(FPalette.isEmpty() || FMapBaseFiles.isEmpty());
         FMembership = Membership();
         FProtected = Protected();
         FProtectedPassword = ProtectedPassword();
@@ -310,12 +368,25 @@ protected:
                            "INSERT INTO karbolinexcfg.privatetemplate (\"user\", templatename) VALUES (%1, 'šablona oběti'); "
                            "INSERT INTO karbolinexcfg.userslog (datetime, msg, userid, ipaddress, computername) VALUES "
                            "(45000 + %1 / 86400.0, 'změna hesla', %1, '10.0.0.1', 'oběť'), "
-                           "(45000 + %2 / 86400.0, 'změna hesla', %2, '10.0.0.2', 'útočník')")
+                           "(45000 + %2 / 86400.0, 'změna hesla', %2, '10.0.0.2', 'útočník'); "
+                           "DELETE FROM karbolinexcfg.diginfo; DELETE FROM karbolinexcfg.sfginfo; "
+                           "INSERT INTO karbolinexcfg.diginfo (tablename, id, \"use\") VALUES ('Katastr', 17, 1); "
+                           "INSERT INTO karbolinexcfg.sfginfo (sharingname, \"use\") VALUES ('Úřad', 1); "
+                           "DELETE FROM karbolinexcfg.\"nx$streams\" WHERE table_id = %3 AND upper(name) = 'PALETTE'; "
+                           "INSERT INTO karbolinexcfg.\"nx$streams\" (table_id, name, data) VALUES "
+                           "(%3, 'PALETTE', 'paleta úřadu'::bytea)")
                 .arg(FVictimId)
-                .arg(FMeId));
+                .arg(FMeId)
+                .arg(FPalette));
         FVictimRows = VictimRows();
     }
-    // The victim's rows of the configuration database and the users' log, whole.
+    static QString CfgTableId(const QString& Table)
+    {
+        return TPgCluster::Get().Psql(
+            QStringLiteral("SELECT id FROM karbolinexcfg.\"nx$tables\" WHERE lower(name) = '%1'").arg(Table));
+    }
+    // The victim's rows of the configuration database, the users' log, the
+    // map base's attached files and palette and the sharings, whole.
     QString VictimRows() const
     {
         return TPgCluster::Get().Psql(
@@ -324,8 +395,13 @@ protected:
                            "karbolinexcfg.config t WHERE userid = %1) || '/' || (SELECT count(*) || ':' || "
                            "md5(string_agg(t::text, ',')) FROM karbolinexcfg.privatetemplate t WHERE \"user\" = %1) || "
                            "'/' || (SELECT count(*) || ':' || md5(string_agg(t::text, ',' ORDER BY t.\"nx$rid\")) FROM "
-                           "karbolinexcfg.userslog t)")
-                .arg(FVictimId));
+                           "karbolinexcfg.userslog t) || '/' || (SELECT count(*) || ':' || md5(string_agg(t::text, ',')) "
+                           "FROM karbolinexcfg.diginfo t) || '/' || (SELECT count(*) || ':' || "
+                           "md5(string_agg(t::text, ',')) FROM karbolinexcfg.sfginfo t) || '/' || (SELECT count(*) || ':' "
+                           "|| md5(string_agg(s.name || encode(s.data, 'escape'), ',' ORDER BY s.name)) FROM "
+                           "karbolinexcfg.\"nx$streams\" s WHERE s.table_id = %2)")
+                .arg(FVictimId)
+                .arg(FPalette));
     }
     // The number of table "Sdilena" of the graphic database, with a field and
     // a row, made once as the installation would have made it.
@@ -399,7 +475,7 @@ protected:
     }
 
     QString FVictim, FMe, FGuest, FCid, FToken, FMembership, FProtected, FProtectedPassword, FShared, FSharedState,
-        FVictimRows;
+        FVictimRows, FPalette, FMapBaseFiles;
     uint32_t FVictimId = 0, FMeId = 0, FGuestId = 0;
     std::unique_ptr<TPgAppLink> FVictimConnect, FVictimUser, FAttacker;
 };
@@ -417,6 +493,8 @@ TEST_P(PgAppAttacksTest, IsRefusedAndLeavesTheVictimsSessionAsItWas)
             .replace(QStringLiteral("{ME}"), FMe)
             .replace(QStringLiteral("{PROTECTED}"), FProtected)
             .replace(QStringLiteral("{SHARED}"), FShared)
+            .replace(QStringLiteral("{PALETTE}"), FPalette)
+            .replace(QStringLiteral("{MAPBASEFILES}"), FMapBaseFiles)
             .replace(QStringLiteral("{DATAROLE}"), PgDataRole(TPgCluster::Get().Info().Database));
     };
     const QString sql = filled(a.Sql);
@@ -461,7 +539,8 @@ TEST_P(PgAppAttacksTest, IsRefusedAndLeavesTheVictimsSessionAsItWas)
     EXPECT_EQ(FSharedState, QStringLiteral("Sdilena/v:25/x/nx$rid,v/0"));
     EXPECT_EQ(TPgCluster::Get().Psql(QStringLiteral("SELECT v FROM karbolinexgrf.sdilena")), QStringLiteral("úřední"));
     // The victim's private styles, configuration and templates are as he
-    // wrote them, and the users' log holds what it held.
+    // wrote them; the users' log, the map base's files and palette and the
+    // sharings hold what they held.
     EXPECT_EQ(VictimRows(), FVictimRows);
     EXPECT_TRUE(FVictimRows.startsWith(QStringLiteral("1:"))) << FVictimRows.toStdString();
     EXPECT_EQ(TPgCluster::Get().Psql(QStringLiteral(
@@ -495,6 +574,8 @@ const TTrap cTraps[] = {
     {"UsersRow", "UPDATE karbolinexcfg.users SET accountlocks = 1 WHERE loginname = 'ADMIN'"},
     {"AdministratorsPasswordDeleted", "PERFORM karbo_srv.password_delete('ADMIN')"},
     {"NewAccount", "PERFORM karbo_srv.user_add({ME} + 1, 'past{ME}', NULL, false)"},
+    {"MapBaseFileRow", "INSERT INTO karbolinexcfg.diginfo (tablename, id, \"use\") VALUES ('past{ME}', 1, 1)"},
+    {"SharingsEmptied", "DELETE FROM karbolinexcfg.sfginfo"},
 };
 
 class PgAppTrapTest : public ::testing::TestWithParam<TTrap>
@@ -520,7 +601,8 @@ TEST_P(PgAppTrapTest, AnAdministratorsWriteIntoTheUsersTableAdministersNothing)
             "coalesce(changepassword, 0) || coalesce(administrator, 0), ',' ORDER BY loginname) FROM karbolinexcfg.users) || '/' || "
             "(SELECT string_agg(m.rolname, ',' ORDER BY m.rolname) FROM pg_auth_members a JOIN pg_roles r "
             "ON r.oid = a.roleid JOIN pg_roles m ON m.oid = a.member WHERE r.rolname = 'karbolinex_spravci') || '/' || "
-            "(SELECT string_agg(login || password_deleted, ',' ORDER BY login) FROM karbo_srv.accounts)"));
+            "(SELECT string_agg(login || password_deleted, ',' ORDER BY login) FROM karbo_srv.accounts) || '/' || "
+            "(SELECT count(*) FROM karbolinexcfg.diginfo) || ':' || (SELECT count(*) FROM karbolinexcfg.sfginfo)"));
     };
     {
         TPgAppLink plain(w.As(user, QStringLiteral("heslo-T-5")));
@@ -537,6 +619,8 @@ TEST_P(PgAppTrapTest, AnAdministratorsWriteIntoTheUsersTableAdministersNothing)
                                        .replace(QStringLiteral("{ME}"), QString::number(me))
                                        .replace(QStringLiteral("{ADMINS}"), admins)));
     }
+    pg.Psql(QStringLiteral("INSERT INTO karbolinexcfg.sfginfo (sharingname, \"use\") VALUES ('Úřad', 1) "
+                           "ON CONFLICT DO NOTHING"));
     const QString before = state();
     ASSERT_FALSE(before.isEmpty());
     // The administrator writes a record there, as his program would.

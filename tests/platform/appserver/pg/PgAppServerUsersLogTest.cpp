@@ -6,7 +6,6 @@
 
 #include "kernel/base/DateTime.h"
 #include "kernel/ida/IdaRecordBuffer.h"
-#include "kernel/users/StandInUsers.h"
 #include "kernel/users/UsersLogFile.h"
 #include "support/LogCapture.h"
 
@@ -14,31 +13,7 @@ namespace karbo::test::pgapp {
 
 namespace {
 
-// A program logged in as a new account of Group: its own database manager,
-// server client and users.
-struct TLogProgram : TPgLoggedIn
-{
-    std::shared_ptr<TStandInSysAdminMgr> Admin = std::make_shared<TStandInSysAdminMgr>();
-    IMapInterfacePtr Registry = std::make_shared<TMapInterface>();
-
-    void Start(const QString& Prefix, TSystemGroup Group)
-    {
-        LogIn(Prefix, Group);
-        if (::testing::Test::HasFatalFailure())
-            return;
-        TUserRec rec;
-        rec.Common.UserID = Id;
-        rec.Common.LoginName = Login;
-        rec.Common.Properties.Administrator = Group == sgAdministrators;
-        Admin->AddUser(rec, Group);
-        ASSERT_TRUE(Admin->SetActiveUser(Id));
-        Registry->SetAsc(C.Asc);
-        Registry->SetIda(C.Ida);
-        Registry->SetSysAdmin(Admin);
-    }
-    // The program's turn: the thread's registry is its.
-    void Use() const { Map = Registry; }
-};
+using TLogProgram = TPgProgram;
 
 // The messages of the log's entries as its program reads them through the table, in order.
 QStringList Read(const TLogProgram& P)

@@ -11,6 +11,7 @@
 #include "kernel/server/LockMgr.h"
 #include "platform/appserver/PgAppLink.h"
 #include "platform/appserver/PgAppServer.h"
+#include "kernel/users/StandInUsers.h"
 #include "kernel/users/UsersTables.h"
 #include "support/PgCluster.h"
 
@@ -186,6 +187,32 @@ struct TPgLoggedIn
         ASSERT_TRUE(C.Connect(error)) << error.toStdString();
         ASSERT_EQ(C.Login(Login, Password, error), Id) << error.toStdString();
     }
+};
+
+// A program logged in as a new account of Group: its own database manager,
+// server client and users, its registry the thread's while it has its turn.
+struct TPgProgram : TPgLoggedIn
+{
+    std::shared_ptr<TStandInSysAdminMgr> Admin = std::make_shared<TStandInSysAdminMgr>();
+    IMapInterfacePtr Registry = std::make_shared<TMapInterface>();
+
+    void Start(const QString& Prefix, TSystemGroup Group)
+    {
+        LogIn(Prefix, Group);
+        if (::testing::Test::HasFatalFailure())
+            return;
+        TUserRec rec;
+        rec.Common.UserID = Id;
+        rec.Common.LoginName = Login;
+        rec.Common.Properties.Administrator = Group == sgAdministrators;
+        Admin->AddUser(rec, Group);
+        ASSERT_TRUE(Admin->SetActiveUser(Id));
+        Registry->SetAsc(C.Asc);
+        Registry->SetIda(C.Ida);
+        Registry->SetSysAdmin(Admin);
+    }
+    // The program's turn: the thread's registry is its.
+    void Use() const { Map = Registry; }
 };
 
 // Who holds table Table (schema-qualified) and how: its owner, the rights
