@@ -1572,11 +1572,26 @@ bool TidaNexusTable::RecordModifyByKey(const void* OldRec, const void* NewRec, b
     }
     if (!CheckOpen())
         return false;
+    // Where no blob is written, the record as read is converted once, as the
+    // key and as the measure of what changed: the key's form cuts a text
+    // longer than its field, which the write's form refuses, so the two are
+    // the same wherever the write's form takes the record.
+    if (!(WithBlobs && FHasBlobs)) {
+        bool converted = false;
+        try {
+            IdaRecordToEngine(FFields, static_cast<int>(FCursor->Dictionary().Fields.size()), OldRec, FFindKey, false,
+                              rpWrite);
+            converted = true;
+        } catch (...) {
+        }
+        if (converted)
+            return ModifyCurrent(OldRec, NewRec, WithBlobs, true, true);
+    }
     IdaToEngine(OldRec, FFindKey, false);
     return ModifyCurrent(OldRec, NewRec, WithBlobs, true);
 }
 
-bool TidaNexusTable::ModifyCurrent(const void* OldRec, const void* Rec, bool WithBlobs, bool ByKey)
+bool TidaNexusTable::ModifyCurrent(const void* OldRec, const void* Rec, bool WithBlobs, bool ByKey, bool OldIsKey)
 {
     if (!CheckOpen())
         return false;
@@ -1588,8 +1603,9 @@ bool TidaNexusTable::ModifyCurrent(const void* OldRec, const void* Rec, bool Wit
     if (!RecordToEngine(Rec, values, blobs))
         return false;
     // An old record the store would not take is no measure: all is written.
-    TnxValues old;
-    const bool compare = OldRec && RecordToEngine(OldRec, old, blobs);
+    TnxValues converted;
+    const bool compare = OldRec && (OldIsKey || RecordToEngine(OldRec, converted, blobs));
+    const TnxValues& old = OldIsKey ? FFindKey : converted;
     if (OldRec && !compare)
         FLastError = TIdaError();
     // Only the fields the layer knows are written (of them only those that

@@ -137,7 +137,8 @@ private:
     // RecordModify, of only the fields that differ from OldRec when given.
     // Writes Rec over the current record, or with ByKey over the record of
     // OldRec's key (FFindKey), which the cursor then stands on.
-    bool ModifyCurrent(const void* OldRec, const void* Rec, bool WithBlobs, bool ByKey = false);
+    // OldIsKey: FFindKey holds OldRec as the write converts it.
+    bool ModifyCurrent(const void* OldRec, const void* Rec, bool WithBlobs, bool ByKey = false, bool OldIsKey = false);
     // A batch of whole records, or with Only (one flag per engine field) of
     // the flagged fields alone.
     bool ReadBatch(void* Recs, int RecCount, int& RecRead, bool WithBlobs, TidaTableReadingDirection Direction,

@@ -48,7 +48,7 @@ void TGrfObjectsAhead::Forget()
 
 TGrfIdt TGrfObjectsAhead::RowIdt(int I) const
 {
-    return TGrfFile::RowIdt(*FTable, FRows->At(I));
+    return FIdts[size_t(I)];
 }
 
 std::shared_ptr<IMapObject> TGrfObjectsAhead::LookUp(const TGrfIdt& Idt)
@@ -83,6 +83,10 @@ bool TGrfObjectsAhead::Fill()
         ++FBatches;
         FCount = read;
         FRowsRead += read;
+        // Each row's identifier once: the questions compare with it again and again.
+        FIdts.resize(size_t(read));
+        for (int i = 0; i < read; ++i)
+            FIdts[size_t(i)] = TGrfFile::RowIdt(*FTable, FRows->At(i));
         return true;
     }
     const TidaErrorNumber error = FTable->GetLastError().Number;

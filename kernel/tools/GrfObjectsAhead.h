@@ -14,6 +14,7 @@
 #include <QtGlobal>
 
 #include <memory>
+#include <vector>
 
 class IGrfFile;
 class IMapObject;
@@ -51,6 +52,8 @@ private:
     std::shared_ptr<IGrfFile> FFile;
     std::shared_ptr<IidaDataSource> FTable;
     std::unique_ptr<TidaRecordArray> FRows;
+    // The identifiers of the rows read, by their place in FRows.
+    std::vector<TGrfIdt> FIdts;
     int FCount = 0;
     int FAt = 0;
     bool FPlaced = false;

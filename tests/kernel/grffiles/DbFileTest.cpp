@@ -8,7 +8,13 @@
 #include "kernel/ida/IdaRecordBuffer.h"
 #include "support/LogCapture.h"
 
+#include "kernel/grffiles/GrfFile.h"
+#include "kernel/ida/IdaDataSource.h"
+
+#include <QScopeGuard>
+
 #include <algorithm>
+#include <limits>
 
 namespace dbfiletest {
 
@@ -545,6 +551,58 @@ INSTANTIATE_TEST_SUITE_P(
                   [](TidaFields& F, TidaIndices&, TVersion&, int&, TidaFileType&) { std::swap(F[0], F[1]); }},
         TOpenCase{"NoPrimaryIdtIndex", idaError,
                   [](TidaFields&, TidaIndices& I, TVersion&, int&, TidaFileType&) { I[0].Primary = false; }}));
+
+// ---------------------------------------------------------------- a row's identifier
+
+// The identifier read from a row of the engine's table is the one its
+// fields give as the reader sees them, at the edges of their widths too; a
+// field hidden from the reader reads as nothing, as its value does.
+struct TRowIdtCase
+{
+    const char* Name;
+    TGrfIdt Written;
+    // The fields hidden from the reader (by their numbers).
+    QSet<int> Hidden;
+    TGrfIdt Read;
+};
+void PrintTo(const TRowIdtCase& c, std::ostream* os) { *os << c.Name; }
+
+class DbFileRowIdt : public DbFiles, public testing::WithParamInterface<TRowIdtCase>
+{
+};
+
+TEST_P(DbFileRowIdt, IsTheIdentifierOfTheFieldsAsTheReaderSeesThem)
+{
+    const TRowIdtCase& c = GetParam();
+    ASSERT_TRUE(WriteRow(c.Written, u("řádek")));
+    TRec row(Attr);
+    ASSERT_TRUE(Attr->Read(c.Written, row.Data(), true));
+    auto* source = dynamic_cast<TidaDataSource*>(row.Source.get());
+    ASSERT_TRUE(source);
+    source->SetConcealedFields(c.Hidden);
+    const auto restore = qScopeGuard([&] { source->SetConcealedFields(QSet<int>()); });
+    // The fields' values one by one, as every reader of the row sees them.
+    const TGrfIdt seen = TGrfIdt::Make(uint8_t(row.Get("Kind").toUInt()), uint16_t(row.Get("Level").toUInt()),
+                                       row.Get("Specif").toInt(), row.Get("Number").toInt());
+    EXPECT_EQ(seen, c.Read);
+    EXPECT_EQ(Attr->RowIdt(row.Data()), c.Read);
+    EXPECT_EQ(TGrfFile::RowIdt(*row.Source, row.Data()), c.Read);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, DbFileRowIdt,
+    testing::Values(
+        TRowIdtCase{"Usual", TGrfIdt::Make(1, 3, 0, 42), {}, TGrfIdt::Make(1, 3, 0, 42)},
+        TRowIdtCase{"AllZero", TGrfIdt::Make(0, 0, 0, 0), {}, TGrfIdt::Make(0, 0, 0, 0)},
+        TRowIdtCase{"Widest", TGrfIdt::Make(255, 65535, std::numeric_limits<int32_t>::max(),
+                                            std::numeric_limits<int32_t>::max()),
+                    {}, TGrfIdt::Make(255, 65535, std::numeric_limits<int32_t>::max(),
+                                      std::numeric_limits<int32_t>::max())},
+        TRowIdtCase{"Negative", TGrfIdt::Make(9, 1, -7, std::numeric_limits<int32_t>::min()), {},
+                    TGrfIdt::Make(9, 1, -7, std::numeric_limits<int32_t>::min())},
+        TRowIdtCase{"NumberHidden", TGrfIdt::Make(1, 3, 5, 42), {3}, TGrfIdt::Make(1, 3, 5, 0)},
+        TRowIdtCase{"KindHidden", TGrfIdt::Make(7, 3, 5, 42), {0}, TGrfIdt::Make(0, 3, 5, 42)}),
+    [](const testing::TestParamInfo<TRowIdtCase>& i) { return std::string(i.param.Name); });
 
 } // namespace
 

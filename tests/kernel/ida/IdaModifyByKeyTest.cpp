@@ -30,6 +30,11 @@ struct TModifyCase
     // The name of the record the cursor stands on after a write, and of the next.
     QString At;
     QString Next;
+    // Whether the write takes the blobs: without them the record as read is
+    // converted once, as the key and as what the write compares with.
+    bool WithBlobs = true;
+    // A code set in the old record after the new one was copied from it.
+    const char* OldCode = nullptr;
 };
 
 void PrintTo(const TModifyCase& Case, std::ostream* Out)
@@ -116,6 +121,33 @@ const TModifyCase ModifyCases[] = {
     {"InsideTheRange", "ById", 3, [](IidaTable& T, void* R) { SetCode(T, R, "X"); },
      [](IidaTable& Table, IidaTable&) { ASSERT_TRUE(Table.RangeApplyF({3}, {4})); }, true,
      {{1, "A"}, {2, "B"}, {3, "X"}, {4, "D"}}, "Jan", "Petr"},
+    // Without the blobs: the same records written, the same refusals.
+    {"WithoutBlobs", "ById", 2, [](IidaTable& T, void* R) { SetCode(T, R, "X"); }, {}, true,
+     {{1, "A"}, {2, "X"}, {3, "C"}, {4, "D"}}, "Eva", "Jan", false},
+    {"WithoutBlobsANumberNotStored", "ById", 0, [](IidaTable& T, void* R) { SetCode(T, R, "X"); }, {}, false,
+     Untouched, "", "", false},
+    {"WithoutBlobsTheFirstOfTwoNames", "ByName", 3, [](IidaTable& T, void* R) { SetCode(T, R, "X"); }, {}, true,
+     {{1, "X"}, {2, "B"}, {3, "C"}, {4, "D"}}, "Jan", "Jan", false},
+    {"WithoutBlobsANewName", "ByName", 2,
+     [](IidaTable& T, void* R) { T.SetValue(R, QStringLiteral("Name"), QStringLiteral("Zdena")); }, {}, true,
+     Untouched, "Zdena", "", false},
+    {"WithoutBlobsTheSameValues", "ById", 3, [](IidaTable&, void*) {}, {}, true, Untouched, "Jan", "Petr", false},
+    {"WithoutBlobsReadAhead", "ById", 2, [](IidaTable& T, void* R) { SetCode(T, R, "X"); }, ReadAhead, true,
+     {{1, "A"}, {2, "X"}, {3, "C"}, {4, "D"}}, "Eva", "Jan", false},
+    {"WithoutBlobsReadAheadAndGone", "ById", 2, [](IidaTable& T, void* R) { SetCode(T, R, "X"); },
+     [](IidaTable& Table, IidaTable& Other) {
+         ReadAhead(Table, Other);
+         Other.ActivatePrimaryIndex();
+         ASSERT_TRUE(Other.SeekF({2}, true));
+         ASSERT_TRUE(Other.RecordDelete());
+     },
+     false, {{1, "A"}, {3, "C"}, {4, "D"}}, "", "", false},
+    // An old record the write would refuse (a code longer than its field)
+    // is still found by its key, and every field is written.
+    {"AnOldCodeLongerThanItsField", "ById", 2, [](IidaTable& T, void* R) { SetCode(T, R, "X"); }, {}, true,
+     {{1, "A"}, {2, "X"}, {3, "C"}, {4, "D"}}, "Eva", "Jan", false, "ABCDEFGHIJKL"},
+    {"AnOldCodeLongerThanItsFieldWritten", "ById", 2, [](IidaTable&, void*) {}, {}, true,
+     {{1, "A"}, {2, "B"}, {3, "C"}, {4, "D"}}, "Eva", "Jan", false, "ABCDEFGHIJKL"},
 };
 
 class IdaModifyByKey : public NxFixture, public testing::WithParamInterface<TModifyCase>
@@ -177,10 +209,13 @@ TEST_P(IdaModifyByKey, WritesWhatALookUpAndAWriteWould)
     Rec changed(T);
     T->RecordCopy(old.data(), changed.data(), true);
     c.Change(*T, changed.data());
+    if (c.OldCode)
+        SetCode(*T, old.data(), c.OldCode);
     T->SetActiveIndex(QString::fromLatin1(c.Index));
     if (c.Before)
         c.Before(*T, *Other);
-    EXPECT_EQ(T->RecordModifyByKey(old.data(), changed.data(), true), c.Written) << T->GetLastErrorText().toStdString();
+    EXPECT_EQ(T->RecordModifyByKey(old.data(), changed.data(), c.WithBlobs), c.Written)
+        << T->GetLastErrorText().toStdString();
     Release();
     if (c.Written) {
         EXPECT_EQ(NameAt(T), c.At);
