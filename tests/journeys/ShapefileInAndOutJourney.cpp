@@ -851,7 +851,20 @@ QString EditCaption(const QString& Caption)
 // Chooses the edit menu's undo or redo item and answers its question.
 TScript StepThroughMenu(TJourney& J, QString Caption)
 {
-    const QString item = EditCaption(Caption);
+    // A person reads the item once the last command has named its step: a
+    // busy machine may still be taking an edit's step over from the editor.
+    QString item;
+    QElapsedTimer unchanged;
+    auto read = J.UntilTrue(QStringLiteral("the item „") + Caption + QStringLiteral("“ named"), [&item, &unchanged, Caption] {
+        const QString now = EditCaption(Caption);
+        if (now.isEmpty() || now != item || !unchanged.isValid()) {
+            item = now;
+            unchanged.start();
+            return false;
+        }
+        return unchanged.elapsed() >= 300;
+    });
+    co_await read;
     J.ChooseMenu({QStringLiteral("Úpravy"), item});
     auto asked = J.Message(Caption);
     QWidget* question = co_await asked;
