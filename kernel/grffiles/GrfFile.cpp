@@ -12,8 +12,6 @@
 #include "kernel/ida/IdaWriteTransaction.h"
 #include "kernel/grffiles/ObjIdtLock.h"
 #include "kernel/ida/IdaIntf.h"
-#include "kernel/ida/IdaNxTable.h"
-#include "kernel/ida/IdaRecord.h"
 #include "kernel/ida/IdaStreams.h"
 #include "kernel/objects/GrfRoutines.h"
 #include "kernel/objects/ObjectFactory.h"
@@ -221,38 +219,8 @@ uint8_t TGrfFile::RowKind(IidaDataSource& Table, const void* Row)
     return uint8_t(Table.GetTrueValue(Row, fiKind).toUInt());
 }
 
-namespace {
-
-// The identifier of a row of the engine's own table straight from the
-// record, where each of its four fields is an integer of up to 32 bits that
-// is neither calculated nor hidden from the reader: the numbers that
-// GetTrueValue's variants give, without a variant made, converted and freed
-// for each. False for any other table or field.
-bool EngineRowIdt(IidaDataSource& Table, const void* Row, TGrfIdt& Idt)
-{
-    const auto* own = dynamic_cast<const TidaNexusTable*>(&Table);
-    if (!own || !own->ConcealedFields().isEmpty())
-        return false;
-    const TidaFieldsInfo& info = own->GetFieldsInfo();
-    const int at[4] = {fiKind, fiLevel, fiSpecif, fiNumber};
-    int v[4] = {};
-    for (int k = 0; k < 4; ++k) {
-        if (at[k] >= info.size())
-            return false;
-        const TidaFieldInfo& f = info[at[k]];
-        if (f.Ignore || !GetIdaFieldInt(f.Def, static_cast<const char*>(Row) + f.LogOffset, v[k]))
-            return false;
-    }
-    Idt = TGrfIdt::Make(uint8_t(unsigned(v[0])), uint16_t(unsigned(v[1])), v[2], v[3]);
-    return true;
-}
-
-} // namespace
-
 TGrfIdt TGrfFile::RowIdt(IidaDataSource& Table, const void* Row)
 {
-    if (TGrfIdt idt; EngineRowIdt(Table, Row, idt))
-        return idt;
     return TGrfIdt::Make(uint8_t(Table.GetTrueValue(Row, fiKind).toUInt()),
                          uint16_t(Table.GetTrueValue(Row, fiLevel).toUInt()),
                          Table.GetTrueValue(Row, fiSpecif).toInt(), Table.GetTrueValue(Row, fiNumber).toInt());
