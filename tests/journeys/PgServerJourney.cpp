@@ -16,6 +16,7 @@
 #include "journeys/Journey.h"
 #include "journeys/LayerDisplayRows.h"
 #include "journeys/UsersLogSteps.h"
+#include "journeys/ShapefileSteps.h"
 #include "kernel/base/OperatingModeIntf.h"
 #include "kernel/base/services/LayerGRF.h"
 #include "kernel/base/services/MapOMD.h"
@@ -48,6 +49,7 @@
 #include <QMenu>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QPointer>
 #include <QProcess>
@@ -60,6 +62,7 @@
 #include <QPlainTextEdit>
 #include <QToolBar>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <tuple>
 #include <unistd.h>
 
@@ -1322,6 +1325,223 @@ TEST(PgServerJourney, TheServerRestartedUnderTwoProgramsEachSaysSoInCzechAndNoth
         ADD_FAILURE() << "the log:\n" << LastLogLines(j, 60) << "\nthe administrator's program:\n"
                       << adminOutput.right(20000).toStdString();
 }
+
+} // namespace pgserverjourney
+
+// ---- the server going away in the middle of a big import
+
+namespace pgserverjourney {
+
+const char* const cImportPeerTest = "PgServerJourney.DISABLED_AProgramImportingWhenItsServerGoesAway";
+const char* const cImportShp = "KARBO_JOURNEY_PEER_SHP";
+constexpr int cImportedPoints = 2000;
+const QString cImportFile = QStringLiteral("HROMADNY");
+
+// The log's problems apart, as one may hold lines of its own.
+const QChar cProblemsApart(0x1e);
+
+// What a program saw so far, written over at each new message.
+void ReachedAgain(const QString& Folder, const QString& Step, const QString& Seen)
+{
+    QFile::remove(Folder + QStringLiteral("/step-") + Step);
+    Reached(Folder, Step, Seen);
+}
+
+// A shapefile of Count points on a grid around Y 740 000, X 1 045 000 of
+// the national grid, in the east-north form other programs write.
+bool MakePointsShapefile(const QString& Dir, int Count, QString& File, QString& Error)
+{
+    QStringList features;
+    features.reserve(Count);
+    for (int i = 0; i < Count; ++i)
+        features << QStringLiteral("{\"type\":\"Feature\",\"properties\":{\"CISLO\":%1},\"geometry\":"
+                                   "{\"type\":\"Point\",\"coordinates\":[%2,%3]}}")
+                        .arg(i)
+                        .arg(-(740000.0 + (i % 200) * 5), 0, 'f', 2)
+                        .arg(-(1045000.0 + (i / 200) * 5), 0, 'f', 2);
+    const QByteArray json = (QStringLiteral("{\"type\":\"FeatureCollection\",\"features\":[") + features.join(u',') +
+                             QStringLiteral("]}")).toUtf8();
+    File = Dir + QStringLiteral("/body.shp");
+    return journey::MakeShapefile(Dir, QStringLiteral("body"), json, Error);
+}
+
+// The administrator's program that imports the shapefile into his file on
+// the server, which goes away meanwhile: every message it shows is written
+// down for the journey, and the log's problems with the last one.
+TEST(PgServerJourney, DISABLED_AProgramImportingWhenItsServerGoesAway)
+{
+    const QString folder = qEnvironmentVariable(cPeerFolder);
+    const QString shp = qEnvironmentVariable(cImportShp);
+    ASSERT_FALSE(folder.isEmpty() || shp.isEmpty()) << "run by the import journey, which names " << cPeerFolder;
+    TJourney j;
+    ASSERT_TRUE(TakeConnectionFile(j, folder));
+    j.Run([&](TJourney& J) -> TScript {
+        auto loggedIn = LogInAs(J, QStringLiteral("ADMIN"), QStringLiteral("Spravce-Heslo-2026"), QString());
+        co_await loggedIn;
+        auto active = J.UntilTrue(QStringLiteral("his file active"), [] { return ActiveObjectCount() == 0; }, 10000);
+        co_await active;
+        auto selecting = journey::ChooseSelectionMode(J);
+        co_await selecting;
+        Reached(folder, QStringLiteral("import-ready"));
+        QStringList seen;
+        const auto note = [&](const QString& Text) {
+            ReachedAgain(folder, QStringLiteral("import-problems"), J.LogProblems().join(cProblemsApart));
+            ReachedAgain(folder, QStringLiteral("import-messages"), seen.join(QStringLiteral("\n|\n")));
+            if (Text.contains(QStringLiteral("spojení se serverem bylo ztraceno")))
+                Reached(folder, QStringLiteral("import-told"), Text);
+        };
+        J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Aktivní soubor"), QStringLiteral("Importovat"),
+                      QStringLiteral("grafiku ze souboru formátu Shapefile ...")});
+        auto wizard = journey::RunWizard(J, QStringLiteral("Import ze Shapefile do aktivního souboru"),
+                                         {{QStringLiteral("cbeSourceFileName"), shp}}, &seen, {}, {},
+                                         [&](const QString& Text) {
+                                             note(Text);
+                                             return QString();
+                                         });
+        co_await wizard;
+        note(QString());
+        // The import has ended; the program tells him that its server went
+        // away, and ends itself after the message.
+        auto told = J.Message(QStringLiteral("spojení se serverem bylo ztraceno"), cPeerPatienceMs);
+        QWidget* box = co_await told;
+        seen << TJourney::MessageText(box);
+        note(TJourney::MessageText(box));
+        auto ended = OtherReached(J, folder, QStringLiteral("never"));
+        co_await ended;
+    });
+    ADD_FAILURE() << "the program went on without its server";
+}
+
+// How the server goes away under the import.
+enum class TImportStrike { Restart, ConnectionCut };
+
+void PrintTo(TImportStrike Strike, std::ostream* Os)
+{
+    *Os << (Strike == TImportStrike::Restart ? "ServerRestarted" : "ConnectionCut");
+}
+
+class PgServerImportStrike : public ::testing::TestWithParam<TImportStrike>
+{
+};
+
+TEST_P(PgServerImportStrike, TheProgramSaysSoKeepsNoneOfTheImportAndTheSameImportThenSucceedsWhole)
+{
+    KARBO_REQUIRE_PG();
+    const TImportStrike strike = GetParam();
+    TJourney j;
+    TTwoProgramServer server(j, strike == TImportStrike::Restart ? QStringLiteral("ir") : QStringLiteral("ic"));
+    ASSERT_EQ(server.SetupCode, 0);
+    const QString& folder = server.Folder;
+    QString shp, error;
+    ASSERT_TRUE(QDir().mkpath(j.File(QStringLiteral("data"))));
+    ASSERT_TRUE(MakePointsShapefile(j.File(QStringLiteral("data")), cImportedPoints, shp, error)) << error.toStdString();
+    // The administrator's first login, with his own password; his file on
+    // the server with a level of his own for the points.
+    const int setupCode = j.Run([&](TJourney& J) -> TScript {
+        auto loggedIn = J.LogIn(TJourney::FirstPassword, QStringLiteral("Spravce-Heslo-2026"));
+        co_await loggedIn;
+        auto mapWindowUp =
+            J.UntilTrue(QStringLiteral("the first map window"), [] { return TJourney::ActiveMapWindow() != nullptr; });
+        co_await mapWindowUp;
+        auto file = journey::CreateGraphicFile(J, cImportFile);
+        co_await file;
+        auto levelAdded = journey::AddLevelByHand(J, 100, QStringLiteral("Místní data\\Body"));
+        co_await levelAdded;
+        auto closed = J.CloseProgram();
+        co_await closed;
+    });
+    ASSERT_EQ(setupCode, 0);
+    // His program imports; the strike comes when its write has run a while
+    // on the server.
+    QProcess& peer = server.Peer;
+    QProcessEnvironment env = peer.processEnvironment();
+    env.insert(QString::fromLatin1(cImportShp), shp);
+    peer.setProcessEnvironment(env);
+    StartPeer(peer, cImportPeerTest);
+    const auto writing = [&] {
+        return TPgCluster::Get().Psql(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = '%1' AND "
+                                                     "backend_xid IS NOT NULL AND now() - xact_start > interval '1 second'")
+                                          .arg(server.Database)) != QStringLiteral("0");
+    };
+    bool struck = false;
+    for (int i = 0; i < cPeerPatienceMs / 100 && peer.state() != QProcess::NotRunning && !struck; ++i) {
+        if (QFile::exists(folder + QStringLiteral("/step-import-ready")) && writing()) {
+            if (strike == TImportStrike::Restart)
+                struck = TPgCluster::Get().Restart();
+            else
+                struck = TPgCluster::Get().Psql(QStringLiteral("SELECT bool_and(pg_terminate_backend(pid)) FROM "
+                                                               "pg_stat_activity WHERE datname = '%1'")
+                                                    .arg(server.Database)) == QStringLiteral("t");
+            break;
+        }
+        QTest::qWait(100);
+    }
+    EXPECT_TRUE(struck) << "the import never wrote a second long on the server";
+    peer.waitForFinished(cPeerPatienceMs);
+    const auto [peerCode, peerOutput] = EndPeer(peer);
+    const QString messages = SeenAt(folder, QStringLiteral("import-messages"));
+    const QString problems = SeenAt(folder, QStringLiteral("import-problems"));
+    // Told in Czech that the import was not stored and that the server went
+    // away, and the program ended by itself; never that the import
+    // succeeded.
+    const QString told = SeenAt(folder, QStringLiteral("import-told"));
+    EXPECT_TRUE(messages.contains(QStringLiteral("Import se nepodařilo uložit, cílový soubor zůstal beze změny!")))
+        << messages.toStdString();
+    EXPECT_FALSE(messages.contains(QStringLiteral("úspěšně"))) << messages.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("restartován")) && told.contains(QStringLiteral("jsou uloženy")))
+        << told.toStdString() << "\n" << messages.toStdString();
+    EXPECT_FALSE(told.contains(QStringLiteral("terminating")) || told.contains(QStringLiteral("FATAL")))
+        << told.toStdString();
+    EXPECT_EQ(peerCode, TMapMainForm::EnforcedEndStatus) << peerOutput.right(20000).toStdString();
+    // Its log: the lost connection, the one write it failed and the import
+    // not stored, nothing else; it stopped at its first failed write.
+    QStringList others;
+    int failedWrites = 0;
+    for (const QString& line : problems.split(cProblemsApart, Qt::SkipEmptyParts)) {
+        if (line.contains(QStringLiteral("TGrfFile.ObjectInsert")))
+            ++failedWrites;
+        if (!line.contains(QStringLiteral("spojení se serverem"), Qt::CaseInsensitive) &&
+            !line.contains(QStringLiteral("Import se nepodařilo uložit")))
+            others << line;
+    }
+    EXPECT_TRUE(problems.contains(QStringLiteral("Spojení se serverem ztraceno"))) << problems.toStdString();
+    EXPECT_LE(failedWrites, 1) << problems.left(3000).toStdString();
+    EXPECT_EQ(others, QStringList()) << others.join(u'\n').left(3000).toStdString();
+
+    // His next start: the file is there, empty, and the same import brings
+    // every point in once.
+    int before = -2, after = -2;
+    QString summary;
+    const int againCode = j.Run([&](TJourney& J) -> TScript {
+        auto loggedIn = LogInAs(J, QStringLiteral("ADMIN"), QStringLiteral("Spravce-Heslo-2026"), QString());
+        co_await loggedIn;
+        auto shown = J.UntilTrue(QStringLiteral("his file active"), [] { return ActiveObjectCount() >= 0; }, 10000);
+        co_await shown;
+        before = ActiveObjectCount();
+        auto selecting = journey::ChooseSelectionMode(J);
+        co_await selecting;
+        auto imported = journey::ImportShapefile(J, shp, &summary);
+        co_await imported;
+        after = ActiveObjectCount();
+        auto closed = J.CloseProgram();
+        co_await closed;
+    });
+    EXPECT_EQ(againCode, 0);
+    EXPECT_EQ(before, 0);
+    EXPECT_TRUE(summary.contains(QStringLiteral("Import úspěšně dokončen"))) << summary.toStdString();
+    EXPECT_EQ(after, cImportedPoints);
+    if (HasFailure())
+        ADD_FAILURE() << "the log:\n" << LastLogLines(j, 60) << "\nthe importing program:\n"
+                      << peerOutput.right(20000).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(PgServerJourney, PgServerImportStrike,
+                         ::testing::Values(TImportStrike::Restart, TImportStrike::ConnectionCut),
+                         [](const ::testing::TestParamInfo<TImportStrike>& Info) {
+                             std::ostringstream os;
+                             PrintTo(Info.param, &os);
+                             return os.str();
+                         });
 
 } // namespace pgserverjourney
 

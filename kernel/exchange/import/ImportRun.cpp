@@ -106,6 +106,12 @@ TReadResult TImportRun::Run(const IGrfFilePtr& Dest, const TClearProc& Clear,
     return result;
 }
 
+bool TImportRun::ConnectionLost(const IGrfFilePtr& Dest)
+{
+    const IidaDatabasePtr db = databaseOf(Dest);
+    return db && db->GetLastError().Number == idaConnLost;
+}
+
 void TImportRun::ClearGrfFile(const IGrfFilePtr& Dest)
 {
     if (!Dest || !Dest->DeleteDroObjects())

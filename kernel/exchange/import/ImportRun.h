@@ -71,6 +71,12 @@ public:
         return Result == lrOK && Written == 0 && Failed > 0 ? lrError : Result;
     }
 
+    // Whether Dest's database has lost its connection to its server, as the
+    // failed write just before leaves its last answer: nothing more of the
+    // run can be written nor committed, and a run that went on would only
+    // fail and log object after object.
+    static bool ConnectionLost(const IGrfFilePtr& Dest);
+
     // Runs Work in a bracket over Dest and finishes it with Work's answer.
     static TReadResult Run(const IGrfFilePtr& Dest, const TClearProc& Clear, const std::function<TReadResult()>& Work);
 

@@ -413,7 +413,7 @@ void TImportShpToGrfController::Import()
         bracket.OfferToShowImported();
 }
 
-void TImportShpToGrfController::ImportElement(const IShpElementPtr& Element, void*, bool&, QString&)
+void TImportShpToGrfController::ImportElement(const IShpElementPtr& Element, void*, bool& Abort, QString&)
 {
     if (!Element)
         return;
@@ -452,12 +452,17 @@ void TImportShpToGrfController::ImportElement(const IShpElementPtr& Element, voi
     }
     // The number is new or was checked free above: the object is added, not
     // looked up again.
-    if (FDestFile->ObjectInsert(obj, true))
+    if (FDestFile->ObjectInsert(obj, true)) {
         ++FDestCount;
-    else
-        FFailures.Report(Format(msgWriteFailed, {GrfIdtToStr(obj->GetIdt()), FDestFile->GetDatabaseName(),
-                                                 FDestFile->GetTableName(), FDestFile->GetLastErrorStr()}),
-                         FDestFile->GetLastErrorStr());
+        return;
+    }
+    FFailures.Report(Format(msgWriteFailed, {GrfIdtToStr(obj->GetIdt()), FDestFile->GetDatabaseName(),
+                                             FDestFile->GetTableName(), FDestFile->GetLastErrorStr()}),
+                     FDestFile->GetLastErrorStr());
+    // Without its server the run stops here; its commit then fails, and
+    // the user is told that the file stayed as it was.
+    if (TImportRun::ConnectionLost(FDestFile))
+        Abort = true;
 }
 
 void TImportShpToGrfController::LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
