@@ -41,7 +41,7 @@ QString WriteFailureText(const QFileDevice& File, int Errno)
     }
 }
 
-bool WriteWhole(QFile& File, const QByteArray& Data, QString* Why)
+bool WriteWhole(QFileDevice& File, const QByteArray& Data, QString* Why)
 {
     errno = 0;
     if (File.write(Data) == Data.size() && File.flush())
@@ -52,7 +52,7 @@ bool WriteWhole(QFile& File, const QByteArray& Data, QString* Why)
     return false;
 }
 
-bool CloseWritten(QFile& File, QString* Why)
+bool CloseWritten(QFileDevice& File, QString* Why)
 {
     errno = 0;
     const bool flushed = !File.isOpen() || File.flush();

@@ -20,10 +20,10 @@ QString WriteFailureText(const QFileDevice& File, int Errno);
 
 // Writes the whole of Data at File's position, then flushes it; false with
 // the cause in Why when any byte did not reach the file.
-bool WriteWhole(QFile& File, const QByteArray& Data, QString* Why = nullptr);
+bool WriteWhole(QFileDevice& File, const QByteArray& Data, QString* Why = nullptr);
 // Flushes and closes File; false with the cause in Why when what it held
 // did not reach the disk.
-bool CloseWritten(QFile& File, QString* Why = nullptr);
+bool CloseWritten(QFileDevice& File, QString* Why = nullptr);
 // Puts a QSaveFile's file in place; false with the cause in Why (the
 // earlier file left as it was) when what it held did not all reach the
 // disk: a failure of its last flush included, which commit alone lets pass.

@@ -649,11 +649,14 @@ void TDbfFile::Create(const QString& Path, const QVector<TDbfFieldDef>& Fields, 
     if (const QString old = DbfSiblingFile(Path, QStringLiteral(".dbt")); !old.isEmpty())
         QFile::remove(old);
     if (memo) {
-        QFile dbt(dbtPath);
         QByteArray header(MemoBlockSize, '\0');
         writeLE32(header.data(), 1);
-        if (!dbt.open(QIODevice::WriteOnly | QIODevice::Truncate) || dbt.write(header) != header.size())
-            fail(QStringLiteral("cannot create the memo file of ") + Path);
+        QString why;
+        if (!WriteWholeFile(dbtPath, header, &why)) {
+            QFile::remove(dbtPath);
+            QFile::remove(Path);
+            fail(QStringLiteral("cannot create the memo file of ") + Path + QStringLiteral(": ") + why);
+        }
     }
     if (const QString old = DbfSiblingFile(Path, QStringLiteral(".cpg")); !old.isEmpty())
         QFile::remove(old);
@@ -847,8 +850,16 @@ int TDbfFile::writeMemo(const QString& Text)
     data.append(QByteArray(blocks * MemoBlockSize - data.size(), '\0'));
     char head[4];
     writeLE32(head, next + blocks);
-    if (!dbt.seek(next * MemoBlockSize) || dbt.write(data) != data.size() || !dbt.seek(0) || dbt.write(head, 4) != 4)
-        fail(QStringLiteral("cannot write the memo file of ") + FPath);
+    // The text and the next free block both on the disk before the record
+    // names the block.
+    errno = 0;
+    if (!dbt.seek(next * MemoBlockSize) || !WriteWhole(dbt, data) || !dbt.seek(0)
+        || !WriteWhole(dbt, QByteArray(head, 4)) || !CloseWritten(dbt)) {
+        const int error = errno != 0 ? errno : EIO;
+        if (FWriteErrno == 0)
+            FWriteErrno = error;
+        fail(QStringLiteral("cannot write the memo file of ") + FPath + QStringLiteral(": ") + WriteFailureText(error));
+    }
     return int(next);
 }
 
