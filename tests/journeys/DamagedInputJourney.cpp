@@ -117,8 +117,9 @@ TEST(DamagedInputJourney, ABrokenPoliceFileAndACutShapefileAreRefusedAndTheIntac
     ASSERT_TRUE(CutShapefile(data, QStringLiteral("silnice"), QStringLiteral("nedostazeno"), cutAt));
     const QString cutShp = data + QStringLiteral("/nedostazeno.shp");
     // The two failures are the journey's own: the log names them, nothing else.
-    j.ExpectInLog(QStringLiteral("soubor je neúplný, záznam přesahuje jeho konec: ") + cutShp);
+    j.ExpectInLog(QStringLiteral("soubor je neúplný nebo poškozený, záznam podle indexu .shx leží za jeho koncem: ") + cutShp);
     j.ExpectInLog(QStringLiteral("spatne_nehody.csv"));
+    j.ExpectInLog(QStringLiteral("Chyba při čtení zdrojového souboru!"));
     TSeen seen;
     const int code = j.Run([&](TJourney& J) -> TScript {
         auto loggedIn = J.LogIn(TJourney::FirstPassword);
@@ -169,17 +170,26 @@ TEST(DamagedInputJourney, ABrokenPoliceFileAndACutShapefileAreRefusedAndTheIntac
     // The cut shapefile: the read error, the record and the file named, and
     // not one of its lines in the file, not even the first, which was whole.
     EXPECT_TRUE(seen.CutMessages.contains(QStringLiteral("Chyba při čtení zdrojového souboru!"))) << seen.CutMessages.toStdString();
-    EXPECT_TRUE(seen.CutMessages.contains(QStringLiteral("Záznam 2: soubor je neúplný, záznam přesahuje jeho konec: ") + cutShp))
+    EXPECT_TRUE(seen.CutMessages.contains(QStringLiteral("Záznam 2: soubor je neúplný nebo poškozený, záznam podle indexu .shx leží za jeho koncem: ") + cutShp))
         << seen.CutMessages.toStdString();
     EXPECT_FALSE(seen.CutMessages.contains(QStringLiteral("Import úspěšně dokončen"))) << seen.CutMessages.toStdString();
     EXPECT_EQ(seen.ObjectsBefore, 0);
     EXPECT_EQ(seen.ObjectsAfterCut, 0);
     // The program goes on: the whole shapefile goes in, all three lines.
-    EXPECT_TRUE(seen.GoodMessages.startsWith(QStringLiteral("Import úspěšně dokončen.<br>Naimportováno 3 objektů")) ||
-                seen.GoodMessages.startsWith(QStringLiteral("Import úspěšně dokončen.Naimportováno 3 objektů")) ||
-                seen.GoodMessages.contains(QStringLiteral("Naimportováno 3 objektů")))
-        << seen.GoodMessages.toStdString();
+    EXPECT_TRUE(seen.GoodMessages.startsWith(QStringLiteral("Import úspěšně dokončen."))) << seen.GoodMessages.toStdString();
+    EXPECT_TRUE(seen.GoodMessages.contains(QStringLiteral("Naimportováno 3 objektů"))) << seen.GoodMessages.toStdString();
     EXPECT_EQ(seen.ObjectsAfterGood, 3);
+    // The log holds the two failures, each with its file (the shapefile's
+    // reader line before the message the user read), and nothing else that
+    // went wrong.
+    const QStringList problems = j.LogProblems();
+    EXPECT_EQ(problems.filter(cutShp).size(), 1) << problems.join(u'\n').toStdString();
+    EXPECT_EQ(problems.filter(QStringLiteral("spatne_nehody.csv")).size(), 1) << problems.join(u'\n').toStdString();
+    EXPECT_EQ(problems.size(), 3) << problems.join(u'\n').toStdString();
+    for (const QString& line : problems)
+        EXPECT_TRUE(line.contains(cutShp) || line.contains(QStringLiteral("spatne_nehody.csv")) ||
+                    line.endsWith(QStringLiteral(" ERR: Chyba při čtení zdrojového souboru!")))
+            << line.toStdString();
     if (HasFailure())
         ADD_FAILURE() << "the screen: " << TJourney::Screen().toStdString() << "\nthe log:\n"
                       << j.LogLines().join(u'\n').right(6000).toStdString();

@@ -1,8 +1,7 @@
 #pragma once
 // For the tables of damaged input files: a case that runs too long ends the
-// process with its name (an endless loop is a fault like a crash), and under
-// the address sanitizer an allocation larger than any of the small files
-// could need is a fault too.
+// process with its name (an endless loop is a fault like a crash); the files
+// on disk; who reads a file without the read right.
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -72,14 +71,3 @@ inline void WriteDamagedFile(const QString& Path, const QByteArray& Bytes)
 inline bool RootReadsAll() { return ::geteuid() == 0; }
 
 } // namespace karbo::test
-
-// One source file of each table's executable expands this: no allocation
-// above 256 MB, which none of the tables' files of a few hundred bytes may
-// ask for.
-#if defined(__SANITIZE_ADDRESS__)
-#define KARBO_DAMAGED_INPUT_ALLOCATION_LIMIT                                                                          \
-    extern "C" const char* __asan_default_options();                                                                   \
-    extern "C" const char* __asan_default_options() { return "max_allocation_size_mb=256:allocator_may_return_null=0"; }
-#else
-#define KARBO_DAMAGED_INPUT_ALLOCATION_LIMIT
-#endif

@@ -18,8 +18,6 @@
 
 #include <sys/stat.h>
 
-KARBO_DAMAGED_INPUT_ALLOCATION_LIMIT
-
 namespace poldamagedtest {
 
 

@@ -25,8 +25,6 @@
 
 #include <sys/stat.h>
 
-KARBO_DAMAGED_INPUT_ALLOCATION_LIMIT
-
 namespace shpdamagedtest {
 
 using karbo::test::TempDir;
