@@ -75,10 +75,9 @@ struct TOriginal
     QList<QStringList> Rows;
 };
 
-// The first record's offset and the record size in the valid main file.
+// A record of the valid main file: its header, the shape type, the box,
+// the part and point counts, one part start, three points.
 constexpr int RecordSize = 8 + 4 + 32 + 8 + 4 + 48;
-
-const TOriginal& original();
 
 // ---- damaged forms ----
 
@@ -424,6 +423,13 @@ TEST_P(ShpDamaged, EndsWithTheReadersErrorOrTheValidRecords)
         for (int i = 0; i < rows.size() && i < o.Rows.size(); ++i)
             EXPECT_EQ(rows[i], o.Rows[i]) << "row " << i + 1;
         EXPECT_LE(rows.size(), o.Rows.size());
+        // Fewer records than the valid file are never a silent success.
+        if (shp.Records.size() < o.Shp.Records.size()) {
+            EXPECT_TRUE(!shp.Opened || shp.Failed);
+        }
+        if (rows.size() < o.Rows.size()) {
+            EXPECT_FALSE(dbfError.isEmpty());
+        }
     }
 }
 
