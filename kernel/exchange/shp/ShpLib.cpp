@@ -235,6 +235,8 @@ TShpLibExclusive::~TShpLibExclusive() { tExclusive = FOuter; }
 
 bool ShpLibTruncate(SAFile File, qint64 Size) { return File && hookFile(File)->File.resize(Size); }
 
+qint64 ShpLibFileSize(SAFile File) { return File ? hookFile(File)->File.size() : -1; }
+
 QByteArray ShpLibReadAt(SAFile File, qint64 Offset, qint64 Count)
 {
     if (!File)
