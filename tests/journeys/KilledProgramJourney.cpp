@@ -1,7 +1,8 @@
-// An analyst's program is killed (kill -9) in the middle of a big police
+// An analyst's program is killed (kill -9) or told to end (SIGTERM, as a
+// logout of the desktop or a shutdown tells it) in the middle of a big police
 // import on the built-in server. The next program on the same data folder
 // starts at once: the login takes, the sessions list only its own, nothing of
-// the killed import stayed, and the same file imported again brings every
+// the ended import stayed, and the same file imported again brings every
 // accident in as new, once, with a log free of errors and warnings.
 #include "journeys/Journey.h"
 #include "journeys/PoliceFiles.h"
@@ -94,7 +95,19 @@ struct TSeen
     journey::TImportSeen Import;
 };
 
-TEST(KilledProgramJourney, AProgramKilledInTheMiddleOfAnImportLeavesNothingOfItAndTheNextStartsAtOnce)
+// How the program is ended.
+enum class TEnd { Killed, Terminated };
+
+void PrintTo(TEnd End, std::ostream* Os)
+{
+    *Os << (End == TEnd::Killed ? "Killed" : "Terminated");
+}
+
+class KilledProgramJourneyEnd : public testing::TestWithParam<TEnd>
+{
+};
+
+TEST_P(KilledProgramJourneyEnd, AProgramEndedInTheMiddleOfAnImportLeavesItWholeOrNothingAndTheNextStartsAtOnce)
 {
     TJourney j;
     const QString folder = QFileInfo(j.File(QStringLiteral("karbolinex.asc"))).absolutePath();
@@ -108,12 +121,25 @@ TEST(KilledProgramJourney, AProgramKilledInTheMiddleOfAnImportLeavesNothingOfItA
            clock.elapsed() < 300000)
         killed.waitForFinished(50);
     const bool importing = WasReached(folder, QStringLiteral("importing"));
-    killed.kill();
-    killed.waitForFinished(10000);
+    if (GetParam() == TEnd::Killed) {
+        killed.kill();
+        killed.waitForFinished(10000);
+    } else {
+        killed.terminate();
+        // Told to end, the program closes in order once the running command
+        // has returned: it ends by itself, never hangs or crashes.
+        const bool ended = killed.waitForFinished(60000);
+        if (!ended) {
+            killed.kill();
+            killed.waitForFinished(10000);
+        }
+        EXPECT_TRUE(ended) << "the program did not end within 60 s of SIGTERM";
+        EXPECT_EQ(killed.exitStatus(), QProcess::NormalExit) << "the program crashed on SIGTERM";
+    }
     const QByteArray killedOutput = killed.readAll();
     ASSERT_TRUE(importing) << "the program never got to its import:\n" << killedOutput.toStdString();
     ASSERT_FALSE(WasReached(folder, QStringLiteral("import-ended")))
-        << "the import ended before the program could be killed";
+        << "the import ended before the program could be ended:\n" << killedOutput.toStdString();
 
     TSeen seen;
     const int code = j.Run([&](TJourney& J) -> TScript {
@@ -145,12 +171,26 @@ TEST(KilledProgramJourney, AProgramKilledInTheMiddleOfAnImportLeavesNothingOfItA
     EXPECT_EQ(code, 0);
     // The killed program's session is gone with it.
     EXPECT_EQ(seen.SessionsCount, QStringLiteral("Počet aktivních relací : 1")) << seen.SessionCells.join(u'|').toStdString();
-    // Nothing of the killed run lasted: every accident is new, none is
-    // written over.
     const QString report = seen.Import.Report.join(QStringLiteral(" | "));
-    EXPECT_TRUE(seen.Import.Report.contains(QStringLiteral("Nových záznamů: %1").arg(cAccidents))) << report.toStdString();
-    EXPECT_TRUE(seen.Import.Report.contains(QStringLiteral("Nových objektů: %1").arg(cAccidents))) << report.toStdString();
+    const bool noneStayed = seen.Import.Report.contains(QStringLiteral("Nových záznamů: %1").arg(cAccidents)) &&
+                            seen.Import.Report.contains(QStringLiteral("Nových objektů: %1").arg(cAccidents));
     EXPECT_FALSE(report.contains(QStringLiteral("Přepsáno"))) << report.toStdString();
+    if (GetParam() == TEnd::Killed) {
+        // Nothing of the killed run lasted: every accident is new.
+        EXPECT_TRUE(noneStayed) << report.toStdString();
+        return;
+    }
+    // Told to end, the program closes once the running import has returned:
+    // the import is then whole; had the end come first, nothing of it
+    // stays. Never a part.
+    const bool allStayed = seen.Import.Report.contains(QStringLiteral("Přeskočeno záznamů: %1").arg(cAccidents)) &&
+                           !report.contains(QStringLiteral("Nových záznamů: "));
+    EXPECT_TRUE(noneStayed || allStayed) << report.toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(KilledProgramJourney, KilledProgramJourneyEnd, testing::Values(TEnd::Killed, TEnd::Terminated),
+                         [](const testing::TestParamInfo<TEnd>& Info) {
+                             return Info.param == TEnd::Killed ? "Killed" : "Terminated";
+                         });
 
 } // namespace killedprogramjourney

@@ -14,6 +14,8 @@ const QString tDgnReader::MsgOpenError = QStringLiteral("chyba otevření DGN so
 const QString tDgnReader::Msg3D = QStringLiteral("DGN soubor je 3D, tento formát není pro import podporován");
 const QString tDgnReader::MsgDamaged =
     QStringLiteral("DGN soubor je poškozen: prvek na pozici %d přesahuje konec souboru");
+const QString tDgnReader::MsgCut =
+    QStringLiteral("DGN soubor je poškozen: chybí konec výkresu, soubor končí na pozici %d");
 const QString tDgnReader::MsgDropped = QStringLiteral("Prvek %s na pozici %d nelze přečíst: %s");
 
 namespace {
@@ -107,6 +109,11 @@ void tDgnReader::NextElement()
             return;
         if (FDgnLocations.Next >= FDgnLocations.LastByte) {
             FEof = true;
+            // A drawing ends with its end-of-design word; one that stops at
+            // an element's end without it was cut there (a broken copy or
+            // download), and reading it as whole would import a part as all.
+            if (!FPastDesign)
+                throw EDgnDamaged(Format(MsgCut, {int(FDgnLocations.Next)}));
             return;
         }
         FDgnLocations.Prev = FDgnLocations.Current;

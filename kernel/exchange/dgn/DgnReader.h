@@ -8,7 +8,8 @@
 // A drawing is trusted no further than its bytes: an element whose declared
 // length runs past the end of the file, before the end-of-design word, means
 // the drawing was cut or damaged, and the read ends in an error naming the
-// element's position rather than as a silently shortened success. Behind the
+// element's position rather than as a silently shortened success; so does a
+// drawing that stops at an element's end before its end-of-design word. Behind the
 // end-of-design word whatever follows (padding) is passed over quietly.
 // An element that its class cannot decode is left out, but never unseen:
 // the reader names it (position, type, reason) to the caller.
@@ -54,6 +55,7 @@ public:
     static const QString MsgOpenError;    // "chyba otevření DGN souboru"
     static const QString Msg3D;           // "DGN soubor je 3D, tento formát není pro import podporován"
     static const QString MsgDamaged;      // "DGN soubor je poškozen: prvek na pozici %d přesahuje konec souboru"
+    static const QString MsgCut;          // "DGN soubor je poškozen: chybí konec výkresu, soubor končí na pozici %d"
     static const QString MsgDropped;      // "Prvek %s na pozici %d nelze přečíst: %s"
 
     // Opens the file and stands on its first element; raises Exception with

@@ -199,6 +199,17 @@ IShpElementPtr TShpFile::readRecord(int Index)
     const int number = Index + 1;
     if (!h)
         recordFailed(number, QStringLiteral("soubor není otevřen"));
+    // A record that the index places beyond the end of the main file means
+    // a file cut short (a broken download) or a damaged index: said so, with
+    // the file, rather than in the library's words about a failed read.
+    if (Index >= 0 && Index < h->nRecords && h->panRecOffset && h->panRecSize) {
+        const qint64 end = qint64(h->panRecOffset[Index]) + qint64(h->panRecSize[Index]) + 8;
+        const qint64 size = ShpLibFileSize(h->fpSHP);
+        if (size >= 0 && end > size)
+            recordFailed(number, QStringLiteral("soubor je neúplný nebo poškozený, záznam podle indexu .shx leží "
+                                                "za jeho koncem: ") +
+                                     FFileName);
+    }
     TShpLibErrors errors;
     const TShpObjectPtr obj(SHPReadObject(h, Index));
     if (!obj)

@@ -280,6 +280,8 @@ bool ShpLibTruncate(SAFile File, qint64 Size)
     return false;
 }
 
+qint64 ShpLibFileSize(SAFile File) { return File ? hookFile(File)->File.size() : -1; }
+
 QByteArray ShpLibReadAt(SAFile File, qint64 Offset, qint64 Count)
 {
     if (!File)

@@ -71,6 +71,8 @@ private:
 
 // A file handle of the hooks: cut it to Size bytes; false when it cannot.
 bool ShpLibTruncate(SAFile File, qint64 Size);
+// The size of a hooks' file on disk; -1 for none.
+qint64 ShpLibFileSize(SAFile File);
 // Reads Count bytes at Offset of a hooks' file; shorter where the file ends.
 QByteArray ShpLibReadAt(SAFile File, qint64 Offset, qint64 Count);
 

@@ -123,6 +123,21 @@ void writeCpg(const QString& DbfPath)
         fail(QStringLiteral("cannot write the code page file: ") + why);
 }
 
+// shapelib's last complaint on this thread: it would otherwise print to the
+// program's stderr, where nobody reads it; the failure it explains is raised
+// as this class's exception with the text.
+thread_local QString tLibError;
+
+void libError(const char* Message) { tLibError = QString::fromUtf8(Message).trimmed(); }
+
+// ": " and shapelib's last complaint, or nothing; the complaint is used up.
+QString libReason()
+{
+    const QString r = tLibError.isEmpty() ? QString() : QStringLiteral(": ") + tLibError;
+    tLibError.clear();
+    return r;
+}
+
 // shapelib's file hooks for a table opened for reading only: the file read
 // ahead in blocks, where the default hooks' stdio seeks before each record
 // with a system call and drops its buffer. Writing is refused.
@@ -184,6 +199,7 @@ const SAHooks& readHooks()
         h.FTell = readTell;
         h.FFlush = readFlush;
         h.FClose = readClose;
+        h.Error = libError;
         return h;
     }();
     return hooks;
@@ -321,6 +337,7 @@ const SAHooks& writeHooks()
         h.FTell = writeTell;
         h.FFlush = writeFlush;
         h.FClose = writeClose;
+        h.Error = libError;
         return h;
     }();
     return hooks;
@@ -694,11 +711,12 @@ void TDbfFile::Open(const QString& Path, bool ReadOnly, bool Exclusive)
         ::flock(FLockFd, LOCK_UN);
     FWriteErrno = 0;
     SAHooks hooks = readHooks();
+    tLibError.clear();
     FHandle = ReadOnly ? DBFOpenLL(name.constData(), "rb", &hooks) : openForWriting(name, &FWriteErrno);
     if (!FHandle) {
         ::close(FLockFd);
         FLockFd = -1;
-        fail(QStringLiteral("cannot open ") + Path);
+        fail(QStringLiteral("cannot open ") + Path + libReason());
     }
     FPath = Path;
     FReadOnly = ReadOnly;
@@ -1009,9 +1027,10 @@ void TDbfFile::writeValue(char* Rec, int Field, const QVariant& Value)
 
 const char* TDbfFile::rawRecord(int RecNo)
 {
+    tLibError.clear();
     const char* r = DBFReadTuple(H(FHandle), RecNo);
     if (!r)
-        fail(QStringLiteral("cannot read a record of ") + FPath);
+        fail(QStringLiteral("cannot read a record of ") + FPath + libReason());
     return r;
 }
 

@@ -22,6 +22,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 #include <csignal>
+#include <sqlite3.h>
 
 namespace programprocesstest {
 
@@ -118,6 +119,86 @@ TEST_F(ProgramProcess, SetupProvisionsOnceAndAgainChangesNothing)
     QThread::msleep(20);
     ASSERT_EQ(Exec({QStringLiteral("/setup")}, Env, &err), 0) << err.toStdString();
     EXPECT_EQ(DataFiles(), first);
+}
+
+// Every store of a data folder: its tables, indexes and triggers with the
+// rows of each table.
+QStringList StoresOf(const QString& Folder)
+{
+    QStringList result;
+    QDirIterator it(Folder, {QStringLiteral("*.sqlite")}, QDir::Files, QDirIterator::Subdirectories);
+    QStringList files;
+    while (it.hasNext())
+        files << it.next();
+    files.sort();
+    for (const QString& file : files) {
+        const QString store = QDir(Folder).relativeFilePath(file);
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+            result << store + QStringLiteral(": ") + QString::fromUtf8(sqlite3_errmsg(db));
+            sqlite3_close(db);
+            continue;
+        }
+        QStringList tables;
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT type, name FROM sqlite_master WHERE name NOT LIKE 'sqlite_%' ORDER BY name", -1,
+                           &st, nullptr);
+        while (st && sqlite3_step(st) == SQLITE_ROW) {
+            const QString type = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+            const QString name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+            result << QStringLiteral("%1 %2 %3").arg(store, type, name);
+            if (type == QStringLiteral("table"))
+                tables << name;
+        }
+        sqlite3_finalize(st);
+        for (const QString& table : tables) {
+            QString count = QStringLiteral("?");
+            const QByteArray sql = "SELECT count(*) FROM \"" + table.toUtf8() + "\"";
+            if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+                count = QString::number(sqlite3_column_int64(st, 0));
+            sqlite3_finalize(st);
+            result << QStringLiteral("%1 %2 rows %3").arg(store, table, count);
+        }
+        sqlite3_close(db);
+    }
+    return result;
+}
+
+// A first start killed while it provisions (a power cut, kill -9) leaves a
+// folder the next start completes: the same stores, tables and rows as a
+// provisioning that ran through, wherever the kill struck.
+TEST_F(ProgramProcess, AFirstSetupKilledAtAnyMomentIsCompletedByTheNext)
+{
+    const auto pointAt = [this](const QString& Folder) {
+        QFile f(Dir.file(QStringLiteral("karbolinex.asc")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(("[Connection]\naddress=<dll>\nport=8403\ndata-path=" + Folder.toUtf8() + "\n"));
+    };
+    QString err;
+    pointAt(Dir.file(QStringLiteral("whole")));
+    ASSERT_EQ(Exec({QStringLiteral("/setup")}, Env, &err), 0) << err.toStdString();
+    const QStringList whole = StoresOf(Dir.file(QStringLiteral("whole")));
+    ASSERT_FALSE(whole.isEmpty());
+    int struckAtWork = 0;
+    for (const int delayMs : {0, 30, 60, 90, 120, 150, 180, 220, 260, 320}) {
+        const QString folder = Dir.file(QStringLiteral("killed-%1").arg(delayMs));
+        pointAt(folder);
+        QProcess p;
+        p.setProcessEnvironment(Env);
+        p.start(Exe, {QStringLiteral("/setup")});
+        ASSERT_TRUE(p.waitForStarted());
+        QThread::msleep(delayMs);
+        if (p.state() == QProcess::Running)
+            ::kill(pid_t(p.processId()), SIGKILL);
+        p.waitForFinished(10000);
+        const QStringList left = StoresOf(folder);
+        if (!left.isEmpty() && left != whole)
+            ++struckAtWork;
+        ASSERT_EQ(Exec({QStringLiteral("/setup")}, Env, &err), 0) << "killed after " << delayMs << " ms: " << err.toStdString();
+        EXPECT_EQ(StoresOf(folder), whole) << "killed after " << delayMs << " ms";
+    }
+    // Some kill struck a provisioning at work: it left stores, yet not whole.
+    EXPECT_GT(struckAtWork, 0);
 }
 
 TEST_F(ProgramProcess, SetupSetsApplicationVariablesAndRefusesOneWithoutAValue)

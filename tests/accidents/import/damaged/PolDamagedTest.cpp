@@ -1,0 +1,314 @@
+// The police files as a user may get them: cut short, lines broken, bytes
+// flipped, code pages mixed, NUL bytes, an endless line, an XML spreadsheet
+// cut or nested without end, an empty file, a folder or an unreadable file
+// under the name. Each form is refused with a message naming the file, or
+// read to rows that are the valid file's own; never a crash, a read outside
+// a buffer, an endless loop or a gigantic allocation.
+#include "accidents/import/PolInputFiles.h"
+#include "support/DamagedInput.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+
+namespace poldamagedtest {
+
+
+using karbo::test::TempDir;
+
+namespace {
+
+enum class TForm { Single, Text, Xml };
+
+const char* formName(TForm F) { return F == TForm::Single ? "single" : F == TForm::Text ? "text" : "xml"; }
+
+const QStringList cHeader = {QStringLiteral("p1"), QStringLiteral("p2a"), QStringLiteral("p14"), QStringLiteral("p36"),
+                             QStringLiteral("obec"), QStringLiteral("x"), QStringLiteral("y")};
+
+QList<QStringList> validRows(TForm F)
+{
+    QList<QStringList> rows;
+    for (int i = 1; i <= 4; ++i)
+        rows << QStringList{QStringLiteral("A%1").arg(i),
+                            F == TForm::Xml ? QStringLiteral("3.5.2026 00:00:00") : QStringLiteral("3.5.2026"),
+                            QString::number(100 * i), QStringLiteral("5"), QString::fromUtf8("Čáslav"),
+                            QStringLiteral("-740000.%1").arg(i), QStringLiteral("-1045000.%1").arg(i)};
+    return rows;
+}
+
+// The valid file of each form, as the police write it: the single file in
+// windows-1250 (its ASCII header reads the same in code page 852), the
+// detail file with three lines before its header in UTF-8, the XML
+// spreadsheet of one worksheet.
+QByteArray validFile(TForm F)
+{
+    const QList<QStringList> rows = validRows(F);
+    if (F == TForm::Xml) {
+        QString x = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                   "<Workbook xmlns=\"urn:schemas-microsoft-com:office:spreadsheet\" "
+                                   "xmlns:ss=\"urn:schemas-microsoft-com:office:spreadsheet\">\n"
+                                   "<Worksheet ss:Name=\"List1\">\n<Table ss:ExpandedColumnCount=\"%1\">\n")
+                        .arg(cHeader.size());
+        for (const QStringList& row : QList<QStringList>{cHeader} + rows) {
+            x += QStringLiteral("<Row>");
+            for (const QString& cell : row)
+                x += QStringLiteral("<Cell><Data ss:Type=\"String\">%1</Data></Cell>").arg(cell);
+            x += QStringLiteral("</Row>\n");
+        }
+        return (x + QStringLiteral("</Table>\n</Worksheet>\n</Workbook>\n")).toUtf8();
+    }
+    QStringList lines;
+    if (F == TForm::Text)
+        lines << QString::fromUtf8("Policie ČR") << QStringLiteral("export") << QString();
+    lines << cHeader.join(u';');
+    for (const QStringList& row : rows)
+        lines << row.join(u';');
+    const QString text = lines.join(u'\n') + u'\n';
+    if (F == TForm::Text)
+        return text.toUtf8();
+    QByteArray b = text.toUtf8();
+    return b.replace("\xC4\x8C", "\xC8").replace("\xC3\xA1", "\xE1");
+}
+
+enum class TKind { Bytes, Cut, Empty, Folder, NoRight };
+
+struct TDamage
+{
+    std::string Name;
+    TForm Form = TForm::Single;
+    TKind Kind = TKind::Bytes;
+    std::function<QByteArray(const QByteArray&)> Change;
+};
+
+void PrintTo(const TDamage& d, std::ostream* os) { *os << d.Name; }
+
+// The offsets where the file's lines end (after each "\n").
+QList<int> lineEnds(const QByteArray& B)
+{
+    QList<int> ends;
+    for (int i = 0; i < B.size(); ++i)
+        if (B[i] == '\n')
+            ends << i + 1;
+    return ends;
+}
+
+QByteArray replaced(QByteArray B, const QByteArray& What, const QByteArray& With)
+{
+    const qsizetype at = B.indexOf(What);
+    if (at >= 0)
+        B.replace(at, What.size(), With);
+    return B;
+}
+
+std::vector<TDamage> damages()
+{
+    std::vector<TDamage> out;
+    for (TForm f : {TForm::Single, TForm::Text, TForm::Xml}) {
+        auto add = [&](std::string Name, TKind K, std::function<QByteArray(const QByteArray&)> F) {
+            out.push_back({std::string(formName(f)) + Name, f, K, std::move(F)});
+        };
+        add("Empty", TKind::Empty, nullptr);
+        add("IsAFolder", TKind::Folder, nullptr);
+        add("WithoutReadRight", TKind::NoRight, nullptr);
+        const QByteArray valid = validFile(f);
+        // Cut at every line's end, in the middle of each line, at odd places.
+        const QList<int> ends = lineEnds(valid);
+        for (int k = 0; k < ends.size(); ++k) {
+            const int end = ends[k], begin = k == 0 ? 0 : ends[k - 1];
+            add("CutAfterLine" + std::to_string(k + 1), TKind::Cut, [end](const QByteArray& B) -> QByteArray { return B.left(end); });
+            const int mid = (begin + end) / 2;
+            add("CutInLine" + std::to_string(k + 1), TKind::Cut, [mid](const QByteArray& B) -> QByteArray { return B.left(mid); });
+        }
+        for (int n : {1, 2, 3, 5, 17, int(valid.size()) - 1, int(valid.size()) - 2})
+            add("CutTo" + std::to_string(n), TKind::Cut, [n](const QByteArray& B) -> QByteArray { return B.left(n); });
+        // Lines broken: a field lost, a line ending early, a line joined.
+        add("FieldLost", TKind::Bytes, [](const QByteArray& B) -> QByteArray { return replaced(B, ";100;", ";"); });
+        add("LineEndsEarly", TKind::Bytes, [](const QByteArray& B) -> QByteArray { return replaced(B, ";200;", ";\n200;"); });
+        add("LinesJoined", TKind::Bytes, [](const QByteArray& B) -> QByteArray { return replaced(B, "\nA3", "A3"); });
+        add("CrOnly", TKind::Bytes, [](QByteArray B) -> QByteArray { return B.replace('\n', '\r'); });
+        add("CrLf", TKind::Bytes, [](QByteArray B) -> QByteArray { return B.replace("\n", "\r\n"); });
+        add("NulBytes", TKind::Bytes, [](QByteArray B) -> QByteArray { return B.replace('5', '\0'); });
+        add("NulAtStart", TKind::Bytes, [](const QByteArray& B) -> QByteArray { return QByteArray(16, '\0') + B; });
+        add("OnlyNul", TKind::Bytes, [](const QByteArray& B) -> QByteArray { return QByteArray(B.size(), '\0'); });
+        add("BadUtf8", TKind::Bytes, [](const QByteArray& B) -> QByteArray { return replaced(B, "A2", "\xC3\x28\xFF\xFE"); });
+        add("HalfUtf8AtTheEnd", TKind::Bytes, [](const QByteArray& B) -> QByteArray { return B + "A9;\xC4"; });
+        add("Utf16", TKind::Bytes, [](const QByteArray& B) -> QByteArray {
+            const QString t = QString::fromUtf8(B);
+            return QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char*>(t.utf16()), t.size() * 2);
+        });
+        add("BinaryJunk", TKind::Bytes, [](const QByteArray& B) -> QByteArray {
+            std::mt19937 gen(7);
+            QByteArray b(int(B.size()), '\0');
+            for (char& c : b)
+                c = char(gen());
+            return b;
+        });
+        add("EndlessLine", TKind::Bytes, [](const QByteArray& B) -> QByteArray { return B + QByteArray(4 << 20, ';') + '\n'; });
+        add("ManyEmptyLines", TKind::Bytes, [](const QByteArray& B) -> QByteArray { return B + QByteArray(1 << 20, '\n'); });
+        add("HugeNumber", TKind::Bytes,
+            [](const QByteArray& B) -> QByteArray { return replaced(B, "100", "99999999999999999999999999999999"); });
+        add("MinusAmount", TKind::Bytes, [](const QByteArray& B) -> QByteArray { return replaced(B, "100", "-2147483648"); });
+        add("DateNonsense", TKind::Bytes, [](const QByteArray& B) -> QByteArray { return replaced(B, "3.5.2026", "99.99.-1"); });
+        add("IdTwice", TKind::Bytes, [](const QByteArray& B) -> QByteArray { return replaced(B, "A2", "A1"); });
+        add("HeaderWithoutId", TKind::Bytes, [](const QByteArray& B) -> QByteArray { return replaced(B, "p1", "q1"); });
+        if (f == TForm::Xml) {
+            add("ColumnCountZero", TKind::Bytes,
+                [](const QByteArray& B) -> QByteArray { return replaced(B, "ExpandedColumnCount=\"7\"", "ExpandedColumnCount=\"0\""); });
+            add("ColumnCountHuge", TKind::Bytes, [](const QByteArray& B) -> QByteArray {
+                return replaced(B, "ExpandedColumnCount=\"7\"", "ExpandedColumnCount=\"2147483647\"");
+            });
+            for (const char* index : {"0", "-1", "257", "2147483647", "99999999999999999999", "abc"}) {
+                std::string n = index;
+                for (char& c : n)
+                    if (!std::isalnum(static_cast<unsigned char>(c)))
+                        c = 'm';
+                add("CellIndex" + n, TKind::Bytes, [index](const QByteArray& B) -> QByteArray {
+                    return replaced(B, "<Cell><Data", QByteArray("<Cell ss:Index=\"") + index + "\"><Data");
+                });
+                add("RowIndex" + n, TKind::Bytes, [index](const QByteArray& B) -> QByteArray {
+                    return replaced(B, "<Row>", QByteArray("<Row ss:Index=\"") + index + "\">");
+                });
+            }
+            add("NestedEndlessly", TKind::Bytes, [](const QByteArray& B) -> QByteArray {
+                QByteArray deep;
+                for (int i = 0; i < 100000; ++i)
+                    deep += "<a>";
+                return replaced(B, "<Row>", deep + "<Row>");
+            });
+            add("EntityExpansion", TKind::Bytes, [](const QByteArray& B) -> QByteArray {
+                QByteArray dtd = "<!DOCTYPE Workbook [<!ENTITY a \"aaaaaaaaaa\">";
+                for (char c = 'b'; c <= 'j'; ++c)
+                    {
+                    QByteArray refs;
+                    for (int k = 0; k < 10; ++k)
+                        refs += QByteArray("&") + char(c - 1) + ";";
+                    dtd += QByteArray("<!ENTITY ") + c + " \"" + refs + "\">";
+                }
+                dtd += "]>\n";
+                return replaced(replaced(B, "\n<Workbook", "\n" + dtd + "<Workbook"), "A1", "&j;");
+            });
+            add("UnclosedComment", TKind::Bytes, [](const QByteArray& B) -> QByteArray { return replaced(B, "<Row>", "<!-- <Row>"); });
+            add("UnclosedCdata", TKind::Bytes, [](const QByteArray& B) -> QByteArray { return replaced(B, "A3", "<![CDATA[A3"); });
+            add("Latin2Declared", TKind::Bytes, [](const QByteArray& B) -> QByteArray { return replaced(B, "UTF-8", "ISO-8859-2"); });
+            add("UnknownEncoding", TKind::Bytes, [](const QByteArray& B) -> QByteArray { return replaced(B, "UTF-8", "x-nonsense"); });
+            add("TableWithoutRows", TKind::Bytes, [](const QByteArray& B) -> QByteArray {
+                return B.left(B.indexOf("<Row>")) + "</Table>\n</Worksheet>\n</Workbook>\n";
+            });
+        }
+        // Random bytes flipped, each variant from its own fixed seed.
+        for (int i = 0; i < 100; ++i)
+            add("Flips" + std::to_string(i), TKind::Bytes, [i, f](const QByteArray& B) -> QByteArray {
+                std::mt19937 gen(uint32_t(5000 + 100 * int(f) + i));
+                QByteArray b = B;
+                const int flips = 1 + int(gen() % 6);
+                for (int k = 0; k < flips && !b.isEmpty(); ++k) {
+                    const int at = int(gen() % uint32_t(b.size()));
+                    b[at] = char(b[at] ^ char(1 + gen() % 255));
+                }
+                return b;
+            });
+    }
+    return out;
+}
+
+struct TRead
+{
+    bool Accepted = false;
+    QString Error;
+    QList<QStringList> Rows; // the header excluded
+};
+
+TRead readFile(TForm F, const QString& Path)
+{
+    TRead r;
+    TPolGrid grid;
+    TPolInputError error;
+    int nodes = 0;
+    const bool read = F == TForm::Single ? ReadPolSingleFile(Path, grid, error)
+                      : F == TForm::Text ? ReadPolTextGrid(Path, grid, error)
+                                         : ReadPolXmlGrid(Path, grid, nodes, error);
+    const TPolInput input = F == TForm::Single ? TPolInput::Single : TPolInput::Accidents;
+    if (!read || !CheckPolGrid(Path, grid, input, error)) {
+        r.Error = error.Message;
+        return r;
+    }
+    r.Accepted = true;
+    for (int i = 1; i < grid.Count(); ++i)
+        r.Rows << grid.Row(i);
+    return r;
+}
+
+class PolDamaged : public ::testing::TestWithParam<TDamage>
+{
+};
+
+TEST(PolDamagedFixture, TheValidFilesReadWhole)
+{
+    const TempDir dir;
+    for (TForm f : {TForm::Single, TForm::Text, TForm::Xml}) {
+        const QString path = dir.file(QStringLiteral("dobry.txt"));
+        karbo::test::WriteDamagedFile(path, validFile(f));
+        const TRead r = readFile(f, path);
+        EXPECT_TRUE(r.Accepted) << formName(f) << ": " << r.Error.toStdString();
+        EXPECT_EQ(r.Rows, validRows(f)) << formName(f);
+    }
+}
+
+TEST_P(PolDamaged, IsRefusedNamingTheFileOrReadsTheValidRows)
+{
+    const TDamage& d = GetParam();
+    const TempDir dir;
+    const QString path = dir.file(QStringLiteral("spatny.csv"));
+    const QByteArray valid = validFile(d.Form);
+    QByteArray bytes = d.Kind == TKind::Empty ? QByteArray() : d.Change ? d.Change(valid) : valid;
+    if (d.Kind == TKind::Folder) {
+        ASSERT_TRUE(QDir().mkpath(path));
+    } else {
+        karbo::test::WriteDamagedFile(path, bytes);
+    }
+    if (d.Kind == TKind::NoRight) {
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0), 0);
+    }
+    const karbo::test::TCaseWatch watch(d.Name);
+    const TRead r = readFile(d.Form, path);
+    const bool unreadable = d.Kind == TKind::Folder || (d.Kind == TKind::NoRight && !karbo::test::RootReadsAll());
+    if (!r.Accepted) {
+        EXPECT_TRUE(r.Error.contains(path)) << r.Error.toStdString();
+        EXPECT_FALSE(d.Kind == TKind::NoRight && !unreadable) << r.Error.toStdString();
+        return;
+    }
+    EXPECT_FALSE(unreadable || d.Kind == TKind::Empty);
+    // No more rows than the file has lines.
+    EXPECT_LE(qint64(r.Rows.size()), qint64(bytes.count('\n') + bytes.count('\r') + 1));
+    if (d.Kind == TKind::Cut || d.Kind == TKind::NoRight) {
+        // The rows are the valid file's up to the cut. A cut inside the
+        // last field of a line leaves a line as the format allows it (a
+        // last line needs no line end, a field may be shorter): that row
+        // holds what the file's intact part holds, no more.
+        const QList<QStringList> rows = validRows(d.Form);
+        ASSERT_LE(r.Rows.size(), rows.size());
+        for (int i = 0; i < r.Rows.size(); ++i) {
+            if (i + 1 < r.Rows.size() || d.Kind != TKind::Cut || bytes.endsWith('\n')) {
+                EXPECT_EQ(r.Rows[i], rows[i]) << "row " << i + 1;
+            } else {
+                ASSERT_EQ(r.Rows[i].size(), rows[i].size());
+                EXPECT_EQ(r.Rows[i].mid(0, r.Rows[i].size() - 1), rows[i].mid(0, rows[i].size() - 1));
+                EXPECT_TRUE(rows[i].last().startsWith(r.Rows[i].last())) << r.Rows[i].last().toStdString();
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, PolDamaged, ::testing::ValuesIn(damages()),
+                         [](const ::testing::TestParamInfo<TDamage>& i) { return i.param.Name; });
+
+} // namespace
+
+} // namespace poldamagedtest
