@@ -77,6 +77,19 @@ bool CommitWritten(QSaveFile& File, QString* Why)
     return false;
 }
 
+bool SaveWholeFile(const QString& Path, const QByteArray& Data, QString* Why)
+{
+    QSaveFile f(Path);
+    errno = 0;
+    if (Path.isEmpty() || !f.open(QIODevice::WriteOnly)) {
+        const int error = errno;
+        if (Why)
+            *Why = WriteFailureText(f, error);
+        return false;
+    }
+    return WriteWhole(f, Data, Why) && CommitWritten(f, Why);
+}
+
 bool WriteWholeFile(const QString& Path, const QByteArray& Data, QString* Why)
 {
     QFile f(Path);

@@ -28,6 +28,10 @@ bool CloseWritten(QFileDevice& File, QString* Why = nullptr);
 // earlier file left as it was) when what it held did not all reach the
 // disk: a failure of its last flush included, which commit alone lets pass.
 bool CommitWritten(QSaveFile& File, QString* Why = nullptr);
+// Path replaced whole by Data through a QSaveFile: written under a name of
+// its own and put in place only whole; false with the cause in Why, an
+// earlier file of the name left as it was.
+bool SaveWholeFile(const QString& Path, const QByteArray& Data, QString* Why = nullptr);
 // Path written whole with Data (created or emptied first); false with the
 // cause in Why.
 bool WriteWholeFile(const QString& Path, const QByteArray& Data, QString* Why = nullptr);

@@ -1,5 +1,6 @@
 #include "kernel/base/gui/PictureFiles.h"
 
+#include "kernel/base/OutputFiles.h"
 #include "kernel/base/gui/PictureCodec.h"
 
 #include <QBuffer>
@@ -176,11 +177,7 @@ bool TPdfPictureWriter::Commit(QString& Error)
     }
     FPainter.end();
     FPdf.reset();
-    if (!FFile.commit()) {
-        Error = FFile.errorString();
-        return false;
-    }
-    return true;
+    return CommitWritten(FFile, &Error);
 }
 
 TMapPictureKind MapPictureKind(const QString& FileName, TImagePictureType& Type)
