@@ -72,12 +72,7 @@ QImage DibImage(const QImage& Bitmap)
 
 bool WriteFile(const QString& FileName, const QByteArray& Data, QString& Error)
 {
-    QSaveFile file(FileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(Data) != Data.size() || !file.commit()) {
-        Error = file.errorString();
-        return false;
-    }
-    return true;
+    return SaveWholeFile(FileName, Data, &Error);
 }
 
 bool WritePdf(const QImage& Bitmap, const QString& FileName, QString& Error)
