@@ -712,9 +712,13 @@ int IGrfFile::ObjectsInsertEach(const std::vector<IMapObjectPtr>& Objs, std::vec
     if (together)
         return int(Objs.size());
     int count = 0;
-    for (size_t i = 0; i < Objs.size(); ++i)
+    for (size_t i = 0; i < Objs.size(); ++i) {
         if ((Written[i] = ObjectInsert(Objs[i], false)))
             ++count;
+        // Without its server every one left would fail and log the same.
+        else if (IdaConnectionLost(this))
+            break;
+    }
     return count;
 }
 

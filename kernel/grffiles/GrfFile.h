@@ -89,7 +89,9 @@ public:
     // ObjectInsert (not stamped) of each of Objs, together where the file
     // can (ObjectsInsert); when the batch cannot go in whole, each object is
     // written alone, so that only those that cannot stay out, each with its
-    // reason in the log. Written tells which went in; returns how many.
+    // reason in the log; once one finds the database without its server
+    // (IdaConnectionLost), the rest are not tried. Written tells which went
+    // in; returns how many.
     int ObjectsInsertEach(const std::vector<IMapObjectPtr>& Objs, std::vector<bool>& Written);
     virtual bool ObjectDelete(const TGrfIdt& Idt) = 0;
     // The next number after the largest in use for the identifier's kind,

@@ -183,11 +183,13 @@ private:
     };
     std::vector<TXmlOpening> FXmlOpenings;
     const QByteArray& XmlOpening(const TidaFieldInfo& Field, int Index, bool WithCaption);
-    // The document's start with captions, and the caption and version it
-    // was made of; whether the source is a table (-1: not asked yet).
+    // The document's start with captions, and the table's type and version
+    // it was made of; the source as a table (null: none), asked once.
     QByteArray FXmlHead;
-    QString FXmlHeadCaption, FXmlHeadVersion;
-    int FXmlIsTable = -1;
+    int FXmlHeadType = -1;
+    TVersion FXmlHeadVersion;
+    bool FXmlTableAsked = false;
+    IidaTable* FXmlTable = nullptr;
     // RecordToXMLText's parts: the document's start, and field I's element.
     QByteArray XmlRecordStart(bool SaveCaptions);
     // A field's shown text (GetValueAsString's, cut as the element's
@@ -206,11 +208,17 @@ private:
     // declares as the value's own; without, a float or a date, whose text
     // costs more than a look-up. Valid for the hook's stamp and, for a date,
     // the UTC offset its ISO form carries.
+    // A column whose values hardly repeat (an identifier) keeps nothing for
+    // a while: its look-ups would only cost.
     struct TXmlMemo
     {
         uint64_t Stamp = 0;
         int UtcOffset = 0;
         QHash<uint64_t, QByteArray> Tails;
+        // The elements taken from Tails since it was last emptied, and the
+        // records left to write without keeping (0: keeping).
+        qsizetype Hits = 0;
+        qsizetype Resting = 0;
     };
     // Without captions [0] and with them [1].
     std::vector<TXmlMemo> FXmlMemos[2];

@@ -642,3 +642,10 @@ QString TIdaFile::UniqueTempTableName(IidaManager& Ida, const QString& DatabaseN
     }
     return name;
 }
+
+bool IdaConnectionLost(IidaFile* File)
+{
+    const IidaTablePtr table = File ? std::dynamic_pointer_cast<IidaTable>(File->GetDataSource()) : nullptr;
+    const IidaDatabasePtr db = table ? table->GetDatabase() : nullptr;
+    return db && db->GetLastError().Number == idaConnLost;
+}

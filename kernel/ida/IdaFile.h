@@ -58,6 +58,12 @@ public:
 };
 using IidaFilePtr = std::shared_ptr<IidaFile>;
 
+// Whether File's database has lost its connection to its server, as the
+// failed operation just before leaves its last answer: nothing more can be
+// written nor committed there, and whoever went on would only fail and log
+// row after row.
+bool IdaConnectionLost(IidaFile* File);
+
 class TIdaFile : public TidaDataObject, public virtual IidaFile
 {
 public:

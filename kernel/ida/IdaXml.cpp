@@ -349,17 +349,21 @@ QByteArray TidaDataSource::XmlRecordStart(bool SaveCaptions)
     if (!SaveCaptions)
         return plain;
     // Whether this source is a table does not change: asked once.
-    if (FXmlIsTable < 0)
-        FXmlIsTable = dynamic_cast<IidaTable*>(this) ? 1 : 0;
-    if (FXmlIsTable == 0)
+    if (!FXmlTableAsked) {
+        FXmlTableAsked = true;
+        FXmlTable = dynamic_cast<IidaTable*>(this);
+    }
+    if (!FXmlTable)
         return plain;
-    QString version;
-    const QString caption = tableCaption(this, version);
-    if (version.isEmpty())
-        return plain;
-    if (FXmlHead.isEmpty() || caption != FXmlHeadCaption || version != FXmlHeadVersion) {
-        FXmlHeadCaption = caption;
-        FXmlHeadVersion = version;
+    // The head is made anew only when the table's type or version changed
+    // (a restructure), not of their texts for every record.
+    const TidaTableInfo info = FXmlTable->GetTableInfo();
+    if (FXmlHead.isEmpty() || int(info.FileType) != FXmlHeadType ||
+        info.Version.ToWord() != FXmlHeadVersion.ToWord()) {
+        QString version;
+        const QString caption = tableCaption(this, version);
+        FXmlHeadType = int(info.FileType);
+        FXmlHeadVersion = info.Version;
         FXmlHead = "<?xml version=\"1.0\"?><record caption=\"" + encXml(caption) + "\" version=\"" +
                    encXml(version) + "\">";
     }
@@ -404,8 +408,11 @@ bool isByteKeyed(TidaFieldType t)
     }
 }
 
-// A column of more distinct values than this starts its memo anew.
+// A column of more distinct values than this starts its memo anew; one
+// that took fewer elements from it than half of those it kept then rests for
+// MemoRest elements before it keeps again.
 constexpr qsizetype MaxMemoTails = 4096;
+constexpr qsizetype MemoRest = 16 * MaxMemoTails;
 } // namespace
 
 TidaDataSource::TXmlMemo* TidaDataSource::XmlMemoOf(const void* Rec, int I, bool SaveCaptions, uint64_t& Key)
@@ -434,10 +441,17 @@ TidaDataSource::TXmlMemo* TidaDataSource::XmlMemoOf(const void* Rec, int I, bool
     if (memos.size() <= size_t(I))
         memos.resize(size_t(I) + 1);
     TXmlMemo& m = memos[size_t(I)];
-    if (m.Stamp != stamp || m.UtcOffset != offset || m.Tails.size() >= MaxMemoTails) {
+    if (m.Stamp != stamp || m.UtcOffset != offset) {
         m.Tails.clear();
         m.Stamp = stamp;
         m.UtcOffset = offset;
+        m.Hits = 0;
+        m.Resting = 0;
+    } else if (m.Tails.size() >= MaxMemoTails) {
+        if (m.Hits < m.Tails.size() / 2)
+            m.Resting = MemoRest;
+        m.Tails.clear();
+        m.Hits = 0;
     }
     Key = 0;
     std::memcpy(&Key, static_cast<const char*>(Rec) + f.LogOffset, size_t(size));
@@ -457,9 +471,13 @@ bool TidaDataSource::AppendXmlField(QByteArray& Out, const void* Rec, int I, boo
     };
     uint64_t key = 0;
     TXmlMemo* memo = XmlMemoOf(Rec, I, SaveCaptions, key);
-    if (memo) {
+    // A resting memo neither gives nor keeps, but the element still follows
+    // from the stored bytes alone.
+    const bool keeping = memo && (memo->Resting == 0 || --memo->Resting == 0);
+    if (keeping) {
         const auto kept = memo->Tails.constFind(key);
         if (kept != memo->Tails.cend()) {
+            ++memo->Hits;
             Out += XmlOpening(f, I, SaveCaptions);
             Out += *kept;
             close();
@@ -522,7 +540,7 @@ bool TidaDataSource::AppendXmlField(QByteArray& Out, const void* Rec, int I, boo
         Out += '>';
         appendXmlText(Out, t);
     }
-    if (memo)
+    if (keeping)
         memo->Tails.insert(key, Out.sliced(tail));
     close();
     return memo != nullptr;

@@ -468,12 +468,14 @@ constexpr std::array<const char*, 11> cDbRecFields = {"GroupId", "Id",        "T
 } // namespace
 
 namespace {
-// An archive row's values in the order of cDbRecFields.
-QVariantList RecValues(const TArchiveDbRec& Rec)
+// An archive row's values in the order of cDbRecFields, by their kind, as
+// IdaRecordsAddRows takes them.
+TidaAddRow RecRow(const TArchiveDbRec& Rec)
 {
-    return {Rec.GroupId,         Rec.Id,         Rec.TableName,  uint(Rec.Idt.Kind), uint(Rec.Idt.Level),
-            Rec.Idt.Specif,      Rec.Idt.Number, Rec.GrfObject,  uint(Rec.State),    Rec.OldRec,
-            Rec.NewRec};
+    using V = TidaAddValue;
+    return {V::Int(Rec.GroupId),     V::Int(Rec.Id),        V::Text(Rec.TableName), V::Int(Rec.Idt.Kind),
+            V::Int(Rec.Idt.Level),   V::Int(Rec.Idt.Specif), V::Int(Rec.Idt.Number), V::Of(Rec.GrfObject),
+            V::Int(Rec.State),       V::Text(Rec.OldRec),   V::Text(Rec.NewRec)};
 }
 
 // Whether the table's stored fields are those of cDbRecFields, in order.
@@ -494,10 +496,10 @@ bool StoredFieldsAre(IidaTable& Table, const std::array<int, 11>& Fields)
 
 void TArchiveDbFile::RecToRecord(const TArchiveDbRec& Rec, void* Record, const TDbRecFields& Fields) const
 {
-    const QVariantList values = RecValues(Rec);
+    const TidaAddRow values = RecRow(Rec);
     for (size_t i = 0; i < Fields.size(); ++i)
         if (Fields[i] >= 0)
-            FTable->SetValue(Record, Fields[i], values[qsizetype(i)]);
+            FTable->SetValue(Record, Fields[i], values[i].ToVariant());
 }
 
 TArchiveDbRec TArchiveDbFile::RecordToRec(const void* Record) const
@@ -524,26 +526,26 @@ bool TArchiveDbFile::AddRecords(const TArchiveDbRecs& Recs, int Count)
     Count = std::min(Count, int(Recs.size()));
     if (Count <= 0)
         return true;
-    const size_t size = size_t(FTable->GetRecordSize());
-    std::vector<char> buffer(size * size_t(Count), 0);
-    const auto release = qScopeGuard([&] {
-        for (int i = 0; i < Count; ++i)
-            FTable->RecordNull(buffer.data() + size * size_t(i));
-    });
     // The fields are looked up by name once for all the rows: an older
     // table lacks some of them.
     TDbRecFields fields;
     for (size_t f = 0; f < fields.size(); ++f)
         fields[f] = Field(*FTable, cDbRecFields[f]);
     // A table of this layout takes the rows as their values, without a
-    // record buffer between (two copies of each text fewer).
+    // record buffer between (two copies of each text fewer), and its numbers
+    // and texts without a variant around each.
     if (StoredFieldsAre(*FTable, fields)) {
-        QList<QVariantList> rows;
-        rows.reserve(Count);
+        std::vector<TidaAddRow> rows(static_cast<size_t>(Count));
         for (int i = 0; i < Count; ++i)
-            rows << RecValues(Recs[i]);
-        return IdaRecordsAddValues(*FTable, rows);
+            rows[size_t(i)] = RecRow(Recs[i]);
+        return IdaRecordsAddRows(*FTable, rows);
     }
+    const size_t size = size_t(FTable->GetRecordSize());
+    std::vector<char> buffer(size * size_t(Count), 0);
+    const auto release = qScopeGuard([&] {
+        for (int i = 0; i < Count; ++i)
+            FTable->RecordNull(buffer.data() + size * size_t(i));
+    });
     for (int i = 0; i < Count; ++i)
         RecToRecord(Recs[i], buffer.data() + size * size_t(i), fields);
     return FTable->RecordsAdd(buffer.data(), Count);

@@ -1,6 +1,7 @@
 #include "kernel/server/ArchiveMgr.h"
 
 #include "kernel/base/AnsiText.h"
+#include "kernel/base/Log.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/MapWindowsIntf.h"
 #include "kernel/base/Messages.h"
@@ -364,9 +365,18 @@ void TArchiveMgr::Flush(TBlock& B, const QString& ErrorPrefix)
     if (B.DbFile) {
         if (OnRecordsAdd)
             OnRecordsAdd(B.DbFile->GetTableName(), int(B.Buffer.size()));
-        if (!B.DbFile->RecordsAdd(B.Buffer, int(B.Buffer.size())))
-            MessageError(ErrorPrefix + B.DbFile->GetTableName() + QStringLiteral(" - ") +
-                         B.DbFile->GetLastErrorStr());
+        if (!B.DbFile->RecordsAdd(B.Buffer, int(B.Buffer.size()))) {
+            const QString text = ErrorPrefix + B.DbFile->GetTableName() + QStringLiteral(" - ") +
+                                 B.DbFile->GetLastErrorStr();
+            // Without its server the program says so once, through whoever
+            // listens for the loss, and ends; a box for each write of the
+            // archive meanwhile would only repeat it.
+            const IAscPtr asc = Asc();
+            if (IdaConnectionLost(B.DbFile.get()) && asc && asc->GetOnConnectionLost())
+                WriteLogLine(mtErr, text);
+            else
+                MessageError(text);
+        }
     }
     B.Buffer.clear();
     B.BufferSize = 0;

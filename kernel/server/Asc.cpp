@@ -5,6 +5,7 @@
 #include "kernel/base/CommonTypes.h"
 #include "kernel/base/DateTime.h"
 #include "kernel/base/Exceptions.h"
+#include "kernel/base/Log.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/Messages.h"
 #include "kernel/base/SyncStreams.h"
@@ -421,6 +422,7 @@ bool TAsc::HasSession() const
 std::optional<QByteArray> TAsc::Request(uint32_t MsgID, const QByteArray& Data, QString& Error)
 {
     Error.clear();
+    FRequestLost = false;
     if (!HasSession())
         return std::nullopt;
     IidaSessionPtr s = FIda->GetSession(FAppSessionName);
@@ -432,6 +434,7 @@ std::optional<QByteArray> TAsc::Request(uint32_t MsgID, const QByteArray& Data, 
     TIdaError e;
     if (!s->ProcessRequest(MsgID, cRequestTimeout, Data.constData(), uint32_t(Data.size()), reply, e)) {
         Error = IdaErrorToStr(e);
+        FRequestLost = e.Number == idaConnLost;
         return std::nullopt;
     }
     return StreamBytes(reply);
@@ -443,7 +446,14 @@ bool TAsc::Shown(const QString& Operation, uint32_t MsgID, const QByteArray& Dat
     QString err;
     if (Quiet(MsgID, Data, err, Read))
         return true;
-    if (!err.isEmpty())
+    if (err.isEmpty())
+        return false;
+    // Without its server the program says so once and ends; until then every
+    // request would box the same loss again (a tool bar's update asks the
+    // server at each change of the window).
+    if (FRequestLost && FConnectionLost)
+        WriteLogLine(mtErr, Operation + QStringLiteral(": ") + err);
+    else
         MessageError(Operation + QStringLiteral(": ") + err);
     return false;
 }

@@ -168,7 +168,9 @@ private:
     std::optional<QByteArray> Request(uint32_t MsgID, const QByteArray& Data, QString& Error);
     // A request whose failure is shown as Operation + ": " + the error
     // text; the reply is handed to Read, and a reply that ends early is a
-    // failure too. False on failure and without a session.
+    // failure too. False on failure and without a session. A failure for
+    // the lost connection goes to the log alone when someone listens for
+    // the loss (OnConnectionLost): that one tells the user, once.
     template <typename TRead>
     bool Shown(const QString& Operation, uint32_t MsgID, const QByteArray& Data, TRead Read);
     // A request whose failure comes back as text (the layer's, or that of
@@ -210,6 +212,8 @@ private:
     std::unique_ptr<QTimer> FMsgTimer;
     std::array<TReceiveMessageEvent, AscMsgTypeCount> FReceiveMessage;
     TConnectionLostEvent FConnectionLost;
+    // Whether the last request failed for the lost connection.
+    bool FRequestLost = false;
     TClientDataTable FClientDataTable;
     TSyncKeyMode FSyncKeyMode = smOnline;
     bool FPolling = false;

@@ -4,6 +4,7 @@
 #include "kernel/base/DateTime.h"
 #include "kernel/base/Sjtsk.h"
 #include "kernel/base/ElfHash.h"
+#include "kernel/base/Log.h"
 #include "kernel/server/Asc.h"
 #include "platform/appserver/AccountRules.h"
 #include "platform/appserver/AppServerStore.h"
@@ -57,9 +58,15 @@ public:
         }
         if (AppServerAnswer(*this, MsgID, Request, Reply, Error))
             return true;
-        if (!FLink->Alive() || (FUser && !FUser->Alive()))
-            Error = TIdaError(idaConnLost, 0, Error.Info.isEmpty() ? QStringLiteral("Spojení se serverem bylo přerušeno")
-                                                                  : Error.Info);
+        if (!FLink->Alive() || (FUser && !FUser->Alive())) {
+            // The server's own words on why it ended the connection are in
+            // its language and for the log, once; the user reads Czech.
+            if (!FLossLogged && !Error.Info.isEmpty()) {
+                FLossLogged = true;
+                WriteLogLine(mtErr, QStringLiteral("Spojení se serverem bylo přerušeno: ") + Error.Info.simplified());
+            }
+            Error = TIdaError(idaConnLost, 0, QStringLiteral("Spojení se serverem bylo přerušeno"));
+        }
         return false;
     }
     QHash<QString, QString> DatabasePaths() const override
@@ -321,6 +328,7 @@ private:
     std::unique_ptr<TPgAppLink> FUser;
     uint32_t FCid = 0;
     QString FToken;
+    bool FLossLogged = false;
 };
 
 // The temporary locks of one client, on the server: every call is one

@@ -18,6 +18,7 @@
 //   process (the client) alone, removed when its last connection goes and,
 //   for a client that died, by the next client that finds its backends gone.
 #include "platform/engine/PgBackend.h"
+#include "kernel/base/Log.h"
 
 #include "platform/engine/SqlLiterals.h"
 
@@ -1015,12 +1016,25 @@ public:
         // A statement the server cancelled for its run limit ends as the limit's.
         if (!FLevel && !FPinned)
             Touch();
+        if (code == nxeConnectionLost)
+            RaiseLost(r ? ResultMessage(r) : QString());
         RaiseEngine(code, ResultMessage(r));
     }
-    [[noreturn]] void RaiseLost()
+    // The server's own words on why it ended the connection ("terminating
+    // connection due to administrator command", "server closed the
+    // connection unexpectedly") are in its language and for whoever reads
+    // the log: it keeps them once per connection. The user reads the lost
+    // connection's Czech text and the server's address.
+    [[noreturn]] void RaiseLost(QString Server = QString())
     {
-        RaiseEngine(nxeConnectionLost, QStringLiteral("PostgreSQL %1: %2")
-                                           .arg(Where(), QString::fromUtf8(PQerrorMessage(FConn)).trimmed()));
+        if (Server.isEmpty())
+            Server = QString::fromUtf8(PQerrorMessage(FConn));
+        if (!FLossLogged) {
+            FLossLogged = true;
+            WriteLogLine(mtErr, QStringLiteral("PostgreSQL %1: %2: %3")
+                                    .arg(Where(), EngineResultText(nxeConnectionLost), Server.simplified()));
+        }
+        RaiseEngine(nxeConnectionLost, QStringLiteral("PostgreSQL %1").arg(Where()));
     }
 
 private:
@@ -1613,6 +1627,7 @@ private:
     TRole FRole = TRole::Login;    // the role the server runs the connection's statements as
     bool FDataRoleReady = false;
     TUserSqlReach FReach;
+    bool FLossLogged = false;
 };
 
 void TPgConnection::ReadIntoTempTable(const QString& name, const QString& query,

@@ -17,6 +17,7 @@
 #include "journeys/LayerDisplayRows.h"
 #include "journeys/UsersLogSteps.h"
 #include "journeys/ShapefileSteps.h"
+#include "kernel/exchange/dgn/DgnFixtures.h"
 #include "kernel/base/OperatingModeIntf.h"
 #include "kernel/base/services/LayerGRF.h"
 #include "kernel/base/services/MapOMD.h"
@@ -1333,8 +1334,9 @@ TEST(PgServerJourney, TheServerRestartedUnderTwoProgramsEachSaysSoInCzechAndNoth
 namespace pgserverjourney {
 
 const char* const cImportPeerTest = "PgServerJourney.DISABLED_AProgramImportingWhenItsServerGoesAway";
-const char* const cImportShp = "KARBO_JOURNEY_PEER_SHP";
+const char* const cImportSource = "KARBO_JOURNEY_PEER_IMPORT";
 constexpr int cImportedPoints = 2000;
+constexpr int cImportedLines = 3000;
 const QString cImportFile = QStringLiteral("HROMADNY");
 
 // The log's problems apart, as one may hold lines of its own.
@@ -1365,14 +1367,55 @@ bool MakePointsShapefile(const QString& Dir, int Count, QString& File, QString& 
     return journey::MakeShapefile(Dir, QStringLiteral("body"), json, Error);
 }
 
-// The administrator's program that imports the shapefile into his file on
-// the server, which goes away meanwhile: every message it shows is written
-// down for the journey, and the log's problems with the last one.
+// A drawing of Count line strings of three vertices on level 5, in the
+// millimetres of the national grid around Y 740 000, X 1 045 000, laid
+// element by element as another system writes it.
+bool MakeLinesDrawing(const QString& Dir, int Count, QString& File)
+{
+    QByteArray data = dgnfixtures::Seed();
+    for (int i = 0; i < Count; ++i) {
+        const int y = 740000000 + (i % 100) * 10000, x = 1045000000 + (i / 100) * 10000;
+        data += dgnfixtures::Vertices(4, {{y, x}, {y + 4000, x + 1000}, {y + 8000, x}}, {.Level = 5});
+    }
+    File = Dir + QStringLiteral("/linie.dgn");
+    return dgnfixtures::WriteFile(File, data + dgnfixtures::EndOfDesign());
+}
+
+// The command of "Nástroje → Aktivní soubor → Importovat" that brings File
+// in, and its wizard's title: a design file's or a shapefile's.
+std::pair<QString, QString> ImportCommandOf(const QString& File)
+{
+    if (File.endsWith(QStringLiteral(".dgn")))
+        return {QStringLiteral("grafiku ze souboru formátu DGN ..."), QStringLiteral("Import z DGN do aktivního souboru")};
+    return {QStringLiteral("grafiku ze souboru formátu Shapefile ..."),
+            QStringLiteral("Import ze Shapefile do aktivního souboru")};
+}
+
+// File imported into the active file through its wizard, each message on
+// the way read into Messages (and shown to Note) and confirmed.
+TScript ImportIntoActiveFile(TJourney& J, QString File, QStringList* Messages,
+                             std::function<void(const QString&)> Note = {})
+{
+    const auto [command, title] = ImportCommandOf(File);
+    J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Aktivní soubor"), QStringLiteral("Importovat"), command});
+    auto wizard = journey::RunWizard(J, title, {{QStringLiteral("cbeSourceFileName"), File}}, Messages, {}, {},
+                                     [Note](const QString& Text) {
+                                         if (Note)
+                                             Note(Text);
+                                         return QString();
+                                     });
+    co_await wizard;
+}
+
+// The administrator's program that imports the shapefile or the drawing
+// into his file on the server, which goes away meanwhile: every message it
+// shows is written down for the journey, and the log's problems with the
+// last one.
 TEST(PgServerJourney, DISABLED_AProgramImportingWhenItsServerGoesAway)
 {
     const QString folder = qEnvironmentVariable(cPeerFolder);
-    const QString shp = qEnvironmentVariable(cImportShp);
-    ASSERT_FALSE(folder.isEmpty() || shp.isEmpty()) << "run by the import journey, which names " << cPeerFolder;
+    const QString source = qEnvironmentVariable(cImportSource);
+    ASSERT_FALSE(folder.isEmpty() || source.isEmpty()) << "run by the import journey, which names " << cPeerFolder;
     TJourney j;
     ASSERT_TRUE(TakeConnectionFile(j, folder));
     j.Run([&](TJourney& J) -> TScript {
@@ -1390,14 +1433,7 @@ TEST(PgServerJourney, DISABLED_AProgramImportingWhenItsServerGoesAway)
             if (Text.contains(QStringLiteral("spojení se serverem bylo ztraceno")))
                 Reached(folder, QStringLiteral("import-told"), Text);
         };
-        J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Aktivní soubor"), QStringLiteral("Importovat"),
-                      QStringLiteral("grafiku ze souboru formátu Shapefile ...")});
-        auto wizard = journey::RunWizard(J, QStringLiteral("Import ze Shapefile do aktivního souboru"),
-                                         {{QStringLiteral("cbeSourceFileName"), shp}}, &seen, {}, {},
-                                         [&](const QString& Text) {
-                                             note(Text);
-                                             return QString();
-                                         });
+        auto wizard = ImportIntoActiveFile(J, source, &seen, note);
         co_await wizard;
         note(QString());
         // The import has ended; the program tells him that its server went
@@ -1412,29 +1448,45 @@ TEST(PgServerJourney, DISABLED_AProgramImportingWhenItsServerGoesAway)
     ADD_FAILURE() << "the program went on without its server";
 }
 
-// How the server goes away under the import.
+// How the server goes away under the import, and what is imported.
 enum class TImportStrike { Restart, ConnectionCut };
+enum class TImportSource { Shapefile, Drawing };
 
-void PrintTo(TImportStrike Strike, std::ostream* Os)
+struct TImportCase
 {
-    *Os << (Strike == TImportStrike::Restart ? "ServerRestarted" : "ConnectionCut");
+    TImportStrike Strike;
+    TImportSource Source;
+};
+
+void PrintTo(const TImportCase& Case, std::ostream* Os)
+{
+    *Os << (Case.Source == TImportSource::Drawing ? "Dgn" : "")
+        << (Case.Strike == TImportStrike::Restart ? "ServerRestarted" : "ConnectionCut");
 }
 
-class PgServerImportStrike : public ::testing::TestWithParam<TImportStrike>
+class PgServerImportStrike : public ::testing::TestWithParam<TImportCase>
 {
 };
 
 TEST_P(PgServerImportStrike, TheProgramSaysSoKeepsNoneOfTheImportAndTheSameImportThenSucceedsWhole)
 {
     KARBO_REQUIRE_PG();
-    const TImportStrike strike = GetParam();
+    const TImportStrike strike = GetParam().Strike;
+    const bool drawing = GetParam().Source == TImportSource::Drawing;
     TJourney j;
-    TTwoProgramServer server(j, strike == TImportStrike::Restart ? QStringLiteral("ir") : QStringLiteral("ic"));
+    TTwoProgramServer server(j, QStringLiteral("i%1%2")
+                                    .arg(drawing ? QStringLiteral("d") : QString())
+                                    .arg(strike == TImportStrike::Restart ? QStringLiteral("r") : QStringLiteral("c")));
     ASSERT_EQ(server.SetupCode, 0);
     const QString& folder = server.Folder;
-    QString shp, error;
+    QString source, error;
     ASSERT_TRUE(QDir().mkpath(j.File(QStringLiteral("data"))));
-    ASSERT_TRUE(MakePointsShapefile(j.File(QStringLiteral("data")), cImportedPoints, shp, error)) << error.toStdString();
+    if (drawing)
+        ASSERT_TRUE(MakeLinesDrawing(j.File(QStringLiteral("data")), cImportedLines, source));
+    else
+        ASSERT_TRUE(MakePointsShapefile(j.File(QStringLiteral("data")), cImportedPoints, source, error))
+            << error.toStdString();
+    const int imported = drawing ? cImportedLines : cImportedPoints;
     // The administrator's first login, with his own password; his file on
     // the server with a level of his own for the points.
     const int setupCode = j.Run([&](TJourney& J) -> TScript {
@@ -1455,7 +1507,7 @@ TEST_P(PgServerImportStrike, TheProgramSaysSoKeepsNoneOfTheImportAndTheSameImpor
     // on the server.
     QProcess& peer = server.Peer;
     QProcessEnvironment env = peer.processEnvironment();
-    env.insert(QString::fromLatin1(cImportShp), shp);
+    env.insert(QString::fromLatin1(cImportSource), source);
     peer.setProcessEnvironment(env);
     StartPeer(peer, cImportPeerTest);
     const auto writing = [&] {
@@ -1488,6 +1540,18 @@ TEST_P(PgServerImportStrike, TheProgramSaysSoKeepsNoneOfTheImportAndTheSameImpor
     EXPECT_TRUE(messages.contains(QStringLiteral("Import se nepodařilo uložit, cílový soubor zůstal beze změny!")))
         << messages.toStdString();
     EXPECT_FALSE(messages.contains(QStringLiteral("úspěšně"))) << messages.toStdString();
+    // Of the loss he reads the failed write, the import not stored and the
+    // program's end, not a box for each request that met the loss meanwhile.
+    for (const QString& shown : messages.split(QStringLiteral("\n|\n"), Qt::SkipEmptyParts))
+        EXPECT_TRUE(shown.startsWith(QStringLiteral("Objekt se nepodařilo zapsat!")) ||
+                    shown.startsWith(QStringLiteral("Import se nepodařilo uložit")) ||
+                    shown.startsWith(QStringLiteral("Aplikace odpojena od Velantrixu")))
+            << shown.toStdString();
+    // Why, in Czech: the server's own words are for the log.
+    EXPECT_TRUE(messages.contains(QStringLiteral("Popis chyby: spojení se serverem ztraceno"))) << messages.toStdString();
+    EXPECT_FALSE(messages.contains(QStringLiteral("terminating")) || messages.contains(QStringLiteral("FATAL")) ||
+                 messages.contains(QStringLiteral("server closed")))
+        << messages.toStdString();
     EXPECT_TRUE(told.contains(QStringLiteral("restartován")) && told.contains(QStringLiteral("jsou uloženy")))
         << told.toStdString() << "\n" << messages.toStdString();
     EXPECT_FALSE(told.contains(QStringLiteral("terminating")) || told.contains(QStringLiteral("FATAL")))
@@ -1498,7 +1562,7 @@ TEST_P(PgServerImportStrike, TheProgramSaysSoKeepsNoneOfTheImportAndTheSameImpor
     QStringList others;
     int failedWrites = 0;
     for (const QString& line : problems.split(cProblemsApart, Qt::SkipEmptyParts)) {
-        if (line.contains(QStringLiteral("TGrfFile.ObjectInsert")))
+        if (line.contains(QStringLiteral("TGrfFile.ObjectInsert")) || line.contains(QStringLiteral("TGrfFile.ObjectWrite")))
             ++failedWrites;
         if (!line.contains(QStringLiteral("spojení se serverem"), Qt::CaseInsensitive) &&
             !line.contains(QStringLiteral("Import se nepodařilo uložit")))
@@ -1511,7 +1575,7 @@ TEST_P(PgServerImportStrike, TheProgramSaysSoKeepsNoneOfTheImportAndTheSameImpor
     // His next start: the file is there, empty, and the same import brings
     // every point in once.
     int before = -2, after = -2;
-    QString summary;
+    QStringList summary;
     const int againCode = j.Run([&](TJourney& J) -> TScript {
         auto loggedIn = LogInAs(J, QStringLiteral("ADMIN"), QStringLiteral("Spravce-Heslo-2026"), QString());
         co_await loggedIn;
@@ -1520,24 +1584,28 @@ TEST_P(PgServerImportStrike, TheProgramSaysSoKeepsNoneOfTheImportAndTheSameImpor
         before = ActiveObjectCount();
         auto selecting = journey::ChooseSelectionMode(J);
         co_await selecting;
-        auto imported = journey::ImportShapefile(J, shp, &summary);
-        co_await imported;
+        auto importedAgain = ImportIntoActiveFile(J, source, &summary);
+        co_await importedAgain;
         after = ActiveObjectCount();
         auto closed = J.CloseProgram();
         co_await closed;
     });
     EXPECT_EQ(againCode, 0);
     EXPECT_EQ(before, 0);
-    EXPECT_TRUE(summary.contains(QStringLiteral("Import úspěšně dokončen"))) << summary.toStdString();
-    EXPECT_EQ(after, cImportedPoints);
+    EXPECT_TRUE(summary.join(u'|').contains(QStringLiteral("Import úspěšně dokončen")))
+        << summary.join(u'|').toStdString();
+    EXPECT_EQ(after, imported);
     if (HasFailure())
-        ADD_FAILURE() << "the log:\n" << LastLogLines(j, 60) << "\nthe importing program:\n"
-                      << peerOutput.right(20000).toStdString();
+        ADD_FAILURE() << "the log:\n" << LastLogLines(j, 60) << "\nthe importing program's problems:\n"
+                      << problems.split(cProblemsApart).join(u'\n').left(6000).toStdString()
+                      << "\nthe importing program:\n" << peerOutput.right(20000).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(PgServerJourney, PgServerImportStrike,
-                         ::testing::Values(TImportStrike::Restart, TImportStrike::ConnectionCut),
-                         [](const ::testing::TestParamInfo<TImportStrike>& Info) {
+                         ::testing::Values(TImportCase{TImportStrike::Restart, TImportSource::Shapefile},
+                                           TImportCase{TImportStrike::ConnectionCut, TImportSource::Shapefile},
+                                           TImportCase{TImportStrike::Restart, TImportSource::Drawing}),
+                         [](const ::testing::TestParamInfo<TImportCase>& Info) {
                              std::ostringstream os;
                              PrintTo(Info.param, &os);
                              return os.str();

@@ -305,9 +305,8 @@ void TImportAppController::ImportAppObject(const IGrfObjectPtr& Source)
     }
     const bool written = inserted ? FDestFile->ObjectInsert(copy, true) : FDestFile->ObjectWrite(copy, true);
     if (!written) {
-        FFailures.Report(Format(msgWriteFailed, {GrfIdtToStr(copy->GetIdt()), FDestFile->GetDatabaseName(),
-                                                 FDestFile->GetTableName()}),
-                         FDestFile->GetLastErrorStr());
+        FFailures.WriteFailed(*FDestFile, Format(msgWriteFailed, {GrfIdtToStr(copy->GetIdt()), FDestFile->GetDatabaseName(),
+                                                                  FDestFile->GetTableName()}));
         return;
     }
     ++FDestCount;

@@ -305,7 +305,7 @@ void TImportGrfToGrfController::Import()
         FDestUser = admin ? admin->ActiveUser() : 0;
         FDestTime = asc ? asc->ServerTime() : Now();
         result = ReadObjects();
-        if (result != lrError) {
+        if (result != lrError && !FFailures.ConnectionLost()) {
             FDestObjLinkTable->SetLayerType(ltGrf);
             if (!FDestFile->ObjectWrite(FDestObjLinkTable, false))
                 MessageError(msgLinkTableFailed);
@@ -499,9 +499,8 @@ void TImportGrfToGrfController::ImportObject(const IGrfObjectPtr& Source)
         if (!keep)
             FNewNumbers.Written(copy->GetIdt());
     } else {
-        FFailures.Report(Format(msgWriteFailed, {GrfIdtToStr(copy->GetIdt()), FDestFile->GetDatabaseName(),
-                                                 FDestFile->GetTableName()}),
-                         FDestFile->GetLastErrorStr());
+        FFailures.WriteFailed(*FDestFile, Format(msgWriteFailed, {GrfIdtToStr(copy->GetIdt()), FDestFile->GetDatabaseName(),
+                                                                  FDestFile->GetTableName()}));
     }
 }
 

@@ -106,12 +106,6 @@ TReadResult TImportRun::Run(const IGrfFilePtr& Dest, const TClearProc& Clear,
     return result;
 }
 
-bool TImportRun::ConnectionLost(const IGrfFilePtr& Dest)
-{
-    const IidaDatabasePtr db = databaseOf(Dest);
-    return db && db->GetLastError().Number == idaConnLost;
-}
-
 void TImportRun::ClearGrfFile(const IGrfFilePtr& Dest)
 {
     if (!Dest || !Dest->DeleteDroObjects())
@@ -127,4 +121,19 @@ void TImportFailures::Report(const QString& Line, const QString& Reason)
 {
     Add(Reason);
     ProgressError(Line);
+}
+
+bool TImportFailures::WriteFailed(IidaFile& Dest, const QString& Line)
+{
+    Report(Line, Dest.GetLastErrorStr());
+    return StopWithoutServer(&Dest);
+}
+
+bool TImportFailures::StopWithoutServer(IidaFile* Dest)
+{
+    if (!FConnectionLost && IdaConnectionLost(Dest)) {
+        FConnectionLost = true;
+        ProgressInterrupt();
+    }
+    return FConnectionLost;
 }

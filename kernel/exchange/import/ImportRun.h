@@ -71,12 +71,6 @@ public:
         return Result == lrOK && Written == 0 && Failed > 0 ? lrError : Result;
     }
 
-    // Whether Dest's database has lost its connection to its server, as the
-    // failed write just before leaves its last answer: nothing more of the
-    // run can be written nor committed, and a run that went on would only
-    // fail and log object after object.
-    static bool ConnectionLost(const IGrfFilePtr& Dest);
-
     // Runs Work in a bracket over Dest and finishes it with Work's answer.
     static TReadResult Run(const IGrfFilePtr& Dest, const TClearProc& Clear, const std::function<TReadResult()>& Work);
 
@@ -106,6 +100,7 @@ public:
     {
         FCount = 0;
         FFirst.clear();
+        FConnectionLost = false;
     }
     // One object that failed to be written, for Reason.
     void Add(const QString& Reason)
@@ -115,6 +110,19 @@ public:
     }
     // The same, with Line in the progress list as an error.
     void Report(const QString& Line, const QString& Reason);
+    // One object that Dest failed to write, with Line in the progress list
+    // and Dest's reason; then StopWithoutServer. True when the run stops.
+    bool WriteFailed(IidaFile& Dest, const QString& Line);
+    // When Dest's database has lost its server (IdaConnectionLost),
+    // the run stops at once as the user's interrupt stops it: whichever
+    // source is read ends at its next element, and the run's commit then
+    // fails and tells the user that the file stayed as it was. For a write
+    // that failed on its own, or one whose failure waits in a cache. True
+    // when the run stops (and from then on, ConnectionLost).
+    bool StopWithoutServer(IidaFile* Dest);
+    // Whether the run stopped for its lost server: the writes that end a
+    // run (levels, links, palette) are not tried.
+    bool ConnectionLost() const { return FConnectionLost; }
     int Count() const { return FCount; }
     QString First() const { return FFirst; }
     // Whether a run read with Result that wrote Written objects wrote none
@@ -131,4 +139,5 @@ public:
 private:
     int FCount = 0;
     QString FFirst;
+    bool FConnectionLost = false;
 };

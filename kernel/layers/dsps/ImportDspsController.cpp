@@ -353,12 +353,18 @@ void TImportDSPSController::importPileElement(const IPileElementPtr& Element)
     if (kind >= 1 && kind <= 4)
         Element->ClearDisplay();
     Element->SetNumber(FRec.Id);
-    if (!WriteElement(Element)) {
+    const bool written = WriteElement(Element);
+    if (!written) {
         const QString what = QString::number(kind) + u'/' + QString::number(Element->GetLevel());
         const QString why = FFile ? FFile->GetLastErrorStr() : QString();
         FFailures.Report(Format(MsgElementNotWritten, {what, LImportFileName, why}), why);
-        return;
     }
+    // The file keeps in its cache what it cannot store yet and tries again
+    // with a later write; without its server the run stops at the first
+    // that fails, and the file's flush at the end tells.
+    FFailures.StopWithoutServer(FFile.get());
+    if (!written)
+        return;
     ++FRec.Count;
     if (!AngleIsNull(r.Angle))
         return;

@@ -199,7 +199,7 @@ TReadResult TImportDgnToRefController::importRun()
     const TReadResult result = DgnImportPass(
         FSourceFileName, ElementClasses,
         [this](tDgnElement* E, float Progress, bool& Abort, tDgnSettings& S) { importElement(E, Progress, Abort, S); });
-    if (result != lrError)
+    if (result != lrError && !FFailures.ConnectionLost())
         writeDefinitions();
     return result;
 }
@@ -263,13 +263,16 @@ void TImportDgnToRefController::importElement(tDgnElement* Element, float Progre
             text->SetText(DgnTextFromCodeTable4(text->GetText()));
     if (FImportExternalDb)
         copyExternal(*display, *obj);
-    if (idt.Number != 0 && WriteObject(obj)) {
+    const auto line = [&] {
+        return Format(MsgWriteFailed, {GrfIdtToStr(obj->GetIdt()), FDestFile->GetDatabaseName(), FDestFile->GetTableName()});
+    };
+    if (idt.Number == 0)
+        FFailures.Report(line(), logText);
+    else if (WriteObject(obj)) {
         ++FDestCount;
         FNumbers->Written(idt);
     } else
-        FFailures.Report(Format(MsgWriteFailed, {GrfIdtToStr(obj->GetIdt()), FDestFile->GetDatabaseName(),
-                                                 FDestFile->GetTableName()}),
-                         idt.Number == 0 ? logText : FDestFile->GetLastErrorStr());
+        FFailures.WriteFailed(*FDestFile, line());
 }
 
 void TImportDgnToRefController::importDef(tDgnDisplayElement& Element, tDgnSettings& Settings)
@@ -282,8 +285,10 @@ void TImportDgnToRefController::importDef(tDgnDisplayElement& Element, tDgnSetti
     if (!FImportPalette)
         def->ChangePalette(FSrcPalette->GetPalette(), FDestPalette->GetPalette());
     def->SetLayerType(ltRef);
-    if (!FDestFile->ObjectWrite(def, false))
+    if (!FDestFile->ObjectWrite(def, false)) {
         ProgressError(GrfIdtToStr(def->GetIdt()) + MsgDefWriteFailed);
+        FFailures.StopWithoutServer(FDestFile.get());
+    }
 }
 
 bool TImportDgnToRefController::WriteObject(const IGrfObjectPtr& Obj)

@@ -275,7 +275,7 @@ void TImportGrfToRefController::Import()
             else
                 FCollision = csNone;
             result = readObjects();
-            if (result != lrError) {
+            if (result != lrError && !FFailures.ConnectionLost()) {
                 FDestObjLinkTable->SetLayerType(ltRef);
                 if (!FDestFile->ObjectWrite(FDestObjLinkTable, false))
                     ProgressError(msgLinkTableFailed);
@@ -356,9 +356,8 @@ void TImportGrfToRefController::importObject(const IGrfObjectPtr& Obj)
         }
     }
     if (!written) {
-        FFailures.Report(
-            Format(MsgWriteFailed, {GrfIdtToStr(Obj->GetIdt()), FDestFile->GetDatabaseName(), FDestFile->GetTableName()}),
-            FDestFile->GetLastErrorStr());
+        FFailures.WriteFailed(*FDestFile, Format(MsgWriteFailed, {GrfIdtToStr(Obj->GetIdt()), FDestFile->GetDatabaseName(),
+                                                                  FDestFile->GetTableName()}));
         return;
     }
     ++FDestCount;

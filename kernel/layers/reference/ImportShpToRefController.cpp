@@ -29,6 +29,7 @@
 #include "kernel/objects/ObjectFactory.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
 
 namespace {
 
@@ -201,6 +202,7 @@ void TImportShpToRefController::Import()
     } release{*this};
     FDestCount = 0;
     FBadRecords.clear();
+    FFailures.Clear();
     FNextNumbers.clear();
     FPending.clear();
     FPendingRecords.reset();
@@ -247,8 +249,9 @@ void TImportShpToRefController::Import()
         [this](const IShpElementPtr& Element, void*, bool& Abort, QString&) { ImportElement(Element, Abort); },
         nullptr, pmProgress, TImportShpToGrfController::ProgressCaption);
     WritePending();
+    // Without its server the run's commit tells, and nothing else is tried.
     const bool indexFailed =
-        FLastResult != lrError && (!objectStamps.Restore() || !recordStamps.Restore() ||
+        FLastResult != lrError && !FFailures.ConnectionLost() && (!objectStamps.Restore() || !recordStamps.Restore() ||
                                    (indexesDeferred && !bulk->IndexesRebuild()) || !rectIndex.Restore());
     if (indexFailed) {
         MessageErrorFmt(MsgWriteFailed,
@@ -339,6 +342,13 @@ void TImportShpToRefController::ImportElement(const IShpElementPtr& Element, boo
 
 void TImportShpToRefController::WritePending()
 {
+    const auto done = qScopeGuard([this] {
+        FPendingRecords.reset();
+        FPendingRecordCount = 0;
+        FPending.clear();
+    });
+    if (FFailures.ConnectionLost())
+        return;
     if (FPendingRecordCount > 0) {
         // Into a table that began empty the records go together; one that
         // fails goes back whole, and each is then written alone.
@@ -348,9 +358,10 @@ void TImportShpToRefController::WritePending()
                 continue;
             if (together || FDestDbFile->RecordWrite(FPendingRecords->At(p.Record)))
                 p.Obj->TableExtDbAdd(FDestDbFile->GetTableName());
-            else
-                ProgressError(Format(MsgWriteFailed, {GrfIdtToStr(p.Obj->GetIdt()), FDestDbFile->GetDatabaseName(),
-                                                      FDestDbFile->GetTableName()}));
+            else if (FFailures.WriteFailed(*FDestDbFile, Format(MsgWriteFailed, {GrfIdtToStr(p.Obj->GetIdt()),
+                                                                                 FDestDbFile->GetDatabaseName(),
+                                                                                 FDestDbFile->GetTableName()})))
+                return;
         }
     }
     FPendingRecords.reset();
@@ -362,10 +373,10 @@ void TImportShpToRefController::WritePending()
     std::vector<bool> written;
     FDestCount += FDestFile->ObjectsInsertEach(objects, written);
     for (size_t i = 0; i < objects.size(); ++i)
-        if (!written[i])
-            ProgressError(Format(MsgWriteFailed, {GrfIdtToStr(objects[i]->GetIdt()), FDestFile->GetDatabaseName(),
-                                                  FDestFile->GetTableName()}));
-    FPending.clear();
+        if (!written[i] && FFailures.WriteFailed(*FDestFile, Format(MsgWriteFailed, {GrfIdtToStr(objects[i]->GetIdt()),
+                                                                                     FDestFile->GetDatabaseName(),
+                                                                                     FDestFile->GetTableName()})))
+            return;
 }
 
 QVariant TImportShpToRefController::GetSourceValue(const void* Rec, int Field)

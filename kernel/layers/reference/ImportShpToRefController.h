@@ -20,6 +20,7 @@
 // Main thread only.
 #include "kernel/base/MapCfgStoragePtr.h"
 #include "kernel/exchange/ShpTypes.h"
+#include "kernel/exchange/import/ImportRun.h"
 #include "kernel/exchange/shp/ShpDbFile.h"
 #include "kernel/exchange/shp/ShpFile.h"
 #include "kernel/grffiles/GrfFile.h"
@@ -138,6 +139,8 @@ private:
     uint32_t FDestUser = 0;
     // The numbers of the records that could not be converted.
     QList<int> FBadRecords;
+    // The objects the run failed to write.
+    TImportFailures FFailures;
     // The number the next object of a kind gets in this run.
     QHash<uint8_t, int32_t> FNextNumbers;
     // Objects made and not written yet, with the place of their records of

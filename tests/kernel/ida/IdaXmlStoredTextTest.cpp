@@ -592,6 +592,178 @@ TEST_P(IdaXmlKeptShownForms, ANewHookIsAskedAgain)
     }
 }
 
+// ---------------------------------------------------------------- the head
+
+class IdaXmlHead : public IdaFixtureBase
+{
+protected:
+    TIdaDriver Driver() const override { return TIdaDriver::Engine; }
+};
+
+// The document's head names the table's type and version as they are when
+// the record is written, also after a restructure changed them.
+TEST_F(IdaXmlHead, TheHeadFollowsTheTablesTypeAndVersion)
+{
+    const TidaFields fields = MakeIdaFields({TidaField::Make("Klic", "", idaInt32, 0, fmData, "Klíč")});
+    IidaTablePtr t = Mgr->TableOpen(QStringLiteral("test"), QStringLiteral("data"), QStringLiteral("T"), QString(),
+                                    fields, {}, {}, {ooCanCreate}, nullptr, nullptr);
+    ASSERT_TRUE(t);
+    Rec r(t);
+    t->SetValue(r.data(), 0, 1234);
+    const auto expected = [](const QString& Caption, const char* Version) {
+        QString whole = Whole(true, "");
+        const QString head = QStringLiteral("<record caption=\"\" version=\"0.0\">");
+        return whole.replace(head, QStringLiteral("<record caption=\"") + AnsiDecode(Caption.toUtf8()) +
+                                       QStringLiteral("\" version=\"") + QLatin1StringView(Version) +
+                                       QStringLiteral("\">"));
+    };
+    EXPECT_EQ(t->RecordToXMLText(r.data(), true, true), Whole(true, ""));
+    const struct
+    {
+        TidaFileType Type;
+        TVersion Version;
+        const char* Text;
+    } steps[] = {{ftCodeBook, TVersion::Make(2, 1), "2.1"},
+                 {ftCodeBook, TVersion::Make(2, 2), "2.2"},
+                 {ftGrf, TVersion::Make(2, 2), "2.2"},
+                 {ftArchiveDb, TVersion::Make(12, 0), "12.0"}};
+    for (const auto& step : steps) {
+        TidaTableInfo info = t->GetTableInfo();
+        info.FileType = step.Type;
+        info.Version = step.Version;
+        ASSERT_TRUE(t->SetTableInfo(info));
+        const QString want = expected(IdaFileTypeName(step.Type), step.Text);
+        EXPECT_EQ(t->RecordToXMLText(r.data(), true, true), want) << step.Text;
+        QString oldText, newText;
+        t->RecordsToXMLText(r.data(), r.data(), true, true, oldText, newText);
+        EXPECT_EQ(oldText, want) << step.Text;
+        EXPECT_EQ(newText, want) << step.Text;
+        // Without captions the head names nothing.
+        EXPECT_TRUE(t->RecordToXMLText(r.data(), true, false).startsWith(QStringLiteral("<?xml version=\"1.0\"?><record><")));
+    }
+}
+
+// ---------------------------------------------------------------- long runs
+
+// A long run of changes (a repair of every record of a level) that leaves a
+// column of each kind as it was: its values first all distinct (an
+// identifier), then a few repeated far longer than any element is kept,
+// then distinct again. Every text is the one a cursor that keeps no element
+// writes.
+struct TRunCase
+{
+    const char* name;
+    TidaFieldType type;
+    uint16_t size;
+    // The column's value in record I of the run (Distinct: all differ);
+    // invalid: the field left empty.
+    QVariant (*value)(int I, bool Distinct);
+    // Shown through a code book, by the value alone.
+    bool codeBook;
+};
+
+void PrintTo(const TRunCase& c, std::ostream* os) { *os << c.name; }
+
+std::vector<TRunCase> runCases()
+{
+    return {
+        {"Number", idaInt32, 0, +[](int I, bool D) { return QVariant(D ? I * 1001 : I % 7); }, false},
+        {"NumberOrNull", idaInt32, 0,
+         +[](int I, bool D) { return I % 3 == 0 ? QVariant() : QVariant(D ? I : I % 5); }, false},
+        {"Date", idaDate, 0, +[](int I, bool D) { return QVariant(40000.0 + (D ? I : I % 7)); }, false},
+        {"DateTime", idaDateTime, 0, +[](int I, bool D) { return QVariant(40000.25 + (D ? I : I % 7) / 64.0); }, false},
+        {"Float", idaDouble, 0, +[](int I, bool D) { return QVariant((D ? I : I % 7) * 0.1); }, false},
+        {"CodeBook", idaWord16, 0, +[](int I, bool D) { return QVariant(uint(D ? I % 60000 : I % 7)); }, true},
+        {"Text", idaUniString, 40,
+         +[](int I, bool D) { return QVariant(QStringLiteral("úsek <%1>").arg(D ? I : I % 7)); }, false},
+        {"Blob", idaBlob, 0,
+         +[](int I, bool D) { return stream(QByteArray::number(D ? I : I % 7).repeated(3)); }, false},
+    };
+}
+
+class IdaXmlLongRuns : public IdaCaseFixture<TRunCase>
+{
+protected:
+    IidaTablePtr OpenOne(const QString& Name, const TRunCase& c)
+    {
+        const TidaFields fields = MakeIdaFields({TidaField::Make("Klic", "", idaInt32, 0, fmData, "Klíč"),
+                                                 TidaField::Make("Hodnota", "", c.type, c.size, fmData, "Hodnota")});
+        return Mgr->TableOpen(QStringLiteral("test"), QStringLiteral("data"), Name, QString(), fields, {}, {},
+                              {ooCanCreate}, nullptr, nullptr);
+    }
+};
+
+TEST_P(IdaXmlLongRuns, EveryChangeOfALongRunWritesTheTextsOfACursorThatKeepsNothing)
+{
+    TScopedTimeZone zone("Europe/Prague");
+    const TRunCase& c = Case();
+    IidaTablePtr kept = OpenOne(QStringLiteral("Kept"), c);
+    IidaTablePtr asked = OpenOne(QStringLiteral("Asked"), c);
+    ASSERT_TRUE(kept && asked);
+    int keptCalls = 0;
+    const auto book = [&c](QVariant& Value) {
+        if (c.codeBook && !VarIsNull(Value))
+            Value = QStringLiteral("kód %1").arg(Value.toUInt());
+    };
+    kept->SetStoredProc([&](const void*, int Field, const QString&, QVariant& Value) {
+        if (Field == 1) {
+            ++keptCalls;
+            book(Value);
+        }
+    });
+    // A hook that does not say it shows by the value alone keeps nothing.
+    asked->SetStoredProc([&](const void*, int Field, const QString&, QVariant& Value) {
+        if (Field == 1)
+            book(Value);
+    });
+    kept->SetShownByValue([](int) -> uint64_t { return 1; });
+    Rec before(kept), after(kept), beforeAsked(asked), afterAsked(asked);
+    const auto fill = [](Rec& R, const IidaTablePtr& T, int Key, const QVariant& V) {
+        T->RecordNull(R.data());
+        T->SetValue(R.data(), 0, Key);
+        if (V.isValid())
+            T->SetValue(R.data(), 1, V);
+    };
+    // Distinct values beyond what an element memo holds, repeated ones
+    // beyond any rest it takes, then distinct and repeated again.
+    const struct
+    {
+        int Count;
+        bool Distinct;
+    } phases[] = {{6000, true}, {80000, false}, {2000, false}, {6000, true}, {2000, false}};
+    int key = 0;
+    int failures = 0;
+    std::vector<int> calls;
+    for (const auto& phase : phases) {
+        const int callsBefore = keptCalls;
+        for (int i = 0; i < phase.Count && failures < 5; ++i, ++key) {
+            // The change is elsewhere: the column stays.
+            fill(before, kept, 1, c.value(key, phase.Distinct));
+            fill(after, kept, 2, c.value(key, phase.Distinct));
+            fill(beforeAsked, asked, 1, c.value(key, phase.Distinct));
+            fill(afterAsked, asked, 2, c.value(key, phase.Distinct));
+            QString oldKept, newKept, oldAsked, newAsked;
+            kept->RecordsToXMLText(before.data(), after.data(), true, true, oldKept, newKept);
+            asked->RecordsToXMLText(beforeAsked.data(), afterAsked.data(), true, true, oldAsked, newAsked);
+            if (oldKept != oldAsked || newKept != newAsked) {
+                ++failures;
+                ADD_FAILURE() << "record " << key << ": " << oldKept.toStdString() << " / " << newKept.toStdString()
+                              << " against " << oldAsked.toStdString() << " / " << newAsked.toStdString();
+            }
+        }
+        calls.push_back(keptCalls - callsBefore);
+    }
+    // After the long repetition the few values are kept again: a code book
+    // is asked for each at most once, not at every record.
+    if (c.codeBook) {
+        EXPECT_LE(calls[2], 7);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ColumnKinds, IdaXmlLongRuns,
+                         testing::Combine(testing::Values(TIdaDriver::Engine), testing::ValuesIn(runCases())),
+                         IdaCaseName<TRunCase>);
+
 } // namespace
 
 } // namespace idaxmlstoredtexttest

@@ -275,6 +275,49 @@ TEST(AscClients, AFailedClientRequestLeavesTheTableEmpty)
     EXPECT_EQ(w.Asc->FindClient(30).CID, 0);
 }
 
+// A program that listens for the lost connection tells the user of it once
+// and ends: a request that meets the loss meanwhile goes to the log alone.
+// Without a listener, or for any other failure, the box comes as before.
+struct TLossCase
+{
+    const char* Name;
+    TidaErrorNumber Failure;
+    bool Listened;
+    bool Boxed;
+};
+
+void PrintTo(const TLossCase& Case, std::ostream* Os)
+{
+    *Os << Case.Name;
+}
+
+class AscLoss : public testing::TestWithParam<TLossCase>
+{
+};
+
+TEST_P(AscLoss, ARequestThatMeetsTheLossIsBoxedOnlyWhenNoOneElseTellsIt)
+{
+    const TLossCase& c = GetParam();
+    TScriptWorld w;
+    ASSERT_TRUE(w.Connect());
+    if (c.Listened)
+        w.Asc->SetOnConnectionLost([](const QString&) {});
+    const TIdaError error(c.Failure, 0, QStringLiteral("spadlo"));
+    const QString text = QStringLiteral("UpdateClients: ") + IdaErrorToStr(error);
+    w.Server->Queue(4117, TAnswer::Fail(error));
+    karbo::test::LogCapture log;
+    TShownMessages shown;
+    w.Asc->UpdateClients();
+    EXPECT_EQ(shown.Texts, c.Boxed ? QStringList{text} : QStringList());
+    EXPECT_EQ(log.Lines(mtErr), QStringList{text});
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, AscLoss,
+                         testing::Values(TLossCase{"LostAndListened", idaConnLost, true, false},
+                                         TLossCase{"LostUnheard", idaConnLost, false, true},
+                                         TLossCase{"OtherAndListened", idaTimeout, true, true}),
+                         [](const testing::TestParamInfo<TLossCase>& Info) { return std::string(Info.param.Name); });
+
 // ---------------------------------------------------------------- hostile replies
 
 struct THostileCase

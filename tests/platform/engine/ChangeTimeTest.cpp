@@ -31,6 +31,15 @@ protected:
             }
         }
     }
+    // A write of the table that wrote last, within the millisecond of its
+    // time, leaves every time as it is (the stamping's rule: a bulk write
+    // pays one look-up a row); a case that needs the time to move waits
+    // until the clock has passed it.
+    static void PastTheMillisecondOf(qint64 Time)
+    {
+        while (QDateTime::currentMSecsSinceEpoch() <= Time)
+            QThread::msleep(1);
+    }
     qint64 Time(const QString& table)
     {
         qint64 t = 0;
@@ -189,6 +198,7 @@ TEST_F(ChangeTimeTest, AHeldStampingStampsTheTableOnceAtTheRestoreAndComesBackAs
     ASSERT_TRUE(schema.join(u'\n').contains(u"nx$c2_I"));
     const qint64 a = Time("A");
     const qint64 b = Time("B");
+    PastTheMillisecondOf(b);
     ASSERT_EQ(Db->TransactionStart(false), nxOK);
     bool deferred = false;
     ASSERT_EQ(Db->ChangeTimeDefer("B", "", deferred), nxOK) << LastEngineMessage().toStdString();
@@ -208,10 +218,8 @@ TEST_F(ChangeTimeTest, AHeldStampingStampsTheTableOnceAtTheRestoreAndComesBackAs
     ASSERT_EQ(Db->TransactionCommit(), nxOK);
     EXPECT_EQ(Time("A"), a);
     EXPECT_EQ(Schema(Dir.path()), schema);
-    // A write of the same table within the millisecond of its latest time
-    // leaves it (the stamping's rule): the other program's write comes later.
-    while (QDateTime::currentMSecsSinceEpoch() <= restored)
-        QThread::msleep(1);
+    // The other program's write comes in a later millisecond.
+    PastTheMillisecondOf(restored);
     ASSERT_TRUE(StoreFileExec(Dir.path(), "INSERT INTO \"B\" (\"V\") VALUES (44)"));
     EXPECT_GT(Time("B"), restored);
 }
@@ -227,6 +235,7 @@ TEST_F(ChangeTimeTest, ARollbackGivesAHeldStampingBack)
     ASSERT_EQ(Db->TransactionRollback(), nxOK);
     EXPECT_EQ(Schema(Dir.path()), schema);
     EXPECT_EQ(Time("B"), b);
+    PastTheMillisecondOf(b);
     ASSERT_TRUE(StoreFileExec(Dir.path(), "DELETE FROM \"B\" WHERE \"V\" = 1"));
     EXPECT_GT(Time("B"), b);
 }

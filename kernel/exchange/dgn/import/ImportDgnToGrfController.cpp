@@ -231,8 +231,10 @@ void TImportDgnToGrfController::importElement(tDgnElement* Element, float Progre
         def->SetNumber(number);
         if (FDgnPalette && !FDestPalette.isEmpty())
             def->ChangePalette(FDgnPalette->GetPalette(), FDestPalette);
-        if (LSave && !FDestFile->ObjectWrite(def, true))
+        if (LSave && !FDestFile->ObjectWrite(def, true)) {
             ProgressError(GrfIdtToStr(def->GetIdt()) + MsgDefWriteFailed);
+            FFailures.StopWithoutServer(FDestFile.get());
+        }
         return;
     }
     IGrfObjectPtr obj = DgnSelectedObject(*display, FSelectedKinds, FSelectedLevels, FTestWorkingRect);
@@ -282,9 +284,8 @@ void TImportDgnToGrfController::importObject(IGrfObjectPtr Obj, bool& Abort)
         if (counted)
             FNewNumbers->Written(Obj->GetIdt());
     } else
-        FFailures.Report(Format(MsgWriteFailed, {GrfIdtToStr(Obj->GetIdt()), FDestFile->GetDatabaseName(),
-                                                 FDestFile->GetTableName()}),
-                         FDestFile->GetLastErrorStr());
+        FFailures.WriteFailed(*FDestFile, Format(MsgWriteFailed, {GrfIdtToStr(Obj->GetIdt()), FDestFile->GetDatabaseName(),
+                                                                  FDestFile->GetTableName()}));
 }
 
 void TImportDgnToGrfController::decideDef(uint8_t Kind, int32_t& Number, bool& Abort)

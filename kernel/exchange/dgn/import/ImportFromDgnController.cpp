@@ -247,6 +247,9 @@ TReadResult TImportDGNController::importRun(const IGrfFilePtr& Dest)
     // import: nothing of the run lasts.
     if (FFailures.NothingWritten(result, FCountEnt))
         return lrError;
+    // Without its server nothing more is written, and the commit tells.
+    if (FFailures.ConnectionLost())
+        return result;
     // The objects kept after the user's stop need their levels, links and
     // colours as much as those of a whole read.
     writeLevels();
@@ -333,9 +336,8 @@ void TImportDGNController::importElement(tDgnElement* Element, float Progress, b
         }
     }
     if (!WriteObject(obj)) {
-        FFailures.Report(Format(MsgWriteFailed,
-                                {GrfIdtToStr(obj->GetIdt()), FDest->GetDatabaseName(), FDest->GetTableName()}),
-                         FDest->GetLastErrorStr());
+        FFailures.WriteFailed(*FDest, Format(MsgWriteFailed,
+                                             {GrfIdtToStr(obj->GetIdt()), FDest->GetDatabaseName(), FDest->GetTableName()}));
         return;
     }
     linkExternal(*display, obj);

@@ -413,7 +413,7 @@ void TImportShpToGrfController::Import()
         bracket.OfferToShowImported();
 }
 
-void TImportShpToGrfController::ImportElement(const IShpElementPtr& Element, void*, bool& Abort, QString&)
+void TImportShpToGrfController::ImportElement(const IShpElementPtr& Element, void*, bool&, QString&)
 {
     if (!Element)
         return;
@@ -456,13 +456,8 @@ void TImportShpToGrfController::ImportElement(const IShpElementPtr& Element, voi
         ++FDestCount;
         return;
     }
-    FFailures.Report(Format(msgWriteFailed, {GrfIdtToStr(obj->GetIdt()), FDestFile->GetDatabaseName(),
-                                             FDestFile->GetTableName(), FDestFile->GetLastErrorStr()}),
-                     FDestFile->GetLastErrorStr());
-    // Without its server the run stops here; its commit then fails, and
-    // the user is told that the file stayed as it was.
-    if (TImportRun::ConnectionLost(FDestFile))
-        Abort = true;
+    FFailures.WriteFailed(*FDestFile, Format(msgWriteFailed, {GrfIdtToStr(obj->GetIdt()), FDestFile->GetDatabaseName(),
+                                                              FDestFile->GetTableName(), FDestFile->GetLastErrorStr()}));
 }
 
 void TImportShpToGrfController::LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)

@@ -2,6 +2,7 @@
 // a statement log, logins, TLS rules, the statement text it is sent, memory
 // schemas of one client, and the fixture's own cluster.
 #include "tests/platform/engine/pg/PgBackends.h"
+#include "support/LogCapture.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -43,6 +44,33 @@ TEST_F(PgTest, ServerEndingTheConnectionGivesTheLostConnectionCode)
     EXPECT_EQ(CodeOf([&] { RunSql(*db, QStringLiteral("INSERT INTO t VALUES (1)")); }), nxeConnectionLost);
     // Each later statement says the same; nothing hangs.
     EXPECT_EQ(CodeOf([&] { Rows(*db, QStringLiteral("SELECT 1")); }), nxeConnectionLost);
+}
+
+// The user reads the lost connection in Czech with the server's address;
+// the server's own words ("terminating connection due to administrator
+// command") reach the log, once for the connection however often it is
+// tried after.
+TEST_F(PgTest, ALostConnectionIsToldInCzechAndTheServersWordsReachTheLogOnce)
+{
+    const LogCapture log;
+    auto db = FStores.Open();
+    RunSql(*db, QStringLiteral("CREATE TABLE t (v integer)"));
+    const qint64 pid = Rows(*db, QStringLiteral("SELECT pg_backend_pid()"))[0][0].AsInt();
+    ASSERT_EQ(TPgCluster::Get().Psql(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(pid)), QStringLiteral("t"));
+    QStringList told(3);
+    EXPECT_EQ(CodeAndText([&] { RunSql(*db, QStringLiteral("INSERT INTO t VALUES (1)")); }, told[0]), nxeConnectionLost);
+    EXPECT_EQ(CodeAndText([&] { Rows(*db, QStringLiteral("SELECT 1")); }, told[1]), nxeConnectionLost);
+    EXPECT_EQ(CodeAndText([&] { RunSql(*db, QStringLiteral("INSERT INTO t VALUES (2)")); }, told[2]), nxeConnectionLost);
+    for (const QString& text : told) {
+        EXPECT_TRUE(text.startsWith(QStringLiteral("spojení se serverem ztraceno (PostgreSQL "))) << text.toStdString();
+        for (const char* server : {"terminating", "FATAL", "server closed"})
+            EXPECT_FALSE(text.contains(QLatin1String(server))) << text.toStdString();
+    }
+    const QStringList errors = log.Lines(mtErr);
+    ASSERT_EQ(errors.size(), 1) << errors.join(u'\n').toStdString();
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("spojení se serverem ztraceno: ")) &&
+                errors[0].contains(QStringLiteral("terminating connection due to administrator command")))
+        << errors[0].toStdString();
 }
 
 TEST_F(PgTest, ConnectionLostInsideATransaction)
