@@ -14,6 +14,7 @@
 #include "kernel/base/Log.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/Messages.h"
+#include "kernel/base/OutputFiles.h"
 #include "kernel/base/StreetLocationIntf.h"
 #include "kernel/base/gui/ScreenCursor.h"
 #include "kernel/base/services/LayerGRF.h"
@@ -30,7 +31,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -543,9 +543,10 @@ void TDbNehodaRZVDlg::WriteTextOutput()
     for (const QString& line : TextOutputLines())
         bytes += AnsiEncode(line) + "\r\n";
     // The other program reads the file whole or not at all.
-    QSaveFile file(settings->TxtFileName);
-    if (settings->TxtFileName.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() ||
-        !file.commit())
-        WriteLogLineFmt(mtWrn, QStringLiteral("Textový výstup místa střetu nelze zapsat: %s"),
-                        {settings->TxtFileName});
+    // A file the disk did not take whole is not put in place.
+    QString why;
+    if (SaveWholeFile(settings->TxtFileName, bytes, &why))
+        return;
+    WriteLogLineFmt(mtWrn, QStringLiteral("Textový výstup místa střetu nelze zapsat: %s (%s)"),
+                    {settings->TxtFileName, why});
 }

@@ -12,6 +12,7 @@
 #include "kernel/forms/cfg/Progress.h"
 #include "kernel/grffiles/SelectFile.h"
 #include "kernel/ida/IdaRecordBuffer.h"
+#include "kernel/ida/dbf/IdaDbfDriver.h"
 #include "kernel/objects/GrfRoutines.h"
 #include "kernel/objects/ObjLine.h"
 
@@ -242,27 +243,45 @@ bool TExportSlopeController::WriteSlopeRecord(const TUsekRec& Section, const tSt
         for (const QVariant& v : row)
             texts << CsvValue(v);
         const QByteArray line = AnsiEncode(texts.join(QLatin1Char(';'))) + "\r\n";
-        return FCsv->write(line) == line.size();
+        errno = 0;
+        if (FCsv->write(line) == line.size())
+            return true;
+        WriteFailed(FDestFileName, WriteFailureText(*FCsv, errno));
+        return false;
     }
     if (!FDbf)
         return false;
     TidaRecordBuffer rec(FDbf);
     for (int i = 0; i < FColumns.size() && i < row.size(); ++i)
         rec.Set(FColumns[i].Name.left(DbfNameLength), row[i]);
-    return FDbf->RecordAdd(rec.Data());
+    if (FDbf->RecordAdd(rec.Data()) && !DbfWriteErrno(FDbf))
+        return true;
+    if (const int e = DbfWriteErrno(FDbf))
+        WriteFailed(FDestFileName, WriteFailureText(e));
+    return false;
 }
 
 void TExportSlopeController::FinishOutput(bool Keep)
 {
+    Keep = Keep && !WriteHasFailed();
     if (FCsv) {
-        if (Keep)
-            FCsv->commit();
-        else
+        QString why;
+        if (!Keep)
             FCsv->cancelWriting();
+        else if (!CommitWritten(*FCsv, &why)) {
+            // The rows did not all reach the file: the old one stays.
+            WriteFailed(FDestFileName, why);
+            Keep = false;
+        }
         FCsv.reset();
     }
     if (FDbf) {
+        // The last records and the header go out at the close.
         FDbf->Close();
+        if (const int e = DbfWriteErrno(FDbf); e && Keep) {
+            WriteFailed(FDestFileName, WriteFailureText(e));
+            Keep = false;
+        }
         FDbf.reset();
     }
     if (FDbfTempName.isEmpty())
@@ -326,6 +345,7 @@ TReadResult TExportSlopeController::ReadSections()
 
 bool TExportSlopeController::PerformProcessing()
 {
+    ResetOutput();
     const std::shared_ptr<ILayerGRF> grf = GrfLayer();
     const IGrfAppInterfacePtr app = grf ? grf->GetApp() : nullptr;
     FDB = app ? std::dynamic_pointer_cast<IDaradDbFile>(app->PrimaryWorkDatabase(2, false, true)) : nullptr;
@@ -405,6 +425,6 @@ void TExportSlopeController::SaveObjectCallBack(const IGrfObjectPtr& GrfObj)
     }
     const auto line = std::dynamic_pointer_cast<IObjLine>(GrfObj);
     const double length = line ? line->LineLength() : 0;
-    if (!WriteSlopeRecord(section, slope, length))
+    if (!WriteSlopeRecord(section, slope, length) && !WriteHasFailed())
         ProgressError(QStringLiteral("Chyba zápisu záznamu úseku: ") + lap);
 }

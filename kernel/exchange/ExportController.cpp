@@ -16,6 +16,12 @@ const QString TExportController::ProgressCaption = QStringLiteral("Export");
 const QString TExportController::MsgDone = QStringLiteral("Export úspěšně dokončen.");
 const QString TExportController::MsgInterrupted = QStringLiteral("Export přerušen uživatelem.");
 const QString TExportController::MsgReadError = QStringLiteral("Chyba při čtení zdrojového souboru!");
+const QString TExportController::MsgWriteFailed =
+    QStringLiteral("<B>Export se nezdařil, soubor se nepodařilo zapsat!</B><BR>Soubor: <I>%s</I><BR>"
+                   "Popis chyby: <I>%s</I><BR>%s");
+const QString TExportController::MsgOutputTakenBack = QStringLiteral("Nic z exportu nezůstalo zapsáno.");
+const QString TExportController::MsgOutputLeft =
+    QStringLiteral("Zapsané soubory exportu se nepodařilo odstranit, nejsou úplné!");
 
 namespace {
 
@@ -130,8 +136,38 @@ TReadResult TExportController::ReadSourceObjects(const TGrfReadProc& ReadProc)
         ReadProc);
 }
 
+void TExportController::WriteFailed(const QString& File, const QString& Cause)
+{
+    if (!WriteHasFailed()) {
+        FWriteFailedFile = File;
+        FWriteFailedCause = Cause;
+    }
+    ProgressBreak();
+}
+
+void TExportController::ResetOutput()
+{
+    FWriteFailedFile.clear();
+    FWriteFailedCause.clear();
+    FOutputTakenBack = true;
+    FOutputFiles.Clear();
+}
+
+void TExportController::TakeBackFailedOutput()
+{
+    if (WriteHasFailed())
+        FOutputTakenBack = FOutputFiles.Undo();
+    else
+        FOutputFiles.Clear();
+}
+
 bool TExportController::ReportResult(TReadResult Result)
 {
+    if (WriteHasFailed()) {
+        MessageErrorFmt(MsgWriteFailed, {FWriteFailedFile, FWriteFailedCause,
+                                         FOutputTakenBack ? MsgOutputTakenBack : MsgOutputLeft});
+        return false;
+    }
     QString error;
     GetProcessingError(error);
     if (!error.isEmpty()) {
@@ -158,6 +194,7 @@ bool TExportController::PerformProcessing()
     const std::shared_ptr<ILayerGRF> grf = GrfLayer();
     const TActionScope action(grf ? grf->GetApp() : nullptr, FAction);
     TReadResult result = lrError;
+    ResetOutput();
     {
         // The read is the first part of the run, the closing of the output
         // the last: the progress shows 100 % once the files are whole.
@@ -165,6 +202,7 @@ bool TExportController::PerformProcessing()
         const TProgressDoneGuard done;
         result = ReadSourceObjects([this](const IGrfObjectPtr& GrfObj) { SaveObjectCallBack(GrfObj); });
         CloseOutput();
+        TakeBackFailedOutput();
         ProgressIncrement(1);
     }
     return ReportResult(result);

@@ -8,10 +8,15 @@
 //
 // The run's answer says whether it completed: only a complete run (every
 // object read and no processing error) answers true, so that a caller never
-// reports an interrupted or failed export as done. Main thread only: the
+// reports an interrupted or failed export as done. A write of the output that
+// does not reach its file (a full disk, a folder that takes no writes) ends
+// the run: every file the run claimed is taken back, so that nothing cut
+// short is left to pass for a whole export, and the user is told which file
+// failed and why. Main thread only: the
 // source file belongs to the thread that opened it.
 #include "kernel/base/DbActions.h"
 #include "kernel/base/MapCfgStoragePtr.h"
+#include "kernel/base/OutputFiles.h"
 #include "kernel/grffiles/GrfFile.h"
 
 #include <QString>
@@ -54,6 +59,12 @@ public:
     static const QString MsgDone;        // "Export úspěšně dokončen."
     static const QString MsgInterrupted; // "Export přerušen uživatelem."
     static const QString MsgReadError;   // "Chyba při čtení zdrojového souboru!"
+    // The ending of a run whose output could not be written: the file, the
+    // cause and what became of the files (MsgOutputTakenBack, or
+    // MsgOutputLeft when they could not be taken back).
+    static const QString MsgWriteFailed;
+    static const QString MsgOutputTakenBack; // "Nic z exportu nezůstalo zapsáno."
+    static const QString MsgOutputLeft;
 
     // Opens the source graphic file; raises EMsg with the open error when it
     // cannot be opened.
@@ -102,6 +113,19 @@ protected:
     // Shows how the run ended: the processing error if there is one, else
     // the message of the reader's answer. True only for a complete run.
     bool ReportResult(TReadResult Result);
+    // A write of the output that did not reach File, for Cause: the first
+    // one is kept and the run broken off. The run then ends by taking back
+    // the claimed files.
+    void WriteFailed(const QString& File, const QString& Cause);
+    bool WriteHasFailed() const { return !FWriteFailedFile.isEmpty(); }
+    // Before a run: no failure, no files claimed.
+    void ResetOutput();
+    // After the output was closed: a failed run's files taken back, a whole
+    // run's kept.
+    void TakeBackFailedOutput();
+
+    // The files of the run's output, each claimed before it is first written.
+    TOutputFiles FOutputFiles;
 
     IGrfFilePtr FSourceFile;
     TDBAction FAction = dbaNone;
@@ -111,4 +135,9 @@ protected:
     bool FSelectFileUse = false;
     QString FDestFileName;
     bool FClearDestFile = true;
+
+private:
+    QString FWriteFailedFile;
+    QString FWriteFailedCause;
+    bool FOutputTakenBack = true;
 };

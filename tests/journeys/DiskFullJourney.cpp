@@ -1,9 +1,15 @@
 // An analyst's data folder lies on a disk that fills up in the middle of a
 // big police import. The program says that the write failed and that the
 // import was taken back; what was imported before stays; once the disk has
-// room again, the same file goes in whole, every accident new, once.
+// room again, the same file goes in whole, every accident new, once. An
+// export onto a full disk says which file failed and leaves none of its
+// files behind; with room again it is whole.
 #include "journeys/Journey.h"
 #include "journeys/PoliceFiles.h"
+#include "journeys/ShapefileSteps.h"
+
+#include "kernel/exchange/shp/ShpFile.h"
+#include "kernel/ida/IdaRoutines.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +18,7 @@
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
+#include <shapefil.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -93,6 +100,16 @@ QString DataOnASmallDisk(TJourney& J, const QString& Options)
     return disk;
 }
 
+// The first login, its password changed, until the first map window shows.
+TScript LogInToTheMap(TJourney& J)
+{
+    auto loggedIn = J.LogIn(TJourney::FirstPassword, cPassword);
+    co_await loggedIn;
+    auto mapUp =
+        J.UntilTrue(QStringLiteral("the first map window"), [] { return TJourney::ActiveMapWindow() != nullptr; });
+    co_await mapUp;
+}
+
 struct TSeen
 {
     journey::TImportSeen Earlier, Full, Again, EarlierAgain;
@@ -112,10 +129,7 @@ TEST(DiskFullJourney, DISABLED_TheImportThatFillsTheDisk)
     // The failed write is the one fault this journey strikes.
     j.ExpectInLog(QStringLiteral("disk je plný"));
     const int code = j.Run([&](TJourney& J) -> TScript {
-        auto loggedIn = J.LogIn(TJourney::FirstPassword, cPassword);
-        co_await loggedIn;
-        auto mapUp =
-            J.UntilTrue(QStringLiteral("the first map window"), [] { return TJourney::ActiveMapWindow() != nullptr; });
+        auto mapUp = LogInToTheMap(J);
         co_await mapUp;
         auto earlier = journey::ImportPolice(J, false, WriteAccidents(J, QStringLiteral("drivejsi"), 0, cEarlier),
                                              seen.Earlier);
@@ -224,10 +238,7 @@ TEST(DiskFullJourney, DISABLED_TheFirstStartOnAFullDisk)
     ASSERT_TRUE(Mount(disk, QStringLiteral("remount,size=64m"))) << "the small disk could not grow";
     bool mapShown = false;
     const int code = j.Run([&](TJourney& J) -> TScript {
-        auto loggedIn = J.LogIn(TJourney::FirstPassword, cPassword);
-        co_await loggedIn;
-        auto mapUp =
-            J.UntilTrue(QStringLiteral("the first map window"), [] { return TJourney::ActiveMapWindow() != nullptr; });
+        auto mapUp = LogInToTheMap(J);
         co_await mapUp;
         mapShown = true;
         auto ended = journey::EndThroughTheMenu(J);
@@ -240,6 +251,147 @@ TEST(DiskFullJourney, DISABLED_TheFirstStartOnAFullDisk)
 TEST(DiskFullJourney, TheFirstStartOnAFullDiskIsSaidAndTheNextWithRoomInstallsWhole)
 {
     RunOnASmallDisk("DiskFullJourney.DISABLED_TheFirstStartOnAFullDisk");
+}
+
+// ---- an export onto a full disk ------------------------------------------------------
+
+const char* const cExportTest = "DiskFullJourney.DISABLED_TheExportOntoAFullDisk";
+constexpr int cExported = 2000;
+// Room left on the export's disk: the export's files take several times it.
+constexpr qint64 cExportRoom = 16 * 1024;
+
+// The points of the export, as GDAL's GeoJSON in the east-north form.
+QByteArray ExportedPoints()
+{
+    QStringList features;
+    for (int i = 0; i < cExported; ++i)
+        features << QStringLiteral("{\"type\":\"Feature\",\"properties\":{\"CISLO\":%1},\"geometry\":"
+                                   "{\"type\":\"Point\",\"coordinates\":[%2,%3]}}")
+                        .arg(i + 1)
+                        .arg(-(740000 + (i % 50) * 10))
+                        .arg(-(1045000 + (i / 50) * 10));
+    return (QStringLiteral("{\"type\":\"FeatureCollection\",\"features\":[") + features.join(u',') +
+            QStringLiteral("]}"))
+        .toUtf8();
+}
+
+struct TExportSeen
+{
+    QString Imported;
+    int Objects = 0;
+    qint64 FreeBeforeFull = -1;
+    QStringList Full, Again;
+    QStringList FilesAfterFull, FilesAfterAgain;
+    QStringList ProblemsAfterFull, ProblemsAfterAgain;
+};
+
+// The export's files in Folder.
+QStringList ExportFiles(const QString& Folder)
+{
+    return QDir(Folder).entryList({QStringLiteral("body-export*")}, QDir::Files, QDir::Name);
+}
+
+// The export's menu and wizard, into Stem.
+TScript ExportToShapefile(TJourney& J, QString Stem, QStringList* Messages)
+{
+    J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Aktivní soubor"), QStringLiteral("Exportovat"),
+                  QStringLiteral("do souboru shapefile ...")});
+    auto exported = journey::RunWizard(J, QStringLiteral("Export do souboru formátu shapefile"),
+                                       {{QStringLiteral("cbeDestFileName"), Stem}}, Messages);
+    co_await exported;
+}
+
+// The analyst's points brought into a graphic file of their own, the
+// export's disk filled by another file, the active file exported onto it,
+// the other file deleted, the export again.
+TEST(DiskFullJourney, DISABLED_TheExportOntoAFullDisk)
+{
+    TJourney j;
+    const QString disk = qEnvironmentVariable(cDiskVariable);
+    ASSERT_FALSE(disk.isEmpty()) << "the case runs in a namespace that " << cDiskVariable << " names";
+    ASSERT_TRUE(Mount(disk, QStringLiteral("size=1m,mode=0700"))) << "the small disk could not be mounted";
+    const QString data = j.File(QStringLiteral("vstup"));
+    ASSERT_TRUE(QDir().mkpath(data));
+    QString error;
+    ASSERT_TRUE(journey::MakeShapefile(data, QStringLiteral("body"), ExportedPoints(), error)) << error.toStdString();
+    // The failed export is the one fault this journey strikes.
+    j.ExpectInLog(QStringLiteral("disk je plný"));
+    const QString stem = disk + QStringLiteral("/body-export");
+    TExportSeen seen;
+    const int code = j.Run([&](TJourney& J) -> TScript {
+        auto mapUp = LogInToTheMap(J);
+        co_await mapUp;
+        auto created = journey::CreateGraphicFile(J, QStringLiteral("BODY"));
+        co_await created;
+        auto levelAdded = journey::AddLevelByHand(J, 100, QStringLiteral("Místní data\\Body"));
+        co_await levelAdded;
+        auto selecting = journey::ChooseSelectionMode(J);
+        co_await selecting;
+        auto imported = journey::ImportShapefile(J, data + QStringLiteral("/body.shp"), &seen.Imported);
+        co_await imported;
+        seen.Objects = journey::ActiveObjectCount();
+        if (!FillDisk(disk, cExportRoom))
+            co_return;
+        seen.FreeBeforeFull = FreeBytes(disk);
+        auto full = ExportToShapefile(J, stem, &seen.Full);
+        co_await full;
+        seen.FilesAfterFull = ExportFiles(disk);
+        seen.ProblemsAfterFull = J.LogProblems();
+        // The analyst makes room: the other file goes.
+        QFile::remove(disk + QStringLiteral("/zaloha-fotografii.bin"));
+        auto again = ExportToShapefile(J, stem, &seen.Again);
+        co_await again;
+        seen.FilesAfterAgain = ExportFiles(disk);
+        seen.ProblemsAfterAgain = J.LogProblems();
+        auto ended = journey::EndThroughTheMenu(J);
+        co_await ended;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(seen.Imported.startsWith(QStringLiteral("Import úspěšně dokončen."))) << seen.Imported.toStdString();
+    ASSERT_EQ(seen.Objects, cExported);
+    ASSERT_GE(seen.FreeBeforeFull, 0) << "the disk could not be filled";
+    EXPECT_LE(seen.FreeBeforeFull, cExportRoom + 64 * 1024);
+    // The full disk: the failure said with the file and its cause, never
+    // the export's success; none of its files left.
+    const QString full = seen.Full.join(QStringLiteral(" | "));
+    EXPECT_TRUE(full.contains(QStringLiteral("Export se nezdařil, soubor se nepodařilo zapsat!"))) << full.toStdString();
+    EXPECT_TRUE(full.contains(stem + QStringLiteral("_point_100."))) << full.toStdString();
+    EXPECT_TRUE(full.contains(QStringLiteral("disk je plný"))) << full.toStdString();
+    EXPECT_TRUE(full.contains(QStringLiteral("Nic z exportu nezůstalo zapsáno."))) << full.toStdString();
+    EXPECT_FALSE(full.contains(QStringLiteral("Export úspěšně dokončen."))) << full.toStdString();
+    EXPECT_TRUE(seen.FilesAfterFull.isEmpty()) << seen.FilesAfterFull.join(u' ').toStdString();
+    EXPECT_FALSE(seen.ProblemsAfterFull.filter(QStringLiteral("disk je plný")).isEmpty())
+        << seen.ProblemsAfterFull.join(u'\n').toStdString();
+    // With room again: done, the files whole, and nothing more in the log.
+    const QString again = seen.Again.join(QStringLiteral(" | "));
+    EXPECT_TRUE(again.contains(QStringLiteral("Export úspěšně dokončen."))) << again.toStdString();
+    EXPECT_EQ(seen.FilesAfterAgain,
+              (QStringList{QStringLiteral("body-export_point_100.cpg"), QStringLiteral("body-export_point_100.dbf"),
+                           QStringLiteral("body-export_point_100.prj"), QStringLiteral("body-export_point_100.shp"),
+                           QStringLiteral("body-export_point_100.shx")}));
+    EXPECT_EQ(seen.ProblemsAfterAgain, seen.ProblemsAfterFull);
+    // Read back by the program's shapefile reader (the accident
+    // application's export writes by levels) and by shapelib's table
+    // reader: every point, each with its record.
+    TIdaError openError;
+    const IShpFilePtr shp =
+        TShpFile::Open(stem + QStringLiteral("_point_100.shp"), {ooReadOnly}, ctJTSK, uomtMetre, openError);
+    ASSERT_TRUE(shp) << IdaErrorToStr(openError).toStdString();
+    EXPECT_EQ(shp->GetElementCount(), cExported);
+    int read = 0;
+    for (IShpElementPtr element; shp->ElementRead(element);)
+        read += element ? 1 : 0;
+    EXPECT_EQ(read, cExported);
+    shp->Close();
+    DBFHandle dbf = DBFOpen(QFile::encodeName(stem + QStringLiteral("_point_100.dbf")).constData(), "rb");
+    ASSERT_TRUE(dbf);
+    EXPECT_EQ(DBFGetRecordCount(dbf), cExported);
+    DBFClose(dbf);
+}
+
+TEST(DiskFullJourney, AnExportOntoAFullDiskIsSaidLeavesNoFileAndWithRoomIsWhole)
+{
+    RunOnASmallDisk(cExportTest);
 }
 
 } // namespace diskfulljourney

@@ -1,5 +1,6 @@
 #include "kernel/base/gui/PictureFiles.h"
 
+#include "kernel/base/OutputFiles.h"
 #include "kernel/base/gui/PictureCodec.h"
 
 #include <QBuffer>
@@ -71,12 +72,7 @@ QImage DibImage(const QImage& Bitmap)
 
 bool WriteFile(const QString& FileName, const QByteArray& Data, QString& Error)
 {
-    QSaveFile file(FileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(Data) != Data.size() || !file.commit()) {
-        Error = file.errorString();
-        return false;
-    }
-    return true;
+    return SaveWholeFile(FileName, Data, &Error);
 }
 
 bool WritePdf(const QImage& Bitmap, const QString& FileName, QString& Error)
@@ -176,11 +172,7 @@ bool TPdfPictureWriter::Commit(QString& Error)
     }
     FPainter.end();
     FPdf.reset();
-    if (!FFile.commit()) {
-        Error = FFile.errorString();
-        return false;
-    }
-    return true;
+    return CommitWritten(FFile, &Error);
 }
 
 TMapPictureKind MapPictureKind(const QString& FileName, TImagePictureType& Type)

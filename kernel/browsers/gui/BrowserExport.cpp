@@ -8,6 +8,7 @@
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/Log.h"
 #include "kernel/base/Messages.h"
+#include "kernel/base/OutputFiles.h"
 #include "kernel/base/StringRoutines.h"
 #include "kernel/base/services/DbToolsMgr.h"
 #include "kernel/browsers/CodeBookMgr.h"
@@ -21,13 +22,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <vector>
 
 const QString ExportCsvCaption = QStringLiteral("Export do Csv");
+const QString MsgTableNotWritten =
+    QStringLiteral("Tabulku %s se nepodařilo zapsat: %s<BR>Starší soubor zůstal, jak byl.");
 const QString ExportDbfCaption = QStringLiteral("Export do dBase");
 const QString ExportInterruptQuestion = QStringLiteral("Chcete skutečně přerušit průběh?");
 
@@ -104,20 +109,25 @@ QString csvValue(IidaDataSource& Source, const void* Rec, int Field, TidaFieldTy
     return csvCell(IdaValueToDisplay(type, value));
 }
 
-// The CSV file, written a whole line at a time.
+// The CSV file, written a whole line at a time under a name of its own and
+// put in place when it ends, so that a file the disk did not take whole
+// never stands where the user looks for it (an older one stays as it was).
 class TCsvFile
 {
 public:
     explicit TCsvFile(const QString& FileName) : FFile(FileName)
     {
-        if (!FFile.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            throw Exception(Format(QStringLiteral("Cannot create file \"%s\". %s"), {FileName, FFile.errorString()}));
+        errno = 0;
+        if (!FFile.open(QIODevice::WriteOnly))
+            throw Exception(Format(QStringLiteral("Soubor %s nelze vytvořit: %s"),
+                                   {FileName, WriteFailureText(FFile, errno)}));
     }
     // An interrupted or failed run keeps the whole lines gathered so far.
     ~TCsvFile()
     {
-        if (!flush())
-            WriteLogLine(mtErr, QStringLiteral("Cannot write file \"%1\". %2").arg(FFile.fileName(), FFile.errorString()));
+        QString why;
+        if (FFile.isOpen() && !(flush(why) && CommitWritten(FFile, &why)))
+            WriteLogLine(mtErr, Format(MsgNotWritten, {FFile.fileName(), why}));
     }
     TCsvFile(const TCsvFile&) = delete;
     TCsvFile& operator=(const TCsvFile&) = delete;
@@ -126,30 +136,34 @@ public:
     {
         FPending += StrToAnsiBytes(Cells.join(u';'));
         FPending += "\r\n";
-        if (FPending.size() >= FlushSize && !flush())
-            raise();
+        QString why;
+        if (FPending.size() >= FlushSize && !flush(why))
+            raise(why);
     }
-    // The rest written; raises when the file did not take it.
+    // The rest written and the file put in place; raises when the file did
+    // not take it all.
     void Close()
     {
-        if (!flush())
-            raise();
-        FFile.close();
+        QString why;
+        if (!flush(why) || !CommitWritten(FFile, &why))
+            raise(why);
     }
 
 private:
     static constexpr qsizetype FlushSize = 1 << 16;
-    bool flush()
+    static inline const QString MsgNotWritten = QStringLiteral("Soubor %s se nepodařilo zapsat: %s");
+    bool flush(QString& Why)
     {
-        const bool ok = FPending.isEmpty() || FFile.write(FPending) == FPending.size();
+        const bool ok = FPending.isEmpty() || WriteWhole(FFile, FPending, &Why);
         FPending.clear();
         return ok;
     }
-    [[noreturn]] void raise()
+    [[noreturn]] void raise(const QString& Why)
     {
-        throw Exception(Format(QStringLiteral("Cannot write file \"%s\". %s"), {FFile.fileName(), FFile.errorString()}));
+        FFile.cancelWriting();
+        throw Exception(Format(MsgNotWritten, {FFile.fileName(), Why}));
     }
-    QFile FFile;
+    QSaveFile FFile;
     QByteArray FPending;
 };
 
@@ -514,9 +528,19 @@ void BrowserToDbf(const QString& FileName, TidaBrowser* Browser, bool SplitCodeS
     // The new table is written beside the target and takes its place only
     // when it is complete.
     const QString temporary = table + QStringLiteral("~export");
+    IidaTablePtr out;
+    // A write the disk did not take ends the run: said once, with the file.
+    int writeErrno = 0;
+    const auto writeFailed = [&] {
+        if (writeErrno == 0 && (writeErrno = DbfWriteErrno(out)) != 0) {
+            ProgressError(Format(MsgTableNotWritten, {FileName, WriteFailureText(writeErrno)}));
+            ProgressBreak();
+        }
+        return writeErrno != 0;
+    };
     removeTable(folder, temporary);
     auto dropTemporary = qScopeGuard([&] { removeTable(folder, temporary); });
-    IidaTablePtr out = database->TableOpen(temporary, QString(), fields, TidaIndices(), TidaTableInfo(),
+    out = database->TableOpen(temporary, QString(), fields, TidaIndices(), TidaTableInfo(),
                                            {ooCanCreate, ooCanRestructure}, nullptr, nullptr);
     if (!out) {
         ProgressError(Format(QStringLiteral("Chyba otevření výstupní tabulky<BR>Popis chyby: %s"),
@@ -551,7 +575,9 @@ void BrowserToDbf(const QString& FileName, TidaBrowser* Browser, bool SplitCodeS
                 }
                 out->SetValue(outRec.data(), int(e), value);
             }
-            if (!out->RecordAdd(outRec.data()))
+            if (writeFailed())
+                return;
+            if (!out->RecordAdd(outRec.data()) && !writeFailed())
                 ProgressError(Format(QStringLiteral("Záznam č. %d se nepodařilo exportovat!<BR>Zpráva: %s"),
                                      {number, out->GetLastErrorText()}));
             out->RecordNull(outRec.data());
@@ -562,7 +588,10 @@ void BrowserToDbf(const QString& FileName, TidaBrowser* Browser, bool SplitCodeS
     if (const auto* dbf = dynamic_cast<const IidaDBFTable*>(out.get()))
         cut = dbf->GetCutCount();
     out->Close();
+    const bool failed = writeFailed();
     out.reset();
+    if (failed)
+        return;
     if (cut > 0)
         ProgressWarning(Format(CutTextsWarning, {cut}));
     if (!moveTable(folder, temporary, table))

@@ -10,11 +10,16 @@
 // lines ended by CR LF. In a cell a double quote becomes two apostrophes, CR
 // is dropped and LF becomes "¶", and a cell holding ";" is enclosed in double
 // quotes. Numbers with a fraction have the decimal comma. An interrupted run
-// keeps the whole lines written so far.
+// keeps the whole lines written so far. The file is written under a name of
+// its own and put in place at the end: one that the disk did not take whole
+// (a write, its flush or its close failing) is not, an older file stays as
+// it was, and the routine raises naming the file and the cause.
 //
 // dBase: the table is written under a temporary name in the target's folder
 // and moves over the target (with its ".cpg" and ".dbt") only once it is
-// complete, so that a failure leaves an older file as it was.
+// complete, so that a failure leaves an older file as it was; a write the
+// disk did not take ends the run with one error naming the file and the
+// cause.
 //
 // Main thread only (the progress display and the messages are the main
 // thread's). The CSV routines raise on a file that cannot be written or a

@@ -1,10 +1,13 @@
 #include "kernel/exchange/dgn/DgnFile.h"
 
 #include "kernel/base/IStream.h"
+#include "kernel/base/OutputFiles.h"
 #include "kernel/controls/Resources.h"
 
 #include <QFile>
 #include <QSaveFile>
+
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -359,9 +362,13 @@ bool tDGNFile::CreateFile()
     FRead.reset();
     FSave.reset();
     FFailed = false;
+    FWriteFailure.clear();
     auto save = std::make_unique<QSaveFile>(FFileName);
-    if (!save->open(QIODevice::WriteOnly))
+    errno = 0;
+    if (!save->open(QIODevice::WriteOnly)) {
+        FWriteFailure = WriteFailureText(*save, errno);
         return false;
+    }
     FSave = std::move(save);
     return true;
 }
@@ -385,11 +392,19 @@ bool tDGNFile::FileIsOpen() const
 
 int64_t tDGNFile::DeviceWrite(const char* Data, int64_t Size)
 {
-    if (FSave)
-        return FSave->write(Data, Size);
-    if (FRead)
-        return FRead->write(Data, Size);
-    return -1;
+    QFileDevice* device = FSave ? static_cast<QFileDevice*>(FSave.get()) : FRead.get();
+    if (!device)
+        return -1;
+    errno = 0;
+    const int64_t written = device->write(Data, Size);
+    if (written != Size && FWriteFailure.isEmpty())
+        FWriteFailure = WriteFailureText(*device, errno);
+    return written;
+}
+
+QString tDGNFile::WriteFailure() const
+{
+    return !FWriteFailure.isEmpty() || !FFailed ? FWriteFailure : WriteFailureText(0);
 }
 
 bool tDGNFile::WriteBinHdr(TDgnExportUnit)
@@ -534,10 +549,14 @@ bool tDGNFile::Close()
     if (!FFailed)
         writeEndOfDesign();
     bool ok = false;
+    QString why;
     if (FFailed)
         FSave->cancelWriting();
     else
-        ok = FSave->commit();
+        // What the file held in memory goes out here.
+        ok = CommitWritten(*FSave, &why);
+    if (!ok && FWriteFailure.isEmpty())
+        FWriteFailure = why;
     if (!ok)
         FFailed = true;
     FSave.reset();

@@ -195,6 +195,9 @@ public:
     void Discard();
     // True once a write or the commit has failed.
     bool Failed() const { return FFailed; }
+    // Why the file being written failed, in the user's words
+    // (WriteFailureText); empty while it has not.
+    QString WriteFailure() const;
     // The write buffer: allocated by the writer that appends, released here.
     void AllocBuffer();
     void FreeBuffer();
@@ -221,4 +224,6 @@ private:
     std::unique_ptr<QSaveFile> FSave;
     std::unique_ptr<QFile> FRead;
     bool FFailed = false;
+    // The cause of the first write that did not reach the file.
+    QString FWriteFailure;
 };

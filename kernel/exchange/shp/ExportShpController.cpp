@@ -57,20 +57,15 @@ const char* const PrjWgs =
     "GEOGCS[\"GCS_WGS_1984\",DATUM[\"D_WGS_1984\",SPHEROID[\"WGS_1984\",6378137.0,298.257223563]],"
     "PRIMEM[\"Greenwich\",0.0],UNIT[\"Degree\",0.0174532925199433]]";
 
-// Writes the ".prj" beside a shapefile, so that the file is placed where it
-// belongs without the reader being told; false when it cannot be written.
-bool WritePrj(const QString& ShpName, TCoordType CoordType)
+// A file beside a shapefile or its table: the same name with the extension
+// Ext (".shx", ".prj", which places the file where it belongs without the
+// reader being told, ".cpg").
+QString SidePathOf(const QString& FileName, const QString& Ext)
 {
-    const QFileInfo info(ShpName);
-    QFile prj(info.dir().filePath(info.completeBaseName() + QStringLiteral(".prj")));
-    if (!prj.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    const QByteArray text(CoordType == ctWGS ? PrjWgs : PrjJtsk);
-    return prj.write(text) == text.size();
+    const QFileInfo info(FileName);
+    return info.dir().filePath(info.completeBaseName() + Ext);
 }
 
-const QString MsgPrjNotWritten = QStringLiteral("Souřadnicový systém (.prj) souboru se nepodařilo zapsat.<BR>"
-                                                "Adresář: <I>%s</I><BR>Soubor: <I>%s</I>");
 const QString MsgNotExportable = QStringLiteral("<B>Zvolený druh objektu nelze exportovat!</B><BR>Idt: %s");
 const QString MsgOpenFailed = QStringLiteral("<B>Nepodařilo se otevřít %s ...</B><BR>Databáze: <I>%s</I><BR>"
                                              "Soubor: <I>%s</I><BR>Popis chyby: <I>%s</I>");
@@ -97,6 +92,9 @@ QList<TShpKind> AllowedShpKinds(uint8_t Kind)
 
 QString FolderOf(const QString& FileName) { return QFileInfo(FileName).path(); }
 QString NameOf(const QString& FileName) { return QFileInfo(FileName).fileName(); }
+
+// The errno of the first write of the table that did not reach its file.
+int TableWriteErrno(const IShpDbFilePtr& File) { return File ? DbfWriteErrno(File->GetDataSource()) : 0; }
 
 // Raised for a destination that cannot be emptied: ends the object through
 // the question whether to go on.
@@ -146,16 +144,29 @@ TExportShpController::~TExportShpController()
 
 void TExportShpController::CloseFiles()
 {
+    // What the files hold at their close (a shapefile's header and index,
+    // a table's last records and header) is written here: a write that
+    // fails ends the run as one during it does.
     for (auto& list : FDestFiles) {
         for (TCacheShpFileRec& r : list)
-            if (r.File)
+            if (r.File) {
                 r.File->Close();
+                if (!r.File->GetWriteError().isEmpty())
+                    WriteFailed(r.File->GetWriteErrorFile(), r.File->GetWriteError());
+            }
         list.clear();
     }
     for (auto& list : FDestdBFiles) {
         for (TCacheShpDbFileRec& r : list)
-            if (r.File)
+            if (r.File) {
+                // The table goes from its file at the close, and with it
+                // what it knows of its writes.
+                const IidaDataSourcePtr table = r.File->GetDataSource();
+                const QString path = QDir(r.File->GetDatabaseName()).filePath(r.File->GetTableName());
                 r.File->Close();
+                if (const int e = DbfWriteErrno(table))
+                    WriteFailed(path, WriteFailureText(e));
+            }
         list.clear();
     }
     FSourceDbFiles.clear();
@@ -284,9 +295,25 @@ IShpFilePtr TExportShpController::ShpFileFor(TShpFileType FileType, uint16_t Obj
     DestFileNameFor(FileType, level, name, false);
     // The entry comes first: a file that fails is reported once.
     cache.append({level, nullptr});
+    const bool existed = QFileInfo::exists(name);
+    const QString prj = SidePathOf(name, QStringLiteral(".prj"));
+    const QStringList paths{name, SidePathOf(name, QStringLiteral(".shx")), prj};
+    for (const QString& p : paths)
+        FOutputFiles.Claim(p);
+    // A file of somebody else's that is not opened is none of the run's.
+    const auto leave = [&] {
+        for (const QString& p : paths)
+            FOutputFiles.Forget(p);
+    };
     TIdaError error;
     IShpFilePtr file = TShpFile::Open(name, {ooCanCreate}, FCoordType, uomtMetre, error);
     if (!file) {
+        if (!existed) {
+            // No export without its file: the run ends here.
+            WriteFailed(name, IdaErrorToStr(error));
+            return nullptr;
+        }
+        leave();
         Msg = Format(MsgOpenFailed, {QStringLiteral("soubor formátu shapefile"), FolderOf(name), NameOf(name),
                                      IdaErrorToStr(error)});
         return nullptr;
@@ -294,15 +321,30 @@ IShpFilePtr TExportShpController::ShpFileFor(TShpFileType FileType, uint16_t Obj
     const TShpKind wanted = FileType == sftPolyline ? skPolyLine : FileType == sftPolygon ? skPolygon : skPoint;
     const TShpKind held = file->GetFileHdr().ShpKind;
     if (held != skNullShape && held != wanted) {
+        file->Close();
+        leave();
         Msg = Format(MsgOpenFailed, {QStringLiteral("soubor formátu shapefile"), FolderOf(name), NameOf(name),
                                      Format(MsgWrongShpType, {ShpTypeName(wanted), ShpTypeName(held)})});
         return nullptr;
     }
     cache.last().File = file;
-    if (FClearDestFile && !file->Clear())
-        RaiseNotCleared(FolderOf(name), NameOf(name));
-    if (!WritePrj(name, FCoordType))
-        ProgressWarning(Format(MsgPrjNotWritten, {FolderOf(name), NameOf(name)}));
+    if (FClearDestFile) {
+        if (!file->Clear()) {
+            if (!file->GetWriteError().isEmpty()) {
+                WriteFailed(file->GetWriteErrorFile(), file->GetWriteError());
+                return nullptr;
+            }
+            leave();
+            RaiseNotCleared(FolderOf(name), NameOf(name));
+        }
+        for (const QString& p : paths)
+            FOutputFiles.Emptied(p);
+    }
+    QString why;
+    if (!WriteWholeFile(prj, QByteArray(FCoordType == ctWGS ? PrjWgs : PrjJtsk), &why)) {
+        WriteFailed(prj, why);
+        return nullptr;
+    }
     return file;
 }
 
@@ -319,13 +361,23 @@ IShpDbFilePtr TExportShpController::ShpDbFileFor(TShpFileType FileType, TShpKind
     const QString database = FolderOf(path);
     const QString table = NameOf(path);
     cache.append({level, nullptr});
+    const bool existed = QFileInfo::exists(path);
+    const QStringList paths{path, SidePathOf(path, QStringLiteral(".cpg"))};
+    for (const QString& p : paths)
+        FOutputFiles.Claim(p);
     if (FClearDestFile) {
         const IidaManagerPtr ida = Map ? Map->GetIda() : nullptr;
         const IidaSessionPtr session = ida ? ida->SessionOpen(FBDESessionName) : nullptr;
         const IidaDatabasePtr db = session ? session->DatabaseOpen(database) : nullptr;
         // The driver takes the table's side files (".cpg") with it.
-        if (db && db->TableExists(table) && !db->TableDelete(table))
+        if (db && db->TableExists(table) && !db->TableDelete(table)) {
+            for (const QString& p : paths)
+                FOutputFiles.Forget(p);
             RaiseNotCleared(database, table);
+        }
+        // Deleted and made anew: its old contents are gone.
+        for (const QString& p : paths)
+            FOutputFiles.Emptied(p);
     }
     TidaFields fields;
     if (const std::shared_ptr<ILayerGRF> grf = GrfLayer())
@@ -334,6 +386,12 @@ IShpDbFilePtr TExportShpController::ShpDbFileFor(TShpFileType FileType, TShpKind
     TIdaError error;
     IShpDbFilePtr file = TShpDbFile::Open(FBDESessionName, database, table, fields, true, false, error, FCodePage);
     if (!file) {
+        if (!existed || FClearDestFile) {
+            WriteFailed(path, IdaErrorToStr(error));
+            return nullptr;
+        }
+        for (const QString& p : paths)
+            FOutputFiles.Forget(p);
         Msg = Format(MsgOpenFailed, {QStringLiteral("databázový soubor"), database, table, IdaErrorToStr(error)});
         return nullptr;
     }
@@ -400,14 +458,16 @@ void TExportShpController::ExportObject(const IGrfObjectPtr& GrfObj, const IShpE
     QString msg;
     const IShpFilePtr shp = ShpFileFor(fileType, idt.Level, msg);
     if (!shp) {
-        ProgressWarning(msg);
+        if (!msg.isEmpty())
+            ProgressWarning(msg);
         return;
     }
     // The table is had with its shapefile, so that both are emptied at the
     // same object, and no geometry is written without its record.
     const IShpDbFilePtr dbf = ShpDbFileFor(fileType, shpKind, idt.Level, msg);
     if (!dbf) {
-        ProgressWarning(msg);
+        if (!msg.isEmpty())
+            ProgressWarning(msg);
         return;
     }
     if (!CheckObject(GrfObj, Element, msg, shp)) {
@@ -447,10 +507,22 @@ void TExportShpController::ExportObject(const IGrfObjectPtr& GrfObj, const IShpE
     }
     if (!shp->ElementAdd(Element)) {
         const QString name = shp->GetFileName();
+        if (!shp->GetWriteError().isEmpty()) {
+            WriteFailed(shp->GetWriteErrorFile(), shp->GetWriteError());
+            return;
+        }
         ProgressWarning(Format(MsgNotWritten, {QStringLiteral("Idt"), idtText, FolderOf(name), NameOf(name)}));
         return;
     }
+    if (const int e = TableWriteErrno(dbf)) {
+        WriteFailed(QDir(dbfFolder).filePath(dbfName), WriteFailureText(e));
+        return;
+    }
     if (!dbf->RecordWrite(rec.Data())) {
+        if (const int e = TableWriteErrno(dbf)) {
+            WriteFailed(QDir(dbfFolder).filePath(dbfName), WriteFailureText(e));
+            return;
+        }
         // The geometry is in: going on would leave every later record of
         // the file one place off.
         FProcessingError = Format(MsgNotWritten, {QStringLiteral("Idt"), idtText, dbfFolder, dbfName});

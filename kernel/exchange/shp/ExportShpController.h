@@ -12,6 +12,11 @@
 // the record written. A record write that fails after its geometry is in
 // ends the run with that error, since going on would leave the pair apart.
 //
+// A write that does not reach its file (a full disk, a folder that takes no
+// writes), or a new file that cannot be made, ends the run as a failure:
+// every file the run made goes, and files it appended to get their old
+// bytes back, so that no cut export is left (TExportController).
+//
 // Files are opened at the first object that needs them and kept for the run;
 // with "empty the destination" each file is emptied (a table deleted and
 // made anew) at that first use, so files that receive nothing keep their

@@ -109,6 +109,12 @@ TShpFile::TShpFile(const QString& aFileName, TidaTableOpenOptions OpenOptions, T
     SHPHandle h = nullptr;
     if (OpenOptions.Contains(ooCanCreate) && !shpExists(FFileName)) {
         h = SHPCreateLL(name.constData(), SHPT_NULL, &hooks);
+        if (!h && !errors.WriteFailure().isEmpty()) {
+            // What the creation wrote is no shapefile: it goes.
+            QFile::remove(FFileName);
+            QFile::remove(FFileName.left(FFileName.size() - 4) + QStringLiteral(".shx"));
+            throw EidaException(idaTblCreate, 0, errors.WriteFailurePath() + QStringLiteral(": ") + errors.WriteFailure());
+        }
         if (!h)
             throw EidaException(idaTblCreate, 0, errors.Text().isEmpty() ? FFileName : errors.Text());
         if (FReadOnly) {
@@ -328,6 +334,7 @@ bool TShpFile::ElementAdd(const IShpElementPtr& aElement)
     TShpLibErrors errors;
     if (SHPWriteObject(h, -1, obj.get()) < 0) {
         h->nShapeType = oldType;
+        noteWriteFailure(errors);
         return false;
     }
     TMapRectF box = ShpToMapRect(aElement->GetBasicRect(), FCoordType, FUoM);
@@ -344,8 +351,11 @@ bool TShpFile::Clear()
     const SHPHandle h = handle(FHandle);
     if (!h || FReadOnly)
         return false;
-    if (!ShpLibTruncate(h->fpSHP, TShpFileHdrRec::Size) || !ShpLibTruncate(h->fpSHX, TShpFileHdrRec::Size))
+    TShpLibErrors errors;
+    if (!ShpLibTruncate(h->fpSHP, TShpFileHdrRec::Size) || !ShpLibTruncate(h->fpSHX, TShpFileHdrRec::Size)) {
+        noteWriteFailure(errors);
         return false;
+    }
     h->nRecords = 0;
     h->nFileSize = TShpFileHdrRec::Size;
     h->bUpdated = 1;
@@ -376,4 +386,15 @@ void TShpFile::Close()
     FEof = true;
     TShpLibErrors errors;
     SHPClose(h);
+    // The header and the whole index are written here: on a full disk this
+    // is where the pair is left unfinished.
+    noteWriteFailure(errors);
+}
+
+void TShpFile::noteWriteFailure(const TShpLibErrors& Errors)
+{
+    if (FWriteError.isEmpty() && !Errors.WriteFailure().isEmpty()) {
+        FWriteError = Errors.WriteFailure();
+        FWriteErrorFile = Errors.WriteFailurePath();
+    }
 }

@@ -73,8 +73,16 @@ public:
     virtual TReadResult ReadElements(const TShpCallBack& ShpCallBack, void* Cookie, QString& LogText) = 0;
     virtual bool Clear() = 0;
     virtual void Close() = 0;
+    // Why a write of the files did not reach them (an append, the emptying
+    // or the header and index that Close writes), in the user's words
+    // (WriteFailureText), and the file it failed on; empty while every
+    // write has.
+    virtual QString GetWriteError() const = 0;
+    virtual QString GetWriteErrorFile() const = 0;
 };
 using IShpFilePtr = std::shared_ptr<IShpFile>;
+
+class TShpLibErrors;
 
 class TShpFile : public IShpFile
 {
@@ -106,6 +114,8 @@ public:
     TReadResult ReadElements(const TShpCallBack& ShpCallBack, void* Cookie, QString& LogText) override;
     bool Clear() override;
     void Close() override;
+    QString GetWriteError() const override { return FWriteError; }
+    QString GetWriteErrorFile() const override { return FWriteErrorFile; }
 
     // Why the last ElementRead gave no element for its record: empty when
     // it read one or a record without one.
@@ -115,6 +125,8 @@ private:
     // The element of record Index (nil for a record without one); raises
     // Exception naming the record when it cannot be read.
     IShpElementPtr readRecord(int Index);
+    // Keeps the first write failure that Errors holds.
+    void noteWriteFailure(const TShpLibErrors& Errors);
 
     QString FFileName;
     void* FHandle = nullptr; // shapelib's SHPHandle
@@ -127,4 +139,6 @@ private:
     TCoordType FCoordType;
     TUnitOfMeasureType FUoM;
     QString FReadError;
+    QString FWriteError;
+    QString FWriteErrorFile;
 };

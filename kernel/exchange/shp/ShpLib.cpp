@@ -1,11 +1,13 @@
 #include "kernel/exchange/shp/ShpLib.h"
 
+#include "kernel/base/OutputFiles.h"
 #include "kernel/base/ReadAheadFile.h"
 
 #include <QFile>
 #include <QtEndian>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -35,6 +37,12 @@ void report(const QString& Msg)
         tErrors->Add(Msg);
 }
 
+void reportWrite(const QFile& File, int Errno)
+{
+    if (tErrors)
+        tErrors->AddWriteFailure(File.fileName(), WriteFailureText(File, Errno));
+}
+
 // shapelib opens with "rb", "r+b" and "wb" (and their spellings with "+"
 // after "b"); a "w" file is created or emptied once it is locked.
 SAFile hookOpen(const char* FileName, const char* Access)
@@ -47,16 +55,23 @@ SAFile hookOpen(const char* FileName, const char* Access)
     QIODevice::OpenMode mode = write ? QIODevice::ReadWrite : QIODevice::ReadOnly;
     if (!create)
         mode |= QIODevice::ExistingOnly;
-    if (!f->File.open(mode | QIODevice::Unbuffered))
+    errno = 0;
+    if (!f->File.open(mode | QIODevice::Unbuffered)) {
+        if (write)
+            reportWrite(f->File, errno);
         return nullptr;
+    }
     const int how = (write || tExclusive) ? LOCK_EX : LOCK_SH;
     if (::flock(f->File.handle(), how | LOCK_NB) != 0) {
         report(QStringLiteral("%1 is in use by another program").arg(f->File.fileName()));
         return nullptr;
     }
     f->Locked = true;
-    if (create && !f->File.resize(0))
+    errno = 0;
+    if (create && !f->File.resize(0)) {
+        reportWrite(f->File, errno);
         return nullptr;
+    }
     f->ReadAhead = !write;
     return reinterpret_cast<SAFile>(f.release());
 }
@@ -75,7 +90,11 @@ SAOffset hookWrite(void* P, SAOffset Size, SAOffset Count, SAFile F)
 {
     if (Size == 0 || Count == 0)
         return 0;
-    const qint64 n = hookFile(F)->File.write(static_cast<const char*>(P), qint64(Size * Count));
+    QFile& f = hookFile(F)->File;
+    errno = 0;
+    const qint64 n = f.write(static_cast<const char*>(P), qint64(Size * Count));
+    if (n < qint64(Size * Count))
+        reportWrite(f, errno);
     return n <= 0 ? 0 : SAOffset(n) / Size;
 }
 
@@ -99,7 +118,15 @@ SAOffset hookTell(SAFile F)
     return SAOffset(h.ReadAhead ? h.Ahead.Pos() : h.File.pos());
 }
 
-int hookFlush(SAFile F) { return hookFile(F)->File.flush() ? 0 : -1; }
+int hookFlush(SAFile F)
+{
+    QFile& f = hookFile(F)->File;
+    errno = 0;
+    if (f.flush())
+        return 0;
+    reportWrite(f, errno);
+    return -1;
+}
 
 int hookClose(SAFile F)
 {
@@ -223,6 +250,14 @@ const SAHooks& ShpLibHooks()
 TShpLibErrors::TShpLibErrors() : FOuter(tErrors) { tErrors = this; }
 TShpLibErrors::~TShpLibErrors() { tErrors = FOuter; }
 
+void TShpLibErrors::AddWriteFailure(const QString& Path, const QString& Cause)
+{
+    if (!FWriteFailure.isEmpty())
+        return;
+    FWriteFailure = Cause;
+    FWriteFailurePath = Path;
+}
+
 void TShpLibErrors::Add(const QString& Msg)
 {
     if (!FText.isEmpty())
@@ -233,7 +268,17 @@ void TShpLibErrors::Add(const QString& Msg)
 TShpLibExclusive::TShpLibExclusive(bool Exclusive) : FOuter(tExclusive) { tExclusive = Exclusive || FOuter; }
 TShpLibExclusive::~TShpLibExclusive() { tExclusive = FOuter; }
 
-bool ShpLibTruncate(SAFile File, qint64 Size) { return File && hookFile(File)->File.resize(Size); }
+bool ShpLibTruncate(SAFile File, qint64 Size)
+{
+    if (!File)
+        return false;
+    QFile& f = hookFile(File)->File;
+    errno = 0;
+    if (f.resize(Size))
+        return true;
+    reportWrite(f, errno);
+    return false;
+}
 
 qint64 ShpLibFileSize(SAFile File) { return File ? hookFile(File)->File.size() : -1; }
 

@@ -35,11 +35,23 @@ public:
 
     // The messages so far, joined by "; "; empty when there were none.
     QString Text() const { return FText; }
-    void Clear() { FText.clear(); }
+    void Clear()
+    {
+        FText.clear();
+        FWriteFailure.clear();
+        FWriteFailurePath.clear();
+    }
     void Add(const QString& Msg);
+    // The first write of a file that did not reach it: the cause in the
+    // user's words (WriteFailureText) and the file; empty when none failed.
+    QString WriteFailure() const { return FWriteFailure; }
+    QString WriteFailurePath() const { return FWriteFailurePath; }
+    void AddWriteFailure(const QString& Path, const QString& Cause);
 
 private:
     QString FText;
+    QString FWriteFailure;
+    QString FWriteFailurePath;
     TShpLibErrors* FOuter;
 };
 

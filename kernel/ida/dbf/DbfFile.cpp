@@ -1,6 +1,7 @@
 #include "kernel/ida/dbf/DbfFile.h"
 
 #include "kernel/base/AnsiText.h"
+#include "kernel/base/OutputFiles.h"
 #include "kernel/base/ReadAheadFile.h"
 #include "kernel/base/StringRoutines.h"
 #include "kernel/ida/IdaRecord.h"
@@ -11,6 +12,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <functional>
 #include <cstring>
@@ -116,18 +118,9 @@ QString replaceSuffix(const QString& Path, const QString& Ext)
 
 void writeCpg(const QString& DbfPath)
 {
-    // Through shapelib's own file hooks, the way it writes a ".cpg" itself.
-    SAHooks hooks;
-    SASetupDefaultHooks(&hooks);
-    const QByteArray name = QFile::encodeName(replaceSuffix(DbfPath, QStringLiteral(".cpg")));
-    SAFile f = hooks.FOpen(name.constData(), "wb");
-    if (!f)
-        fail(QStringLiteral("cannot write the code page file"));
-    char text[] = "CP1250";
-    const SAOffset written = hooks.FWrite(text, 1, 6, f);
-    hooks.FClose(f);
-    if (written != 6)
-        fail(QStringLiteral("cannot write the code page file"));
+    QString why;
+    if (!WriteWholeFile(replaceSuffix(DbfPath, QStringLiteral(".cpg")), QByteArrayLiteral("CP1250"), &why))
+        fail(QStringLiteral("cannot write the code page file: ") + why);
 }
 
 // shapelib's last complaint on this thread: it would otherwise print to the
@@ -226,17 +219,25 @@ struct TWriteFile
     qint64 RunStart = 0;
     QByteArray Run;
     bool Failed = false;
+    // Where the first failure's errno goes: the table's, which outlives it.
+    int* Errno = nullptr;
 
     bool Drain()
     {
         if (Run.isEmpty())
             return !Failed;
+        errno = 0;
         const bool ok = File.seek(RunStart) && File.write(Run) == Run.size();
+        if (!ok && !Failed && Errno && *Errno == 0)
+            *Errno = errno != 0 ? errno : File.error() == QFileDevice::ResourceError ? ENOSPC : EIO;
         Failed = Failed || !ok;
         Run.clear();
         return !Failed;
     }
 };
+
+// The errno slot of the table whose file the hooks open now.
+thread_local int* tOpeningErrno = nullptr;
 
 TWriteFile* writeFile(SAFile F) { return reinterpret_cast<TWriteFile*>(F); }
 
@@ -244,13 +245,24 @@ constexpr qsizetype cWriteRun = 1 << 16;
 
 SAFile writeOpen(const char* FileName, const char* Access)
 {
-    if (std::strpbrk(Access, "wa"))
+    // "w" only where a table is created: the file made or emptied.
+    const bool create = std::strchr(Access, 'w') != nullptr;
+    if (std::strchr(Access, 'a'))
         return nullptr;
     auto f = std::make_unique<TWriteFile>();
+    f->Errno = tOpeningErrno;
     f->File.setFileName(QFile::decodeName(FileName));
-    const QIODevice::OpenMode mode = std::strchr(Access, '+') ? QIODevice::ReadWrite : QIODevice::ReadOnly;
-    if (!f->File.open(mode | QIODevice::ExistingOnly | QIODevice::Unbuffered))
+    QIODevice::OpenMode mode = create ? QIODevice::ReadWrite | QIODevice::Truncate
+                               : std::strchr(Access, '+') ? QIODevice::ReadWrite
+                                                          : QIODevice::ReadOnly;
+    if (!create)
+        mode |= QIODevice::ExistingOnly;
+    errno = 0;
+    if (!f->File.open(mode | QIODevice::Unbuffered)) {
+        if (create && f->Errno && *f->Errno == 0)
+            *f->Errno = errno != 0 ? errno : EIO;
         return nullptr;
+    }
     return reinterpret_cast<SAFile>(f.release());
 }
 
@@ -329,6 +341,17 @@ const SAHooks& writeHooks()
         return h;
     }();
     return hooks;
+}
+
+// The file opened for writing through the hooks, its write failures going
+// to Errno.
+DBFHandle openForWriting(const QByteArray& Name, int* Errno)
+{
+    SAHooks hooks = writeHooks();
+    tOpeningErrno = Errno;
+    DBFHandle h = DBFOpenLL(Name.constData(), "rb+", &hooks);
+    tOpeningErrno = nullptr;
+    return h;
 }
 
 qint64 readLE32(const char* p)
@@ -605,7 +628,20 @@ void TDbfFile::Create(const QString& Path, const QVector<TDbfFieldDef>& Fields, 
     const QByteArray ldid = "LDID/" + QByteArray::number(LanguageByte);
     // DBFCreateEx writes the language byte and removes a ".cpg" of the name;
     // the ".cpg" is written afterwards so that the file has both.
-    DBFHandle h = DBFCreateEx(name.constData(), ldid.constData());
+    // Through the writing hooks, which tell when the header did not reach
+    // the file.
+    int writeErrno = 0;
+    const auto created = [&] {
+        if (writeErrno == 0)
+            return;
+        QFile::remove(Path);
+        fail(QStringLiteral("cannot create ") + Path + QStringLiteral(": ") + WriteFailureText(writeErrno));
+    };
+    SAHooks hooks = writeHooks();
+    tOpeningErrno = &writeErrno;
+    DBFHandle h = DBFCreateLL(name.constData(), ldid.constData(), &hooks);
+    tOpeningErrno = nullptr;
+    created();
     if (!h)
         fail(QStringLiteral("cannot create ") + Path);
     bool memo = false;
@@ -620,6 +656,7 @@ void TDbfFile::Create(const QString& Path, const QVector<TDbfFieldDef>& Fields, 
         }
     }
     DBFClose(h);
+    created();
     if (memo) {
         QFile dbf(Path);
         if (!dbf.open(QIODevice::ReadWrite) || !dbf.seek(0) || dbf.write(reinterpret_cast<const char*>(&VersionWithMemo), 1) != 1)
@@ -629,11 +666,14 @@ void TDbfFile::Create(const QString& Path, const QVector<TDbfFieldDef>& Fields, 
     if (const QString old = DbfSiblingFile(Path, QStringLiteral(".dbt")); !old.isEmpty())
         QFile::remove(old);
     if (memo) {
-        QFile dbt(dbtPath);
         QByteArray header(MemoBlockSize, '\0');
         writeLE32(header.data(), 1);
-        if (!dbt.open(QIODevice::WriteOnly | QIODevice::Truncate) || dbt.write(header) != header.size())
-            fail(QStringLiteral("cannot create the memo file of ") + Path);
+        QString why;
+        if (!WriteWholeFile(dbtPath, header, &why)) {
+            QFile::remove(dbtPath);
+            QFile::remove(Path);
+            fail(QStringLiteral("cannot create the memo file of ") + Path + QStringLiteral(": ") + why);
+        }
     }
     if (const QString old = DbfSiblingFile(Path, QStringLiteral(".cpg")); !old.isEmpty())
         QFile::remove(old);
@@ -669,9 +709,10 @@ void TDbfFile::Open(const QString& Path, bool ReadOnly, bool Exclusive)
     }
     if (!Exclusive)
         ::flock(FLockFd, LOCK_UN);
-    SAHooks hooks = ReadOnly ? readHooks() : writeHooks();
+    FWriteErrno = 0;
+    SAHooks hooks = readHooks();
     tLibError.clear();
-    FHandle = DBFOpenLL(name.constData(), ReadOnly ? "rb" : "rb+", &hooks);
+    FHandle = ReadOnly ? DBFOpenLL(name.constData(), "rb", &hooks) : openForWriting(name, &FWriteErrno);
     if (!FHandle) {
         ::close(FLockFd);
         FLockFd = -1;
@@ -827,8 +868,16 @@ int TDbfFile::writeMemo(const QString& Text)
     data.append(QByteArray(blocks * MemoBlockSize - data.size(), '\0'));
     char head[4];
     writeLE32(head, next + blocks);
-    if (!dbt.seek(next * MemoBlockSize) || dbt.write(data) != data.size() || !dbt.seek(0) || dbt.write(head, 4) != 4)
-        fail(QStringLiteral("cannot write the memo file of ") + FPath);
+    // The text and the next free block both on the disk before the record
+    // names the block.
+    errno = 0;
+    if (!dbt.seek(next * MemoBlockSize) || !WriteWhole(dbt, data) || !dbt.seek(0)
+        || !WriteWhole(dbt, QByteArray(head, 4)) || !CloseWritten(dbt)) {
+        const int error = errno != 0 ? errno : EIO;
+        if (FWriteErrno == 0)
+            FWriteErrno = error;
+        fail(QStringLiteral("cannot write the memo file of ") + FPath + QStringLiteral(": ") + WriteFailureText(error));
+    }
     return int(next);
 }
 
@@ -1170,7 +1219,8 @@ void TDbfFile::Post()
     DBFHandle h = H(FHandle);
     const int recNo = FAppending ? h->nRecords : FView[FPos];
     if (!DBFWriteTuple(h, recNo, FPending.data()))
-        fail(QStringLiteral("cannot write a record of ") + FPath);
+        fail(QStringLiteral("cannot write a record of ") + FPath
+             + (FWriteErrno != 0 ? QStringLiteral(": ") + WriteFailureText(FWriteErrno) : QString()));
     // Written through to the file, so that another reader (another table
     // object, another program) sees the record at once.
     if (!FHeaderHeld)
@@ -1251,8 +1301,7 @@ void TDbfFile::Empty()
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(header) != header.size())
             fail(QStringLiteral("cannot empty the memo file of ") + FPath);
     }
-    SAHooks hooks = writeHooks();
-    FHandle = DBFOpenLL(name.constData(), "rb+", &hooks);
+    FHandle = openForWriting(name, &FWriteErrno);
     if (!FHandle)
         fail(QStringLiteral("cannot open ") + FPath);
     invalidateView();

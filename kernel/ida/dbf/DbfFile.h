@@ -100,6 +100,10 @@ public:
     bool AnsiCoding() const { return FAnsiCoding; }
     // Texts written since the file was opened that were longer than their field.
     int CutCount() const { return FCutCount; }
+    // The errno of the first write of the records, the header or the end
+    // mark that did not reach the file since it was opened (it stays after
+    // Close, where the last records go out); 0 while every one has.
+    int WriteErrno() const { return FWriteErrno; }
 
     // The cursor over the records that are not deleted and pass the filter.
     int RecordCount();
@@ -182,6 +186,7 @@ private:
     bool FUtf8Coding = false;
     bool FAnsiCoding = false;
     int FCutCount = 0;
+    int FWriteErrno = 0;
 
     std::vector<int> FView; // record numbers in the file
     bool FViewValid = false;

@@ -13,6 +13,7 @@
 #include "kernel/ida/dbf/DbfFile.h"
 
 #include <map>
+#include <memory>
 
 // The information texts of the driver's two errors of its own.
 extern const QString DbfTypeNotSupportedText; // "Datový typ %s není podporován"
@@ -49,7 +50,21 @@ public:
     // Records written while held reach the file's header once, when the
     // hold ends or the table closes (TDbfFile::SetHeaderHeld).
     virtual void SetHeaderHeld(bool Value) = 0;
+    // The errno of the first write that did not reach the file since the
+    // table was opened, its close included (TDbfFile::WriteErrno); 0 while
+    // every one has.
+    virtual int GetWriteErrno() const = 0;
 };
+
+// The errno of the first write of a dBase table that did not reach its file
+// (IidaDBFTable::GetWriteErrno); 0 for none, and for a table of another
+// driver.
+template <class T>
+int DbfWriteErrno(const std::shared_ptr<T>& Table)
+{
+    const auto* dbf = dynamic_cast<const IidaDBFTable*>(Table.get());
+    return dbf ? dbf->GetWriteErrno() : 0;
+}
 
 class TidaDBFSession : public TidaSession
 {
@@ -139,6 +154,7 @@ public:
     bool GetAnsiCoding() const override { return FTable.AnsiCoding(); }
     int GetCutCount() const override { return FTable.CutCount(); }
     void SetHeaderHeld(bool Value) override { FTable.SetHeaderHeld(Value); }
+    int GetWriteErrno() const override { return FTable.WriteErrno(); }
     // Whether a field of a blob type is among the fields.
     bool HasBlobs() const { return FHasBlobs; }
 

@@ -1,5 +1,6 @@
 #include "kernel/print/dbreport/FastReportDlg.h"
 
+#include "kernel/base/OutputFiles.h"
 #include "kernel/base/Exceptions.h"
 #include "kernel/base/Messages.h"
 #include "kernel/controls/CommonDialogs.h"
@@ -22,7 +23,6 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QScreen>
 #include <QScrollArea>
 #include <QTimer>
@@ -414,9 +414,9 @@ bool TFastReportViewer::ExportToFile(const QString& FileName, TfrExportType Type
 {
     try {
         const QByteArray bytes = ExportDbReport(*FReport, Type);
-        QSaveFile file(FileName);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-            throw Exception(QStringLiteral("Soubor %1 nelze zapsat").arg(FileName));
+        QString why;
+        if (!SaveWholeFile(FileName, bytes, &why))
+            throw Exception(QStringLiteral("Soubor %1 nelze zapsat: %2").arg(FileName, why));
         return true;
     } catch (const std::exception& e) {
         showFailure(e);

@@ -5,6 +5,9 @@
 #include "SlopeExportWorld.h"
 
 #include "kernel/base/AnsiText.h"
+#include "support/FileSizeLimit.h"
+
+#include <QFileInfo>
 
 #include <ostream>
 
@@ -217,6 +220,11 @@ struct TFailCase
 };
 void PrintTo(const TFailCase& c, std::ostream* os) { *os << c.Name; }
 
+// New outputs of both kinds, and outputs of both kinds with older files.
+const TFailCase OutputCases[] = {TFailCase{"DbfNew", "nova.dbf", {}}, TFailCase{"CsvNew", "nova.csv", {}},
+                                 TFailCase{"DbfOlder", "stara.dbf", {u("stara.dbf"), u("stara.cpg")}},
+                                 TFailCase{"CsvOlder", "stara.csv", {u("stara.csv")}}};
+
 class SlopeFailedRead : public SlopeController, public testing::WithParamInterface<TFailCase>
 {
 };
@@ -240,9 +248,57 @@ TEST_P(SlopeFailedRead, LeavesNoOutputAndKeepsTheOlderFiles)
 
 INSTANTIATE_TEST_SUITE_P(
     Outputs, SlopeFailedRead,
-    testing::Values(TFailCase{"DbfNew", "nova.dbf", {}}, TFailCase{"CsvNew", "nova.csv", {}},
-                    TFailCase{"DbfOlder", "stara.dbf", {u("stara.dbf"), u("stara.cpg")}},
-                    TFailCase{"CsvOlder", "stara.csv", {u("stara.csv")}}),
+    testing::ValuesIn(OutputCases),
+    [](const testing::TestParamInfo<TFailCase>& i) { return std::string(i.param.Name); });
+
+// A disk without room for the last byte of the output (files may not grow
+// past it): the run says which file failed and why, never that it was done,
+// leaves no new file and the older ones as they were; with room again the
+// output is whole.
+class SlopeFullDisk : public SlopeController, public testing::WithParamInterface<TFailCase>
+{
+};
+
+TEST_P(SlopeFullDisk, SaysSoLeavesNoOutputAndKeepsTheOlderFiles)
+{
+    TwoSections();
+    const QString file = u(GetParam().File);
+    ASSERT_TRUE(Controller(file)->PerformProcessing());
+    const qint64 whole = QFileInfo(OutFile(file)).size();
+    for (const QString& f : OutFiles())
+        ASSERT_TRUE(QFile::remove(OutFile(f)));
+    for (const QString& f : GetParam().Older) {
+        QFile older(OutFile(f));
+        ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+        older.write("older " + f.toUtf8());
+    }
+    Shown.clear();
+    // The source is open before the disk runs out: the store is larger.
+    const auto c = Controller(file);
+    bool done = true;
+    {
+        karbo::test::TFileSizeLimit full{rlim_t(whole - 1)};
+        ASSERT_TRUE(full.Set());
+        done = c->PerformProcessing();
+    }
+    EXPECT_FALSE(done);
+    ASSERT_EQ(Shown.size(), 1) << Shown.join(u(" | ")).toStdString();
+    EXPECT_EQ(Shown[0], u("<B>Export se nezdařil, soubor se nepodařilo zapsat!</B><BR>Soubor: <I>") + OutFile(file) +
+                            u("</I><BR>Popis chyby: <I>disk je plný</I><BR>Nic z exportu nezůstalo zapsáno."));
+    QStringList expected = GetParam().Older;
+    expected.sort();
+    EXPECT_EQ(OutFiles(), expected);
+    for (const QString& f : GetParam().Older)
+        EXPECT_EQ(FileBytes(OutFile(f)), "older " + f.toUtf8());
+
+    Shown.clear();
+    EXPECT_TRUE(Controller(file)->PerformProcessing()) << Shown.join(u(" | ")).toStdString();
+    EXPECT_EQ(QFileInfo(OutFile(file)).size(), whole);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, SlopeFullDisk,
+    testing::ValuesIn(OutputCases),
     [](const testing::TestParamInfo<TFailCase>& i) { return std::string(i.param.Name); });
 
 // Interrupted by the user once the first section is written.

@@ -22,6 +22,7 @@
 #include "kernel/grffiles/DbFile.h"
 #include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/ida/IdaRoutines.h"
+#include "support/FileSizeLimit.h"
 #include "support/ProgressLines.h"
 
 #include <QDir>
@@ -514,6 +515,38 @@ TEST_F(ExportGrf, AFailedRunIntoAStoreThatWasThereDropsOnlyTheTableItMade)
     EXPECT_TRUE(DestTableExists(u("Jiny")));
     for (const QString& e : before)
         EXPECT_TRUE(OutEntries().contains(e)) << e.toStdString();
+}
+
+// A disk without room for the new store (files may not grow past a few
+// pages): the run says that the destination could not be written (the
+// store's own cause: a file that may not grow is an I/O error to it, a full
+// disk "disk je plný"), never that it was done, and the folder is left as
+// it was; with room again the export is whole.
+TEST_F(ExportGrf, AFullDiskIsSaidAndLeavesTheFolderAsItWas)
+{
+    auto ctl = MakeController();
+    QString said;
+    {
+        karbo::test::TFileSizeLimit full{rlim_t(8 * 1024)};
+        ASSERT_TRUE(full.Set());
+        try {
+            EXPECT_FALSE(ctl->PerformProcessing());
+        } catch (const EMsg& e) {
+            said = e.Message();
+        }
+    }
+    said += ShownTexts().join(u(" | "));
+    EXPECT_TRUE(said.contains(u("<B>Nepodařilo se otevřít grafický soubor ...</B><BR>Databáze: <I>") + OutDir +
+                              u("/</I><BR>Soubor: <I>Cil</I><BR>Popis chyby: <I>")))
+        << said.toStdString();
+    EXPECT_FALSE(said.contains(TExportController::MsgDone)) << said.toStdString();
+    EXPECT_EQ(OutEntries(), QStringList());
+    Controller.reset();
+    ctl = MakeController();
+    ASSERT_TRUE(ctl->PerformProcessing()) << ShownTexts().join(u("\n")).toStdString();
+    Controller.reset();
+    ctl.reset();
+    EXPECT_EQ(objectsOf(OpenDest()).size(), 3);
 }
 
 // A destination accepted and opened, and the wizard then cancelled, leaves

@@ -29,26 +29,6 @@ using karbo::test::TGdalRun;
 
 namespace {
 
-// The number of records in a ".shp" and a ".dbf", read by shapelib alone.
-int ShpCount(const QString& Path)
-{
-    SHPHandle h = SHPOpen(QFile::encodeName(Path).constData(), "rb");
-    if (!h)
-        return -1;
-    int n = 0, type = 0;
-    SHPGetInfo(h, &n, &type, nullptr, nullptr);
-    SHPClose(h);
-    return n;
-}
-int DbfCount(const QString& Path)
-{
-    DBFHandle h = DBFOpen(QFile::encodeName(Path).constData(), "rb");
-    if (!h)
-        return -1;
-    const int n = DBFGetRecordCount(h);
-    DBFClose(h);
-    return n;
-}
 QStringList DbfFieldNames(const QString& Path)
 {
     QStringList out;

@@ -23,7 +23,10 @@
 #include "support/ProgressLines.h"
 
 #include <QDir>
+#include <QFile>
 #include <functional>
+
+#include <shapefil.h>
 
 namespace exportshptest {
 
@@ -79,6 +82,28 @@ public:
         return Fill ? Fill(aGrfObject, *aDataSource, aRec, aSourceDbFile) : true;
     }
 };
+
+// The number of records in a ".shp" and a ".dbf", read by shapelib alone;
+// -1 for a file it cannot open.
+inline int ShpCount(const QString& Path)
+{
+    SHPHandle h = SHPOpen(QFile::encodeName(Path).constData(), "rb");
+    if (!h)
+        return -1;
+    int n = 0, type = 0;
+    SHPGetInfo(h, &n, &type, nullptr, nullptr);
+    SHPClose(h);
+    return n;
+}
+inline int DbfCount(const QString& Path)
+{
+    DBFHandle h = DBFOpen(QFile::encodeName(Path).constData(), "rb");
+    if (!h)
+        return -1;
+    const int n = DBFGetRecordCount(h);
+    DBFClose(h);
+    return n;
+}
 
 // Objects of the program's classes, on level Level, numbered Number.
 template <class T>

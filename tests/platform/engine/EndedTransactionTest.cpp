@@ -4,41 +4,15 @@
 // still takes for its transaction must not be stored on its own: only the
 // rollback is taken, and afterwards the store holds what it held before.
 #include "EngineTestSupport.h"
+#include "support/FileSizeLimit.h"
 
 #include <ostream>
-
-#include <csignal>
-#include <sys/resource.h>
 
 namespace endedtransactiontest {
 
 namespace {
 
-// Files of this process may not grow beyond Bytes while it lives; a write
-// past it fails (EFBIG) instead of the signal ending the process.
-class TFileSizeLimit
-{
-public:
-    explicit TFileSizeLimit(rlim_t Bytes)
-    {
-        FSignal = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &FOld);
-        rlimit limit = FOld;
-        limit.rlim_cur = Bytes;
-        FSet = setrlimit(RLIMIT_FSIZE, &limit) == 0;
-    }
-    ~TFileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &FOld);
-        std::signal(SIGXFSZ, FSignal);
-    }
-    bool Set() const { return FSet; }
-
-private:
-    rlimit FOld{};
-    void (*FSignal)(int) = nullptr;
-    bool FSet = false;
-};
+using karbo::test::TFileSizeLimit;
 
 enum class TNext { Write, Commit, Level, Nothing };
 

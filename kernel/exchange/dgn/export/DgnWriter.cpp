@@ -80,7 +80,7 @@ tDgnWriter::tDgnWriter(const QString& aFileName)
 {
     if (!CreateFile()) {
         const QFileInfo fi(aFileName);
-        throw EMsg(MsgOpenError, {QStringLiteral("DGN"), fi.path(), fi.fileName(), QStringLiteral("--")});
+        throw EMsg(MsgOpenError, {QStringLiteral("DGN"), fi.path(), fi.fileName(), WriteFailure()});
     }
     AllocBuffer();
     FProjection = TMapProjection::Create(100, 100);

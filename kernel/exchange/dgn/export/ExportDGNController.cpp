@@ -264,7 +264,10 @@ bool TExportDGNController::PerformProcessing()
     // The run is reported once its file is in place: a file that does not
     // commit is no export, whatever was read.
     if (!w.Close()) {
-        MessageError(DgnErrWrite + QStringLiteral(": ") + FDestFileName);
+        // The file is written under a name of its own and put in place at
+        // the close: one that failed leaves the earlier file as it was.
+        MessageError(DgnErrWrite + QStringLiteral(": ") + FDestFileName + QStringLiteral(" (") + w.WriteFailure() +
+                     QStringLiteral(")"));
         return false;
     }
     return ReportResult(result);

@@ -14,12 +14,17 @@
 #include "support/ProgressLines.h"
 #include "support/ShownMessages.h"
 #include "support/TestSupport.h"
+#include "support/FileSizeLimit.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
+
+#include <ostream>
 
 namespace browserexporttest {
 
@@ -383,5 +388,76 @@ TEST_F(BrowserDbf, ATextLongerThanItsFieldIsCutAndCounted)
 }
 
 } // namespace
+
+// ---- a full disk ----------------------------------------------------------------
+
+// The disk has no room for the export's last byte (files may not grow past
+// it), for a new file and for one over an older file of the name.
+struct TFullCase
+{
+    const char* Name;
+    bool Dbf;
+    bool Older;
+};
+void PrintTo(const TFullCase& c, std::ostream* os) { *os << c.Name; }
+
+class BrowserFullDisk : public BrowserExport, public testing::WithParamInterface<TFullCase>
+{
+};
+
+TEST_P(BrowserFullDisk, SaysWhichFileFailedAndLeavesTheOlderFileAsItWas)
+{
+    const TFullCase& c = GetParam();
+    for (int i = 1; i <= 300; ++i)
+        Add(i, u("Osoba %1").arg(i), u("poznámka"), QVariant(), QVariant(), i);
+    TidaBrowser& b = Show(T, {Col("Id"), Col("Name"), Col("Note"), Col("Count")});
+    const QString file = Path(c.Dbf ? "vystup.dbf" : "vystup.csv");
+    const auto run = [&] {
+        if (c.Dbf)
+            BrowserToDbf(file, &b, false);
+        else
+            BrowserToCsv(file, &b, false);
+    };
+    run();
+    const qint64 whole = QFileInfo(file).size();
+    ASSERT_GT(whole, 1000);
+    QStringList older;
+    for (const QString& f : QDir(Dir.path()).entryList(QDir::Files)) {
+        if (!c.Older) {
+            ASSERT_TRUE(QFile::remove(Dir.path() + u'/' + f));
+        } else {
+            older << f + u'=' + QString::fromLatin1(fileBytes(Dir.path() + u'/' + f).toHex());
+        }
+    }
+    karbo::test::TProgressLines lines;
+    TProgressPresenterScope scope(std::shared_ptr<TProgressPresenter>(&lines, [](TProgressPresenter*) {}));
+    QString raised;
+    {
+        karbo::test::TFileSizeLimit full{rlim_t(whole - 1)};
+        ASSERT_TRUE(full.Set());
+        try {
+            run();
+        } catch (const Exception& e) {
+            raised = e.Message();
+        }
+    }
+    const QString said = c.Dbf ? lines.Lines.join(u'\n') : raised;
+    EXPECT_TRUE(said.contains(file + u(" se nepodařilo zapsat: disk je plný"))) << said.toStdString();
+    if (c.Dbf) {
+        EXPECT_EQ(lines.Lines.size(), 1) << said.toStdString();
+    }
+    QStringList now;
+    for (const QString& f : QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden))
+        now << f + u'=' + QString::fromLatin1(fileBytes(Dir.path() + u'/' + f).toHex());
+    EXPECT_EQ(now, older);
+    // With room again the export is whole.
+    run();
+    EXPECT_EQ(QFileInfo(file).size(), whole);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BrowserFullDisk,
+                         testing::Values(TFullCase{"CsvNew", false, false}, TFullCase{"CsvOverAnOlder", false, true},
+                                         TFullCase{"DbfNew", true, false}, TFullCase{"DbfOverAnOlder", true, true}),
+                         [](const testing::TestParamInfo<TFullCase>& I) { return std::string(I.param.Name); });
 
 } // namespace browserexporttest

@@ -4,8 +4,12 @@
 #include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/ida/IdaRoutines.h"
 #include "kernel/ida/dbf/IdaDbfDriver.h"
+#include "support/FileSizeLimit.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QMap>
+#include <ostream>
 #include <shapefil.h>
 
 namespace dgnexportcontrollertest {
@@ -180,6 +184,57 @@ TEST_F(ExportDGNControllerTest, HeaderFailureSaysSoAndLeavesTheEarlierFile)
     EXPECT_TRUE(messages.Texts.first().startsWith(TExportDGNController::MsgHeader)) << messages.Texts.first().toStdString();
     EXPECT_EQ(dgntestfiles::ReadAll(path), QByteArray("earlier"));
 }
+
+// A disk without room, struck in the middle of the body (files may not grow
+// past half the export) and at its last byte (the close): the run says
+// which file failed and why, never that it was done, and the earlier file
+// stays as it was with nothing beside it; with room again the run replaces
+// it whole.
+struct TDgnFullCase
+{
+    const char* Name;
+    int Half; // the limit: half the export, or all but its last byte
+};
+void PrintTo(const TDgnFullCase& c, std::ostream* os) { *os << c.Name; }
+
+class DgnFullDisk : public DgnExportFixture, public testing::WithParamInterface<TDgnFullCase>
+{
+};
+
+TEST_P(DgnFullDisk, SaysSoAndLeavesTheEarlierFile)
+{
+    MakeSource(ThreeLevels, 500);
+    auto probe = DgnController(QStringLiteral("probe.dgn"));
+    ASSERT_TRUE(probe->LoadGrfLevels());
+    {
+        TScriptedMessages quiet;
+        ASSERT_TRUE(probe->PerformProcessing());
+    }
+    const qint64 whole = QFileInfo(OutFile(QStringLiteral("probe.dgn"))).size();
+    ASSERT_TRUE(QFile::remove(OutFile(QStringLiteral("probe.dgn"))));
+    const QString path = OutFile(QStringLiteral("out.dgn"));
+    WriteEarlier(path);
+    auto c = DgnController();
+    ASSERT_TRUE(c->LoadGrfLevels());
+    TScriptedMessages messages;
+    {
+        karbo::test::TFileSizeLimit full{rlim_t(GetParam().Half ? whole / 2 : whole - 1)};
+        ASSERT_TRUE(full.Set());
+        EXPECT_FALSE(c->PerformProcessing());
+    }
+    EXPECT_FALSE(messages.Texts.contains(TExportController::MsgDone)) << messages.Texts.join('|').toStdString();
+    EXPECT_TRUE(messages.Texts.contains(DgnErrWrite + QStringLiteral(": ") + path + QStringLiteral(" (disk je plný)")))
+        << messages.Texts.join('|').toStdString();
+    EXPECT_EQ(dgntestfiles::ReadAll(path), QByteArray("earlier"));
+    EXPECT_EQ(QDir(QFileInfo(path).path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("out.dgn")});
+    messages.Texts.clear();
+    EXPECT_TRUE(c->PerformProcessing()) << messages.Texts.join('|').toStdString();
+    EXPECT_EQ(Levels(Written()).size(), 500);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DgnFullDisk,
+                         testing::Values(TDgnFullCase{"InTheMiddle", 1}, TDgnFullCase{"AtTheLastByte", 0}),
+                         [](const testing::TestParamInfo<TDgnFullCase>& I) { return std::string(I.param.Name); });
 
 TEST_F(ExportDGNControllerTest, FinishedRunReplacesAnEarlierFile)
 {
