@@ -1,4 +1,5 @@
 #include "kernel/base/Xml.h"
+#include "kernel/base/OutputFiles.h"
 
 #include "kernel/base/AnsiText.h"
 #include "kernel/base/CommonRoutines.h"
@@ -1395,5 +1396,5 @@ bool TXmlDocument::SaveToFile(const QString& FileName) const
         file.cancelWriting();
         return false;
     }
-    return file.commit();
+    return CommitWritten(file);
 }

@@ -1,4 +1,5 @@
 #include "kernel/forms/TemplateDlg.h"
+#include "kernel/base/OutputFiles.h"
 
 #include "kernel/base/AnsiText.h"
 #include "kernel/base/CommonRoutines.h"
@@ -557,7 +558,7 @@ void TTemplateDlg::ExportBtnClick()
         name += ext;
     QSaveFile file(name);
     const QByteArray bytes = StrToAnsiBytes(currentData());
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !CommitWritten(file))
         error(QStringLiteral("Chyba při zápisu souboru %1!").arg(QDir::toNativeSeparators(name)));
 }
 

@@ -1,4 +1,5 @@
 #include "kernel/gui/ProgressForm.h"
+#include "kernel/base/OutputFiles.h"
 
 #include "kernel/gui/RtfText.h"
 #include "kernel/base/CommonRoutines.h"
@@ -685,7 +686,7 @@ bool TfrmProgress::SaveLog(const QString& File) const
         file.cancelWriting();
         return false;
     }
-    return file.commit();
+    return CommitWritten(file);
 }
 
 void TfrmProgress::saveClick()

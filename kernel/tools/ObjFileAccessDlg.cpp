@@ -2,6 +2,7 @@
 // the check marks that follow the focused right, the edits, and the table
 // stored under the lock of its object inside one archive step.
 #include "kernel/tools/ObjFileAccessDlg.h"
+#include "kernel/base/OutputFiles.h"
 
 #include "kernel/base/CommonRoutines.h"
 #include "kernel/base/DbActionTable.h"
@@ -605,7 +606,7 @@ bool TObjFileAccessDlg::ExportFile(const QString& FileName)
     QSaveFile file(FileName);
     if (file.open(QIODevice::WriteOnly)) {
         doc->SaveToStream(file);
-        if (file.commit())
+        if (CommitWritten(file))
             return true;
     }
     MessageError(QStringLiteral("Soubor ") + FileName + QStringLiteral(" nelze zapsat - ") + file.errorString());

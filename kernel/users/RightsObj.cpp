@@ -1,4 +1,5 @@
 #include "kernel/users/RightsObj.h"
+#include "kernel/base/OutputFiles.h"
 
 #include "kernel/base/AnsiText.h"
 #include "kernel/base/CommonRoutines.h"
@@ -105,7 +106,7 @@ bool TRightsObject::SaveToFile(const QString& FileName)
     }
     const QByteArray bytes = AnsiEncode(text);
     QSaveFile file(FileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !CommitWritten(file)) {
         WriteLogLineFmt(mtErr, QStringLiteral("TRightsObject.SaveToFile: soubor %s nelze zapsat: %s"),
                         {FileName, file.errorString()});
         return false;

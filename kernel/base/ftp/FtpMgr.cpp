@@ -1,4 +1,5 @@
 #include "kernel/base/ftp/FtpMgr.h"
+#include "kernel/base/OutputFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -374,7 +375,7 @@ bool tFTPMgr::Get(const QString& FileName, const QString& Destination)
         file.cancelWriting();
         return false;
     }
-    return file.commit();
+    return CommitWritten(file);
 }
 
 namespace {

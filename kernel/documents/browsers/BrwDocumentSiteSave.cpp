@@ -6,6 +6,7 @@
 // every file lands inside the chosen folder; and a file is replaced only
 // once its new content is whole.
 #include "kernel/documents/browsers/BrwDocumentSite.h"
+#include "kernel/base/OutputFiles.h"
 
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/Messages.h"
@@ -63,7 +64,7 @@ TReadResult TBrwDocumentSite::SaveDocumentFile(const TDocumentSiteRec& Head, con
         file.commit();
         return r;
     }
-    return file.commit() ? lrOK : lrError;
+    return CommitWritten(file) ? lrOK : lrError;
 }
 
 void TBrwDocumentSite::mniDocumentsSaveClick()

@@ -2,6 +2,7 @@
 // JPEG, and single EXIF values changed through the EXIF library, each in
 // its tag's own type and size, so that no neighbouring value is touched.
 #include "kernel/documents/metadata/ExifReader.h"
+#include "kernel/base/OutputFiles.h"
 
 #include "kernel/base/AnsiText.h"
 #include "kernel/base/ImgMetaData.h"
@@ -252,7 +253,7 @@ bool TimgData::WriteEXIFJpeg(const QImage& Image, const QString& FileName, bool 
         return false;
     // Written beside the target and put in its place only when complete.
     QSaveFile file(FileName);
-    return file.open(QIODevice::WriteOnly) && file.write(out) == out.size() && file.commit();
+    return file.open(QIODevice::WriteOnly) && file.write(out) == out.size() && CommitWritten(file);
 }
 
 bool TimgData::WriteEXIFJpeg(const QImage& Image, const QString& FileName, const QString& SourceName,
@@ -263,7 +264,7 @@ bool TimgData::WriteEXIFJpeg(const QImage& Image, const QString& FileName, const
     if (Image.isNull())
         return false;
     QSaveFile file(FileName);
-    return file.open(QIODevice::WriteOnly) && QImageWriter(&file, "JPEG").write(Image) && file.commit();
+    return file.open(QIODevice::WriteOnly) && QImageWriter(&file, "JPEG").write(Image) && CommitWritten(file);
 }
 
 bool TimgData::WriteEXIFJpeg(const QString& FileName)

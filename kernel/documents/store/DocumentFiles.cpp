@@ -2,6 +2,7 @@
 // loading files into a topic, pasting the documents of a stream, saving one
 // document to a file.
 #include "kernel/base/CommonRoutines.h"
+#include "kernel/base/OutputFiles.h"
 #include "kernel/base/Format.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/StreamAdapters.h"
@@ -494,7 +495,7 @@ TReadResult TDocumentSiteFile::SaveDoc(int32_t DocId, const QString& FileName, T
         file.cancelWriting();
         return result;
     }
-    if (!file.commit()) {
+    if (!CommitWritten(file)) {
         FLastErrorStr = file.errorString();
         return lrError;
     }

@@ -1,4 +1,5 @@
 #include "kernel/forms/cfg/CfgStorage.h"
+#include "kernel/base/OutputFiles.h"
 
 #include "kernel/base/AnsiText.h"
 #include "kernel/base/CommonRoutines.h"
@@ -704,7 +705,7 @@ bool TCfgStorage::SaveToFile(const QString& FileName)
 {
     const QByteArray bytes = textBytes();
     QSaveFile file(FileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !CommitWritten(file))
         throw EInOutError(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, file.errorString()));
     return true;
 }

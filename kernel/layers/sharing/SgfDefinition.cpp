@@ -1,4 +1,5 @@
 #include "kernel/layers/sharing/SgfDefinition.h"
+#include "kernel/base/OutputFiles.h"
 
 #include "kernel/base/AnsiText.h"
 #include "kernel/base/ElfHash.h"
@@ -173,7 +174,7 @@ bool ExportToFile(const IMapCfgStoragePtr& Def, const QString& FileName, ITempla
     for (const QString& line : lines)
         bytes += AnsiEncode(line) + "\r\n";
     QSaveFile file(FileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !CommitWritten(file)) {
         MessageErrorFmt(QStringLiteral("Soubor \"%s\" nelze zapsat: %s"), {FileName, file.errorString()});
         return false;
     }

@@ -1,4 +1,5 @@
 #include "kernel/layers/video/ImportVidCore.h"
+#include "kernel/base/OutputFiles.h"
 
 #include "kernel/base/DateTime.h"
 #include "kernel/base/MapInterface.h"
@@ -229,7 +230,7 @@ bool SaveImportVidIni(const QString& FileName, const TImportVidSettings& Setting
         if (!out.open(QIODevice::WriteOnly | QIODevice::Text))
             return false;
         const QByteArray bytes = lines.join(QLatin1Char('\n')).toUtf8();
-        return out.write(bytes) == bytes.size() && out.commit();
+        return out.write(bytes) == bytes.size() && CommitWritten(out);
     } catch (const std::exception&) {
         return false;
     }

@@ -1,4 +1,5 @@
 #include "kernel/tools/masks/MaskWizardDlg.h"
+#include "kernel/base/OutputFiles.h"
 
 #include "kernel/base/Exceptions.h"
 #include "kernel/base/IniFile.h"
@@ -803,7 +804,7 @@ bool TfrmMaskWizard::ExportTemplate()
     const QByteArray bytes = FMaskWizard->SaveToBytes();
     FMaskWizard->SetChanged(changed);
     QSaveFile file(dialog.FileName());
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !CommitWritten(file)) {
         MessageErrorFmt(QStringLiteral("Soubor %s nelze zapsat!<br>%s"), {dialog.FileName(), file.errorString()});
         return false;
     }

@@ -1,6 +1,7 @@
 #include "kernel/forms/cfg/CfgStorage.h"
 
 #include "kernel/base/DateTime.h"
+#include "support/FileSizeLimit.h"
 #include "support/LogCapture.h"
 
 #include <QBuffer>
@@ -485,3 +486,31 @@ TEST(CfgStorage, WhatItSavesIsItsStoredForm)
 } // namespace
 
 } // namespace cfgstoragetest
+
+// A settings file saved onto a disk without room: the save fails, and the
+// file saved before stays whole. (Qt's own commit puts a file whose last
+// buffered write failed in place, cut where the disk ended.)
+TEST(CfgStorage, ASaveOntoAFullDiskFailsAndKeepsTheFileSavedBefore)
+{
+    karbo::test::TempDir dir;
+    const QString file = dir.file(QStringLiteral("cfg.ini"));
+    TCfgStorage store;
+    store.WriteString(QStringLiteral("Mapa"), QStringLiteral("Měřítko"), QStringLiteral("2500"));
+    ASSERT_TRUE(store.SaveToFile(file));
+    QFile before(file);
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    const QByteArray saved = before.readAll();
+    before.close();
+    // Less than a write buffer, more than the disk takes: the failure comes
+    // only when the buffer goes to the disk.
+    for (int i = 0; i < 100; ++i)
+        store.WriteString(QStringLiteral("Okna"), QStringLiteral("Okno%1").arg(i), QString(40, QLatin1Char('x')));
+    {
+        karbo::test::TFileSizeLimit limit(1024);
+        ASSERT_TRUE(limit.Set());
+        EXPECT_THROW(store.SaveToFile(file), Exception);
+    }
+    QFile after(file);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), saved);
+}
