@@ -1641,6 +1641,15 @@ TScript LinkWebAddress(TJourney& J, QString Url, std::function<void(QWidget* Bro
     J.Key(shown, Qt::Key_Escape);
     auto gone = J.UntilTrue(QStringLiteral("the browser to close"), [guard] { return !guard || !guard->isVisible(); });
     co_await gone;
+    // The editing ends by giving its objects' locks back, under a progress
+    // of its own: the user waits for it (it holds the program modal).
+    auto unlocked = J.UntilTrue(QStringLiteral("the objects unlocked after the editing"), [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<TMultiProgressDlg*>(w) && w->isVisible())
+                return false;
+        return !QApplication::activeModalWidget();
+    });
+    co_await unlocked;
 }
 
 TScript MakeAccidentLevelActive(TJourney& J, QStringList Path, uint16_t Level)
