@@ -4,6 +4,7 @@
 #include "kernel/base/Log.h"
 #include "kernel/forms/cfg/Progress.h"
 #include "kernel/ida/IdaFieldsRead.h"
+#include "platform/engine/EngineTypes.h"
 #include "platform/engine/SqlLiterals.h"
 
 #include <QScopeGuard>
@@ -645,7 +646,14 @@ QString TIdaFile::UniqueTempTableName(IidaManager& Ida, const QString& DatabaseN
 
 bool IdaConnectionLost(IidaFile* File)
 {
-    const IidaTablePtr table = File ? std::dynamic_pointer_cast<IidaTable>(File->GetDataSource()) : nullptr;
+    // A write that failed for the loss answers with its own kind and the
+    // store's code of the loss.
+    const auto lost = [](const TIdaError& E) { return E.Number == idaConnLost || E.DbResult == nxeConnectionLost; };
+    if (!File)
+        return false;
+    if (lost(File->GetLastError()))
+        return true;
+    const IidaTablePtr table = std::dynamic_pointer_cast<IidaTable>(File->GetDataSource());
     const IidaDatabasePtr db = table ? table->GetDatabase() : nullptr;
-    return db && db->GetLastError().Number == idaConnLost;
+    return db && lost(db->GetLastError());
 }
