@@ -13,6 +13,7 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -176,12 +177,18 @@ TEST_F(ProgramProcess, AFirstSetupKilledAtAnyMomentIsCompletedByTheNext)
     };
     QString err;
     pointAt(Dir.file(QStringLiteral("whole")));
+    QElapsedTimer clock;
+    clock.start();
     ASSERT_EQ(Exec({QStringLiteral("/setup")}, Env, &err), 0) << err.toStdString();
+    // The kills fall across a whole provisioning's time on this machine, as
+    // loaded as it is now.
+    const qint64 wholeMs = clock.elapsed();
     const QStringList whole = StoresOf(Dir.file(QStringLiteral("whole")));
     ASSERT_FALSE(whole.isEmpty());
     int struckAtWork = 0;
-    for (const int delayMs : {0, 30, 60, 90, 120, 150, 180, 220, 260, 320}) {
-        const QString folder = Dir.file(QStringLiteral("killed-%1").arg(delayMs));
+    for (int tenth = 1; tenth <= 12; ++tenth) {
+        const int delayMs = int(wholeMs * tenth / 10);
+        const QString folder = Dir.file(QStringLiteral("killed-%1").arg(tenth));
         pointAt(folder);
         QProcess p;
         p.setProcessEnvironment(Env);
