@@ -177,23 +177,26 @@ TEST_F(ProgramProcess, AFirstSetupKilledAtAnyMomentIsCompletedByTheNext)
     };
     QString err;
     pointAt(Dir.file(QStringLiteral("whole")));
-    QElapsedTimer clock;
-    clock.start();
     ASSERT_EQ(Exec({QStringLiteral("/setup")}, Env, &err), 0) << err.toStdString();
-    // The kills fall across a whole provisioning's time on this machine, as
-    // loaded as it is now.
-    const qint64 wholeMs = clock.elapsed();
     const QStringList whole = StoresOf(Dir.file(QStringLiteral("whole")));
     ASSERT_FALSE(whole.isEmpty());
+    const auto started = [](const QString& Folder) {
+        return QDirIterator(Folder, QDir::Files, QDirIterator::Subdirectories).hasNext();
+    };
     int struckAtWork = 0;
-    for (int tenth = 1; tenth <= 12; ++tenth) {
-        const int delayMs = int(wholeMs * tenth / 10);
-        const QString folder = Dir.file(QStringLiteral("killed-%1").arg(tenth));
+    // The kill comes a while after the provisioning has made its first file,
+    // however long the program took to get there.
+    for (const int delayMs : {0, 1, 2, 4, 8, 12, 16, 24, 32, 48, 64, 96, 128, 192}) {
+        const QString folder = Dir.file(QStringLiteral("killed-%1").arg(delayMs));
         pointAt(folder);
         QProcess p;
         p.setProcessEnvironment(Env);
         p.start(Exe, {QStringLiteral("/setup")});
         ASSERT_TRUE(p.waitForStarted());
+        QElapsedTimer clock;
+        clock.start();
+        while (!started(folder) && p.state() == QProcess::Running && clock.elapsed() < 60000)
+            QThread::usleep(200);
         QThread::msleep(delayMs);
         if (p.state() == QProcess::Running)
             ::kill(pid_t(p.processId()), SIGKILL);
@@ -201,8 +204,8 @@ TEST_F(ProgramProcess, AFirstSetupKilledAtAnyMomentIsCompletedByTheNext)
         const QStringList left = StoresOf(folder);
         if (!left.isEmpty() && left != whole)
             ++struckAtWork;
-        ASSERT_EQ(Exec({QStringLiteral("/setup")}, Env, &err), 0) << "killed after " << delayMs << " ms: " << err.toStdString();
-        EXPECT_EQ(StoresOf(folder), whole) << "killed after " << delayMs << " ms";
+        ASSERT_EQ(Exec({QStringLiteral("/setup")}, Env, &err), 0) << "killed " << delayMs << " ms after its first file: " << err.toStdString();
+        EXPECT_EQ(StoresOf(folder), whole) << "killed " << delayMs << " ms after its first file";
     }
     // Some kill struck a provisioning at work: it left stores, yet not whole.
     EXPECT_GT(struckAtWork, 0);
