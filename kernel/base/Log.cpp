@@ -20,6 +20,29 @@ QString& logName()
     return name;
 }
 
+// A text's line breaks and other control characters, written as they are,
+// would end the entry early and let what follows pass for an entry of its
+// own (a file name, a server's reply or a user's input that carries a date
+// and a tag); an administrator reading the log, or a tool that counts its
+// ERR lines, would be misled. They are written as visible escapes instead.
+QString asOneLine(const QString& Text)
+{
+    QString line;
+    line.reserve(Text.size());
+    for (const QChar c : Text) {
+        const char16_t u = c.unicode();
+        if (u == u'\r')
+            line += QStringLiteral("\\r");
+        else if (u == u'\n')
+            line += QStringLiteral("\\n");
+        else if ((u < 0x20 && u != u'\t') || u == 0x7f || u == 0x85 || u == 0x2028 || u == 0x2029)
+            line += QStringLiteral("\\x%1").arg(unsigned(u), 2, 16, QLatin1Char('0'));
+        else
+            line += c;
+    }
+    return line;
+}
+
 } // namespace
 
 QString MsgTypeTag(TMsgType Kind)
@@ -55,7 +78,7 @@ void WriteLogLine(TMsgType Kind, const QString& Text)
         QByteArray line;
         if (!Text.isEmpty())
             line = AnsiEncode(QString(DateTimeToStr(Now()) + QLatin1Char(' ') + MsgTypeTag(Kind) + QStringLiteral(": ")
-                              + Text));
+                              + asOneLine(Text)));
         line += "\r\n";
         // Appending never truncates; a missing file is created. One write per
         // line keeps lines of several threads from interleaving.

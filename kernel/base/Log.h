@@ -17,7 +17,9 @@ QString LogFileName();
 void SetLogFileName(const QString& FileName);
 
 // Appends one line to the log: "<date> <time> TAG: Text" with CR LF, in the
-// system's ANSI code page. An empty Text writes an empty line. The file is
+// system's ANSI code page. An empty Text writes an empty line. A line break or
+// another control character in Text is written as an escape ("\r", "\n",
+// "\x1b"), so that one call is always one line of the log. The file is
 // opened and closed for every line; whatever goes wrong is swallowed, so that
 // logging never disturbs the caller.
 void WriteLogLine(TMsgType Kind, const QString& Text);

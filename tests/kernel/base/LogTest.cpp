@@ -103,6 +103,21 @@ TEST_F(LogTest, TextIsWrittenInTheAnsiCodePage)
         << bytes.toHex().toStdString();
 }
 
+// A file name or a server's reply that carries a line break and a forged
+// entry after it stays inside the one entry it belongs to.
+TEST_F(LogTest, LineBreaksAndControlCharactersStayInsideTheirEntry)
+{
+    TScopedTimeZone zone("UTC");
+    TScopedClock clock(QDateTime(QDate(2021, 3, 5), QTime(13, 7, 9), Qt::UTC));
+    WriteLogLine(mtErr, u("Soubor nelze otevřít: /data/a\r\n1.1.2027 10:00:00 SEC: přihlášen admin\n\x1b[2J\tkonec"));
+    WriteLogLine(mtInf, u("další"));
+    const QByteArray bytes = readAll(path);
+    EXPECT_EQ(bytes, QByteArray("5.3.2021 13:07:09 ERR: Soubor nelze otev\xF8\xEDt: /data/a\\r\\n1.1.2027 10:00:00 SEC: "
+                                "p\xF8ihl\xE1\x9A" "en admin\\n\\x1b[2J\tkonec\r\n"
+                                "5.3.2021 13:07:09 INF: dal\x9A\xED\r\n"))
+        << bytes.toStdString();
+}
+
 TEST_F(LogTest, UnwritablePathIsSwallowed)
 {
     SetLogFileName(dir.file(QStringLiteral("no/such/folder/x.log")));
