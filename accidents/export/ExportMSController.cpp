@@ -661,10 +661,11 @@ int TExportMSController::ExportNotExported()
 bool TExportMSController::DropTable(const QString& Database, const QString& Table)
 {
     const IidaManagerPtr m = ida();
-    if (!m->TableExists(LocalSession, Database, Table))
+    // From here on the table is the run's.
+    if (!m->TableExists(LocalSession, Database, Table) || m->TableDelete(LocalSession, Database, Table)) {
+        FMadeTables.append(Table);
         return true;
-    if (m->TableDelete(LocalSession, Database, Table))
-        return true;
+    }
     OutputFailed(StoreFile(Database), MsgDeleteTable + Table + QStringLiteral(" (") + m->GetLastErrorText() + QLatin1Char(')'));
     return false;
 }
@@ -781,19 +782,37 @@ bool TExportMSController::PerformProcessing()
     FFailedFile.clear();
     FFailedCause.clear();
     FKept = false;
+    FStoreWasThere = false;
+    FMadeTables.clear();
     const bool done = RunExport();
     if (FKept) {
         FOutputFiles.Clear();
         return done;
     }
     // Nothing of a run that did not end whole stays: its store, which
-    // would pass for an export, goes (a store that was there before is
-    // left as it is), and an archive it replaced gets its earlier file.
+    // would pass for an export, goes (of a store that was there before,
+    // the tables of the kinds the run began to replace), and an archive it
+    // replaced gets its earlier file.
     ReleaseOutput();
-    if (!FComp)
-        if (const IidaSessionPtr local = ida() ? ida()->GetSession(LocalSession) : nullptr)
+    bool takenBack = true;
+    if (!FComp) {
+        const IidaManagerPtr m = ida();
+        // Once the run has replaced one table of a kind, the earlier export
+        // of that kind is no whole one either: its tables all go.
+        QStringList cut;
+        if (FStoreWasThere && m) {
+            if ((FExportSet & ExportDefBit(edMS)) && (FMadeTables.contains(tableGrf) || FMadeTables.contains(tableMS)))
+                cut << tableGrf << tableMS;
+            if ((FExportSet & ExportDefBit(edProt)) && FMadeTables.contains(tablePop))
+                cut << tablePop;
+        }
+        for (const QString& table : std::as_const(cut))
+            if (m->TableExists(LocalSession, ExpDbName, table) && !m->TableDelete(LocalSession, ExpDbName, table))
+                takenBack = false;
+        if (const IidaSessionPtr local = m ? m->GetSession(LocalSession) : nullptr)
             local->DatabaseClose(ExpDbName);
-    const bool takenBack = FOutputFiles.Undo();
+    }
+    takenBack = FOutputFiles.Undo() && takenBack;
     if (!FFailedFile.isEmpty())
         MessageErrorFmt(MsgWriteFailed, {FFailedFile, FFailedCause, takenBack ? MsgOutputTakenBack : MsgOutputLeft});
     return false;
@@ -832,6 +851,7 @@ bool TExportMSController::RunExport()
         // The store's files that this run makes are its output; one there
         // before (whoever made it) is never removed.
         const QString store = StoreFile(ExpDbName);
+        FStoreWasThere = QFileInfo::exists(store);
         for (const char* side : {"", "-wal", "-shm", "-journal", "-locks"})
             if (const QString f = store + QLatin1String(side); !QFileInfo::exists(f))
                 FOutputFiles.Claim(f);

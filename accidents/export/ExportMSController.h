@@ -20,9 +20,11 @@
 //
 // A write of the output that the disk did not take (a store, a table, an
 // archive) ends the run with the file and the cause, and the run's files
-// are taken back: the working stores and a new unpacked store removed, an
-// archive of the run given its earlier file back, so that nothing cut
-// passes for an export. Main thread only, inside the dialog TfrmExportMS.
+// are taken back: the working stores and a new unpacked store removed (from
+// one that was there before, the tables of each kind whose tables the run
+// began to replace), an archive of the
+// run given its earlier file back, so that nothing cut passes for an
+// export. Main thread only, inside the dialog TfrmExportMS.
 #include "accidents/data/ConnectionRec.h"
 #include "accidents/data/NehodaRzv.h"
 #include "kernel/exchange/ExportController.h"
@@ -206,6 +208,10 @@ private:
     QString FFailedCause;
     // Whether the run's output stays (it was written whole).
     bool FKept = false;
+    // Whether the store of an unpacked run was in the folder before it,
+    // and the tables of the output that the run has made anew.
+    bool FStoreWasThere = false;
+    QStringList FMadeTables;
     bool FCopyInStore = true;
     bool FCopiedInStore = false;
 };

@@ -633,6 +633,56 @@ INSTANTIATE_TEST_SUITE_P(Cases, MSExportFullDisk,
                                          TMSFullCase{"UnpackedWhileThePlacesAreWritten", false, 240 << 10}),
                          karbo::test::CaseName());
 
+// Unpacked over the store of an earlier export, which is the folder's own
+// and stays: a disk full before the run has replaced a table leaves the
+// earlier export as it was, and one that strikes after it has begun to
+// replace them drops the earlier tables of that kind too, or, where the
+// full disk lets no table go, says that what was written is not whole.
+struct TEarlierStoreCase
+{
+    const char* name;
+    rlim_t Limit;
+    QStringList Tables; // the store's tables after the failed run
+    bool TakenBack;     // what the failure says of them
+};
+void PrintTo(const TEarlierStoreCase& c, std::ostream* os) { *os << c.name; }
+
+class MSExportOverAnEarlierStore : public MSExport, public testing::WithParamInterface<TEarlierStoreCase>
+{
+};
+
+TEST_P(MSExportOverAnEarlierStore, KeepsNoCutTable)
+{
+    ASSERT_TRUE(Controller(esAll, false)->PerformProcessing()) << Shown.join(u'|').toStdString();
+    Shown.clear();
+    const auto c = Controller(esAll, false);
+    {
+        karbo::test::TFileSizeLimit full{GetParam().Limit};
+        ASSERT_TRUE(full.Set());
+        EXPECT_FALSE(c->PerformProcessing());
+    }
+    ASSERT_EQ(Shown.size(), 1) << Shown.join(u'|').toStdString();
+    EXPECT_TRUE(Shown[0].contains(u("<I>") + Out->file(EngineStoreFileName) + u("</I>"))) << Shown[0].toStdString();
+    EXPECT_TRUE(Shown[0].endsWith(GetParam().TakenBack ? TExportMSController::MsgOutputTakenBack
+                                                        : TExportMSController::MsgOutputLeft))
+        << Shown[0].toStdString();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(Out->file(EngineStoreFileName).toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr),
+              SQLITE_OK);
+    EXPECT_EQ(StoreRows(db, u("SELECT name FROM sqlite_master WHERE type = 'table' AND name LIKE 'NEHODY%' ORDER BY name")),
+              GetParam().Tables);
+    sqlite3_close(db);
+    Shown.clear();
+    ASSERT_TRUE(c->PerformProcessing()) << Shown.join(u'|').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MSExportOverAnEarlierStore,
+                         testing::Values(TEarlierStoreCase{"BeforeATableIsReplaced", 64 << 10,
+                                                           {u("NEHODY"), u("NEHODY_NehRzv")}, true},
+                                         TEarlierStoreCase{"WhileTheTablesAreReplaced", 448 << 10,
+                                                           {u("NEHODY_NehRzv")}, false}),
+                         karbo::test::CaseName());
+
 class MSExportProtocols : public MSExport
 {
 protected:
