@@ -25,6 +25,7 @@
 #include "kernel/objects/GrfObject.h"
 #include "kernel/objects/ObjLine.h"
 
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -545,8 +546,12 @@ void TDbNehodaRZVDlg::WriteTextOutput()
     // The other program reads the file whole or not at all.
     // A file the disk did not take whole is not put in place.
     QString why;
+    const bool earlier = QFileInfo::exists(settings->TxtFileName);
     if (SaveWholeFile(settings->TxtFileName, bytes, &why))
         return;
-    WriteLogLineFmt(mtWrn, QStringLiteral("Textový výstup místa střetu nelze zapsat: %s (%s)"),
-                    {settings->TxtFileName, why});
+    // The user asked for the file: one left unwritten, or holding the
+    // earlier place, would pass for this one's unless it is said.
+    MessageWarningFmt(QStringLiteral("Textový výstup místa střetu nelze zapsat: %s (%s)%s"),
+                      {settings->TxtFileName, why,
+                       earlier ? QStringLiteral("<BR>Soubor drží data předchozího místa střetu.") : QString()});
 }

@@ -10,6 +10,8 @@
 #include "kernel/base/Log.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/Messages.h"
+#include "kernel/base/OutputFiles.h"
+#include "kernel/base/Records.h"
 #include "kernel/base/services/Asc.h"
 #include "kernel/base/services/LayerGRF.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
@@ -32,6 +34,7 @@
 #include <QScopeGuard>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <limits>
 #include <list>
 #include <tuple>
@@ -658,25 +661,54 @@ int TExportMSController::ExportNotExported()
 bool TExportMSController::DropTable(const QString& Database, const QString& Table)
 {
     const IidaManagerPtr m = ida();
-    if (!m->TableExists(LocalSession, Database, Table))
+    // From here on the table is the run's.
+    if (!m->TableExists(LocalSession, Database, Table) || m->TableDelete(LocalSession, Database, Table)) {
+        FMadeTables.append(Table);
         return true;
-    if (m->TableDelete(LocalSession, Database, Table))
-        return true;
-    MessageError(MsgDeleteTable + Table);
+    }
+    OutputFailed(StoreFile(Database), MsgDeleteTable + Table + QStringLiteral(" (") + m->GetLastErrorText() + QLatin1Char(')'));
     return false;
+}
+
+void TExportMSController::TableWriteFailed(const QString& Db, const QString& Table, const IidaDatabasePtr& Store)
+{
+    // What the store says, where it still holds the failure after the
+    // rollback.
+    const QString error = Store && Store->GetLastError().Number != idaNone ? Store->GetLastErrorText().trimmed() : QString();
+    OutputFailed(StoreFile(Db), QStringLiteral("Chyba zápisu výstupní tabulky: ") + Table +
+                                    (error.isEmpty() ? QString() : QStringLiteral(" (") + error + QLatin1Char(')')));
+}
+
+QString TExportMSController::StoreFile(const QString& Db) const
+{
+    const QString folder = !FComp ? FDestFileName : Db == FProtDb ? FProtFolder : FMSFolder;
+    return withSeparator(folder) + EngineStoreFileName;
+}
+
+void TExportMSController::OutputFailed(const QString& File, const QString& Cause)
+{
+    if (!FFailedFile.isEmpty())
+        return;
+    FFailedFile = File;
+    FFailedCause = Cause.trimmed().isEmpty() ? WriteFailureText(0) : Cause;
 }
 
 bool TExportMSController::PrepareDatabase(const QString& Name, const QString& Folder)
 {
     const IidaSessionPtr local = ida() ? ida()->SessionOpen(LocalSession) : nullptr;
-    if (!local || !QDir().mkpath(Folder)) {
+    if (!local) {
         MessageError(MsgCreateDb);
+        return false;
+    }
+    errno = 0;
+    if (!QDir().mkpath(Folder)) {
+        OutputFailed(Folder, WriteFailureText(errno));
         return false;
     }
     if (local->DatabaseExists(Name))
         local->DatabaseDelete(Name);
     if (!local->DatabaseCreate(Name, QVariantList{Folder})) {
-        MessageError(MsgCreateDb);
+        OutputFailed(StoreFile(Name), local->GetLastErrorText());
         return false;
     }
     return true;
@@ -723,8 +755,10 @@ bool TExportMSController::CompressOutput()
             return false;
         }
         QString error;
+        // An earlier archive comes back when the run does not end whole.
+        FOutputFiles.Replacing(dest + Archive);
         if (!RzvPack(dest + Archive, files, error)) {
-            MessageError(MsgCompress + error);
+            MessageError(MsgCompress + dest + Archive + QStringLiteral(" (") + error + QLatin1Char(')'));
             return false;
         }
         QDir(Folder).removeRecursively();
@@ -743,6 +777,48 @@ bool TExportMSController::CompressOutput()
 }
 
 bool TExportMSController::PerformProcessing()
+{
+    ResetOutput();
+    FFailedFile.clear();
+    FFailedCause.clear();
+    FKept = false;
+    FStoreWasThere = false;
+    FMadeTables.clear();
+    const bool done = RunExport();
+    if (FKept) {
+        FOutputFiles.Clear();
+        return done;
+    }
+    // Nothing of a run that did not end whole stays: its store, which
+    // would pass for an export, goes (of a store that was there before,
+    // the tables of the kinds the run began to replace), and an archive it
+    // replaced gets its earlier file.
+    ReleaseOutput();
+    bool takenBack = true;
+    if (!FComp) {
+        const IidaManagerPtr m = ida();
+        // Once the run has replaced one table of a kind, the earlier export
+        // of that kind is no whole one either: its tables all go.
+        QStringList cut;
+        if (FStoreWasThere && m) {
+            if ((FExportSet & ExportDefBit(edMS)) && (FMadeTables.contains(tableGrf) || FMadeTables.contains(tableMS)))
+                cut << tableGrf << tableMS;
+            if ((FExportSet & ExportDefBit(edProt)) && FMadeTables.contains(tablePop))
+                cut << tablePop;
+        }
+        for (const QString& table : std::as_const(cut))
+            if (m->TableExists(LocalSession, ExpDbName, table) && !m->TableDelete(LocalSession, ExpDbName, table))
+                takenBack = false;
+        if (const IidaSessionPtr local = m ? m->GetSession(LocalSession) : nullptr)
+            local->DatabaseClose(ExpDbName);
+    }
+    takenBack = FOutputFiles.Undo() && takenBack;
+    if (!FFailedFile.isEmpty())
+        MessageErrorFmt(MsgWriteFailed, {FFailedFile, FFailedCause, takenBack ? MsgOutputTakenBack : MsgOutputLeft});
+    return false;
+}
+
+bool TExportMSController::RunExport()
 {
     FLastResult = -1;
     FErrors = 0;
@@ -763,7 +839,7 @@ bool TExportMSController::PerformProcessing()
     // Packed, each kind goes into a store of its own in a working folder
     // beside the archives, and nothing is written into the folder itself
     // but the archives.
-    if (!QFileInfo(FDestFileName).isDir() || (!FComp && !local->DatabaseCreate(ExpDbName, QVariantList{FDestFileName}))) {
+    if (!QFileInfo(FDestFileName).isDir()) {
         MessageError(MsgCreateDb);
         return false;
     }
@@ -771,6 +847,19 @@ bool TExportMSController::PerformProcessing()
     FProtDb = FComp ? dbProt : ExpDbName;
     FMSFolder = dest + QStringLiteral(".stret-export");
     FProtFolder = dest + QStringLiteral(".nehody-export");
+    if (!FComp) {
+        // The store's files that this run makes are its output; one there
+        // before (whoever made it) is never removed.
+        const QString store = StoreFile(ExpDbName);
+        FStoreWasThere = QFileInfo::exists(store);
+        for (const char* side : {"", "-wal", "-shm", "-journal", "-locks"})
+            if (const QString f = store + QLatin1String(side); !QFileInfo::exists(f))
+                FOutputFiles.Claim(f);
+        if (!local->DatabaseCreate(ExpDbName, QVariantList{FDestFileName})) {
+            OutputFailed(store, local->GetLastErrorText());
+            return false;
+        }
+    }
     // What a killed run left (its working stores, a half archive) goes
     // before the run, and what this run works in goes after it, whatever
     // its end: the folder then holds only the archives.
@@ -811,7 +900,7 @@ bool TExportMSController::PerformProcessing()
         FTargetFile = TGrfFile::FreeOpen(ltGrf, LocalSession, FMSDb, tableGrf, QString(), asc ? asc->GetAppOwner() : 0,
                                          asc ? asc->GetAppName() : QString(), TidaTableOpenOptions{ooCanCreate}, error);
         if (!FTargetFile) {
-            MessageOpenTableError(FMSDb, tableGrf, error);
+            OutputFailed(StoreFile(FMSDb), tableGrf + QStringLiteral(": ") + IdaErrorToStr(error));
             return false;
         }
         for (int kind = 128; kind <= 141; ++kind)
@@ -821,7 +910,7 @@ bool TExportMSController::PerformProcessing()
             return false;
         FDbTarget = TNehodaRZV::Open(local, FMSDb, tableMS, true, error);
         if (!FDbTarget) {
-            MessageOpenTableError(FMSDb, tableMS, error);
+            OutputFailed(StoreFile(FMSDb), tableMS + QStringLiteral(": ") + IdaErrorToStr(error));
             return false;
         }
         // Before the output's transaction, which attaches no other store.
@@ -888,23 +977,23 @@ bool TExportMSController::PerformProcessing()
             break;
         }
         WritePending();
+        const IidaDatabasePtr targetDb = targetTable ? targetTable->GetDatabase() : nullptr;
         for (TidaChangeTimeDeferral& held : stampsHeld)
             if (!held.Restore()) {
-                MessageError(QStringLiteral("Chyba zápisu výstupní tabulky: ") +
-                             (&held == &stampsHeld.front() ? tableGrf : tableMS));
+                TableWriteFailed(FMSDb, &held == &stampsHeld.front() ? tableGrf : tableMS, targetDb);
                 return false;
             }
         if (!restoreSpatial()) {
-            MessageError(QStringLiteral("Chyba zápisu výstupní tabulky: ") + tableGrf);
+            TableWriteFailed(FMSDb, tableGrf, targetDb);
             return false;
         }
         for (const IidaDataSourcePtr& table : deferred)
             if (!IdaBulkFillTarget(*table)->IndexesRebuild()) {
-                MessageError(QStringLiteral("Chyba zápisu výstupní tabulky: ") + tableMS);
+                TableWriteFailed(FMSDb, tableMS, targetDb);
                 return false;
             }
         if (transaction.Started() && !transaction.Commit()) {
-            MessageError(QStringLiteral("Chyba zápisu výstupní tabulky: ") + tableMS);
+            TableWriteFailed(FMSDb, tableMS, targetDb);
             return false;
         }
     }
@@ -913,7 +1002,7 @@ bool TExportMSController::PerformProcessing()
             return false;
         FDbPop = TNehodaPopis::Open(local, FProtDb, tablePop, true, error);
         if (!FDbPop) {
-            MessageOpenTableError(FProtDb, tablePop, error);
+            OutputFailed(StoreFile(FProtDb), tablePop + QStringLiteral(": ") + IdaErrorToStr(error));
             return false;
         }
         TWriteTransaction transaction(FDbPop->GetDataSource() ? FDbPop->GetDataSource()->GetDatabase() : nullptr);
@@ -921,7 +1010,7 @@ bool TExportMSController::PerformProcessing()
             SaveProtocolCallBack(Row, Abort, Text);
         });
         if (transaction.Started() && !transaction.Commit()) {
-            MessageError(QStringLiteral("Chyba zápisu výstupní tabulky: ") + tablePop);
+            TableWriteFailed(FProtDb, tablePop, FDbPop->GetDataSource() ? FDbPop->GetDataSource()->GetDatabase() : nullptr);
             return false;
         }
     }
@@ -938,6 +1027,8 @@ bool TExportMSController::PerformProcessing()
         FLastResult = -1;
         return false;
     }
+    // The package is whole: it stays, whatever becomes of the dates.
+    FKept = true;
     ReleaseOutput();
     if (!WriteExportDates()) {
         MessageError(QStringLiteral("Chyba zápisu data exportu: ") + FDb->GetLastErrorStr());

@@ -16,7 +16,15 @@
 // transaction: an interrupted or failed run leaves every place unexported,
 // so that the next "not yet exported" run offers it again. A run with
 // errors of single objects ends with a warning and keeps the time of the
-// last export. Main thread only, inside the dialog TfrmExportMS.
+// last export.
+//
+// A write of the output that the disk did not take (a store, a table, an
+// archive) ends the run with the file and the cause, and the run's files
+// are taken back: the working stores and a new unpacked store removed (from
+// one that was there before, the tables of each kind whose tables the run
+// began to replace), an archive of the
+// run given its earlier file back, so that nothing cut passes for an
+// export. Main thread only, inside the dialog TfrmExportMS.
 #include "accidents/data/ConnectionRec.h"
 #include "accidents/data/NehodaRzv.h"
 #include "kernel/exchange/ExportController.h"
@@ -136,6 +144,15 @@ protected:
     void SaveObjectCallBack(const IGrfObjectPtr& GrfObj) override;
 
 private:
+    // The run itself; PerformProcessing takes back what a failed one wrote.
+    bool RunExport();
+    // A write of the output that failed: File (the first one kept) and its
+    // cause, said once the run's files are taken back.
+    void OutputFailed(const QString& File, const QString& Cause);
+    // A table of the output database Db not written whole.
+    void TableWriteFailed(const QString& Db, const QString& Table, const IidaDatabasePtr& Store);
+    // The store file of the output database Db.
+    QString StoreFile(const QString& Db) const;
     int ExportNotExported();
     void SaveProtocolCallBack(const tProtocolRow& Row, bool& Abort, QString& ErrorText);
     bool CompressOutput();
@@ -187,6 +204,14 @@ private:
     QList<TNehodaRzvRec> FPendingRecords;
     int FErrors = 0;
     int FLastResult = -1;
+    QString FFailedFile;
+    QString FFailedCause;
+    // Whether the run's output stays (it was written whole).
+    bool FKept = false;
+    // Whether the store of an unpacked run was in the folder before it,
+    // and the tables of the output that the run has made anew.
+    bool FStoreWasThere = false;
+    QStringList FMadeTables;
     bool FCopyInStore = true;
     bool FCopiedInStore = false;
 };

@@ -135,8 +135,44 @@ void TOutputFiles::Emptied(const QString& Path)
         }
 }
 
+QString TOutputFiles::AsideName(const QString& Path)
+{
+    const QFileInfo info(Path);
+    return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".earlier");
+}
+
+void TOutputFiles::Replacing(const QString& Path)
+{
+    Claim(Path);
+    for (TFile& f : FFiles) {
+        if (f.Path != Path)
+            continue;
+        if (f.Existed && !f.Emptied && f.Aside.isEmpty() && QFileInfo(Path).isFile()) {
+            // A rename takes no room: the earlier file is kept whole however
+            // full the disk is.
+            const QString aside = AsideName(Path);
+            QFile::remove(aside);
+            if (QFile::rename(Path, aside))
+                f.Aside = aside;
+        }
+        Emptied(Path);
+        return;
+    }
+}
+
+void TOutputFiles::Clear()
+{
+    for (const TFile& f : FFiles)
+        if (!f.Aside.isEmpty())
+            QFile::remove(f.Aside);
+    FFiles.clear();
+}
+
 void TOutputFiles::Forget(const QString& Path)
 {
+    for (const TFile& f : FFiles)
+        if (f.Path == Path && !f.Aside.isEmpty() && !QFileInfo::exists(Path))
+            QFile::rename(f.Aside, Path);
     FFiles.removeIf([&](const TFile& f) { return f.Path == Path; });
 }
 
@@ -157,6 +193,8 @@ bool TOutputFiles::Undo()
         const TFile& r = FFiles[i];
         if (!r.Existed || r.Emptied) {
             if (QFileInfo::exists(r.Path) && !QFile::remove(r.Path))
+                whole = false;
+            else if (!r.Aside.isEmpty() && !QFile::rename(r.Aside, r.Path))
                 whole = false;
             continue;
         }

@@ -40,7 +40,8 @@ bool WriteWholeFile(const QString& Path, const QByteArray& Data, QString* Why = 
 // takes every one back to what it was before: a file that was not there, or
 // whose old contents the output discarded, is removed; one the output
 // appended to is cut to its old length with its first and last bytes (the
-// headers and end marks that an append rewrites) as they were. Main thread.
+// headers and end marks that an append rewrites) as they were, and one the
+// output replaced whole gets its earlier file back. Main thread.
 class TOutputFiles
 {
 public:
@@ -49,6 +50,11 @@ public:
     void Claim(const QString& Path);
     // The output discarded Path's old contents.
     void Emptied(const QString& Path);
+    // Before the output replaces Path whole (claimed by this): its earlier
+    // file is put aside beside it under a hidden name, given back by Undo
+    // and removed once the output is kept. Where it cannot be put aside,
+    // the file counts as emptied.
+    void Replacing(const QString& Path);
     // Path is not the output's after all (it was left untouched).
     void Forget(const QString& Path);
     // The paths claimed, in order.
@@ -56,8 +62,12 @@ public:
     // Takes every claimed file back and forgets them; false when a file
     // could not be (it is then removed, if it can be).
     bool Undo();
-    // Keeps what was written and forgets the files.
-    void Clear() { FFiles.clear(); }
+    // Keeps what was written and forgets the files (the earlier files put
+    // aside are removed).
+    void Clear();
+    // The hidden name beside Path that Replacing puts its earlier file
+    // under.
+    static QString AsideName(const QString& Path);
 
 private:
     struct TFile
@@ -68,6 +78,7 @@ private:
         qint64 Size = 0;
         QByteArray Head;
         QByteArray Tail;
+        QString Aside;
     };
     QList<TFile> FFiles;
 };

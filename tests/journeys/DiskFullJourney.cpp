@@ -3,14 +3,18 @@
 // import was taken back; what was imported before stays; once the disk has
 // room again, the same file goes in whole, every accident new, once. An
 // export onto a full disk says which file failed and leaves none of its
-// files behind; with room again it is whole.
+// files behind; with room again it is whole. So does the export of the
+// collision places for external users.
 #include "journeys/Journey.h"
 #include "journeys/PoliceFiles.h"
 #include "journeys/ShapefileSteps.h"
+#include "kernel/app/ProgramEntry.h"
 
 #include "kernel/exchange/shp/ShpFile.h"
 #include "kernel/ida/IdaRoutines.h"
+#include "tests/accidents/data/OdbcStore.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -392,6 +396,104 @@ TEST(DiskFullJourney, DISABLED_TheExportOntoAFullDisk)
 TEST(DiskFullJourney, AnExportOntoAFullDiskIsSaidLeavesNoFileAndWithRoomIsWhole)
 {
     RunOnASmallDisk(cExportTest);
+}
+
+// ---- the export of collision places for external users onto a full disk -------------
+
+const char* const cMSExportTest = "DiskFullJourney.DISABLED_TheMSExportOntoAFullDisk";
+const QStringList cMSExport = {QStringLiteral("Nástroje"), QStringLiteral("Aktivní soubor"),
+                               QStringLiteral("Exportovat"),
+                               QStringLiteral("export míst střetu a protokolů pro externí uživatele ...")};
+
+// The collision places' export, without the protocols and unpacked, into
+// Folder.
+TScript ExportPlaces(TJourney& J, QString Folder, QStringList* Messages)
+{
+    J.ChooseMenu(cMSExport);
+    auto exported = journey::RunWizard(J, QStringLiteral("Export míst střetů a protokolů"),
+                                       {{QStringLiteral("dreExp"), Folder}}, Messages, [](QWidget* Wizard) {
+                                           for (const char* box : {"chbProt", "chbKomp"}) {
+                                               auto* b = qobject_cast<QAbstractButton*>(
+                                                   TJourney::Control(Wizard, QString::fromLatin1(box)));
+                                               if (b && b->isVisible() && b->isChecked())
+                                                   b->click();
+                                           }
+                                       });
+    co_await exported;
+}
+
+// In the RZV variant a collision place drawn with its protocol's case
+// number, the folder for the external users on a disk that another file
+// fills, the export of the places into it (unpacked: the tables go into a
+// store of the folder's own), the other file deleted, the export again.
+TEST(DiskFullJourney, DISABLED_TheMSExportOntoAFullDisk)
+{
+    const QString disk = qEnvironmentVariable(cDiskVariable);
+    ASSERT_FALSE(disk.isEmpty()) << "the case runs in a namespace that " << cDiskVariable << " names";
+    ASSERT_TRUE(Mount(disk, QStringLiteral("size=1m,mode=0700"))) << "the small disk could not be mounted";
+    const QString folder = disk + QStringLiteral("/pro-obec");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QString why;
+    ASSERT_TRUE(karbo::test::odbc::Reset(
+        {QStringLiteral("CREATE TABLE Protokoly (CJ TEXT, _406 TEXT, SKODA TEXT, DCN TEXT, MISTO TEXT)"),
+         QStringLiteral("INSERT INTO Protokoly VALUES ('KRPA-2/2026', 'řidič', '15000 Kč', '2026-03-04 17:45:00', "
+                        "'Na návsi')")},
+        why))
+        << why.toStdString();
+    TJourney j;
+    {
+        QByteArray name("karbolinex"), setup("/setup"), var("rzv=true");
+        char* argv[] = {name.data(), setup.data(), var.data(), nullptr};
+        ASSERT_EQ(MapProgramEntry(3, argv), 0);
+    }
+    // The failed export is the one fault this journey strikes.
+    j.ExpectInLog(QStringLiteral("Export se nezdařil"));
+    QStringList connection, created, notices, full, again, afterFull, afterAgain;
+    qint64 freeBeforeFull = -1;
+    const int code = j.Run([&](TJourney& J) -> TScript {
+        auto mapUp = LogInToTheMap(J);
+        co_await mapUp;
+        J.ChooseMenu({QStringLiteral("Režimy"), QStringLiteral("Přerušit režim")});
+        auto configured = journey::ConfigureAccidentDatabase(J, QStringLiteral("Policie"), karbo::test::odbc::cDsn,
+                                                             QStringLiteral("Protokoly"), connection);
+        co_await configured;
+        auto autoConnect = journey::SwitchStreetAutoConnect(J);
+        co_await autoConnect;
+        auto placed = journey::PlaceCollisionPlace(J, created, nullptr, &notices);
+        co_await placed;
+        if (!FillDisk(disk, 16 * 1024))
+            co_return;
+        freeBeforeFull = FreeBytes(disk);
+        auto failed = ExportPlaces(J, folder, &full);
+        co_await failed;
+        afterFull = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+        QFile::remove(disk + QStringLiteral("/zaloha-fotografii.bin"));
+        auto whole = ExportPlaces(J, folder, &again);
+        co_await whole;
+        afterAgain = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+        auto ended = journey::EndThroughTheMenu(J);
+        co_await ended;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(created.value(2), QStringLiteral("KRPA-2/2026")) << created.join(u'|').toStdString();
+    ASSERT_GE(freeBeforeFull, 0) << "the disk could not be filled";
+    // The full disk: the store that could not be written named with the
+    // cause, never the export's success, and nothing left in the folder.
+    const QString said = full.join(QStringLiteral(" | "));
+    EXPECT_TRUE(said.contains(QStringLiteral("Export se nezdařil, soubor se nepodařilo zapsat!"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(folder + QStringLiteral("/"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("Nic z exportu nezůstalo zapsáno."))) << said.toStdString();
+    EXPECT_FALSE(said.contains(QStringLiteral("Export úspěšně dokončen."))) << said.toStdString();
+    EXPECT_TRUE(afterFull.isEmpty()) << afterFull.join(u' ').toStdString();
+    // With room again the place goes out whole, into the folder's store.
+    const QString saidAgain = again.join(QStringLiteral(" | "));
+    EXPECT_TRUE(saidAgain.contains(QStringLiteral("Export úspěšně dokončen."))) << saidAgain.toStdString();
+    EXPECT_TRUE(afterAgain.contains(QStringLiteral("karbolinex.sqlite"))) << afterAgain.join(u' ').toStdString();
+}
+
+TEST(DiskFullJourney, TheMSExportOntoAFullDiskIsSaidAndLeavesNothingInTheFolder)
+{
+    RunOnASmallDisk(cMSExportTest);
 }
 
 } // namespace diskfulljourney

@@ -1,8 +1,10 @@
 #include "kernel/exchange/dgn/DgnDbLink.h"
 
 #include "kernel/base/Format.h"
+#include "kernel/base/OutputFiles.h"
 #include "kernel/ida/IdaIntf.h"
 #include "kernel/ida/IdaRecordBuffer.h"
+#include "kernel/ida/dbf/IdaDbfDriver.h"
 #include "kernel/objects/GrfObject.h"
 
 #include <QCoreApplication>
@@ -34,6 +36,30 @@ QString withDbf(const QString& Name)
 QString withoutDbf(const QString& Name)
 {
     return Name.endsWith(QStringLiteral(".DBF"), Qt::CaseInsensitive) ? Name.left(Name.size() - 4) : Name;
+}
+
+QString fileNameOfTable(const QString& Name)
+{
+    return QFileInfo(Name).completeBaseName() + QStringLiteral(".dbf");
+}
+
+// The files of the dBase table Name in Folder: those there now whatever the
+// case of their names (the driver replaces them), and the ones it makes.
+QStringList tableFiles(const QString& Folder, const QString& Name)
+{
+    const QString base = QFileInfo(Name).completeBaseName();
+    const QDir dir(Folder);
+    QStringList files;
+    files << dir.filePath(fileNameOfTable(Name));
+    for (const char* ext : {"cpg", "dbt"})
+        files << dir.filePath(base + QLatin1Char('.') + QLatin1String(ext));
+    for (const QFileInfo& f : dir.entryInfoList({base + QStringLiteral(".*")}, QDir::Files | QDir::Hidden))
+        if (f.completeBaseName().compare(base, Qt::CaseInsensitive) == 0 &&
+            QStringList{QStringLiteral("dbf"), QStringLiteral("cpg"), QStringLiteral("dbt")}.contains(
+                f.suffix(), Qt::CaseInsensitive) &&
+            !files.contains(f.absoluteFilePath()))
+            files << f.absoluteFilePath();
+    return files;
 }
 
 } // namespace
@@ -121,12 +147,49 @@ tDgnDbLink::tDgnDbLink(std::shared_ptr<IidaManager> Ida, const QString& DgnFileN
 tDgnDbLink::~tDgnDbLink()
 {
     try {
-        if (TblDBF)
-            TblDBF->Close();
-        if (TblMsc)
-            TblMsc->Close();
+        Close();
     } catch (...) {
     }
+}
+
+bool tDgnDbLink::Close()
+{
+    for (IidaTablePtr* t : {&TblDBF, &TblMsc})
+        if (*t) {
+            // The header with the record count goes out at the close.
+            (*t)->Close();
+            noteWriteFailure(*t);
+            t->reset();
+        }
+    return FWriteFailedFile.isEmpty();
+}
+
+void tDgnDbLink::writeFailed(const QString& File, const QString& Cause)
+{
+    if (FWriteFailedFile.isEmpty()) {
+        FWriteFailedFile = File;
+        FWriteFailure = Cause;
+    }
+}
+
+bool tDgnDbLink::noteWriteFailure(const IidaTablePtr& Table)
+{
+    const int error = DbfWriteErrno(Table);
+    if (error == 0)
+        return false;
+    writeFailed(QDir(QFileInfo(FDgnFileName).absolutePath()).filePath(fileNameOfTable(Table->GetName())),
+                WriteFailureText(error));
+    return true;
+}
+
+bool tDgnDbLink::createTable(const QString& Name, const TidaFields& Fields, const TidaIndices& Indices)
+{
+    const QString folder = QFileInfo(FDgnFileName).absolutePath();
+    const QStringList files = tableFiles(folder, Name);
+    if (OutputFiles)
+        for (const QString& f : files)
+            OutputFiles->Replacing(f);
+    return FDatabase->TableCreate(Name, QString(), Fields, Indices, TidaTableInfo(), true, QString());
 }
 
 void tDgnDbLink::SetMakeDbLink(bool Value)
@@ -152,9 +215,7 @@ bool tDgnDbLink::prepare()
     FDbName = QStringLiteral("TMP_") + FProgramName;
     try {
         FDatabase = DgnDbfFolderDatabase(session, FDbName, QFileInfo(FDgnFileName).absolutePath());
-        if (!FDatabase->TableCreate(DgnMsCatlogTable, QString(), DgnMsCatlogFields(),
-                                    MakeIdxFile ? DgnMsCatlogIndices() : TidaIndices(), TidaTableInfo(), true,
-                                    QString()))
+        if (!createTable(DgnMsCatlogTable, DgnMsCatlogFields(), MakeIdxFile ? DgnMsCatlogIndices() : TidaIndices()))
             throw std::runtime_error("catalogue not created");
         TblMsc = FDatabase->TableOpen(DgnMsCatlogTable, QString(), {}, {}, TidaTableInfo(), {}, nullptr, nullptr);
         if (!TblMsc)
@@ -180,8 +241,10 @@ bool tDgnDbLink::openLinkTable(const IGrfObjectPtr& GrfObj, const QString& Name)
         // A table this export made goes on under the name it was made with,
         // whatever the case of the name asked for now.
         if (FTblNames.contains(key) && FDatabase->TableExists(FTblNames[key].first)) {
-            if (TblDBF)
+            if (TblDBF) {
                 TblDBF->Close();
+                noteWriteFailure(TblDBF);
+            }
             TblDBF = FDatabase->TableOpen(FTblNames[key].first, QString(), {}, {}, TidaTableInfo(), {}, nullptr,
                                           nullptr);
             return TblDBF != nullptr;
@@ -189,12 +252,19 @@ bool tDgnDbLink::openLinkTable(const IGrfObjectPtr& GrfObj, const QString& Name)
         TidaFields fields = DgnLinkTableFields();
         if (AddStructTbl)
             AddStructTbl(fields, GrfObj->GetKind(), GrfObj->GetLevel(), withoutDbf(Name));
-        if (TblDBF)
+        if (TblDBF) {
             TblDBF->Close();
+            noteWriteFailure(TblDBF);
+        }
         TblDBF = nullptr;
-        if (!FDatabase->TableCreate(Name, QString(), fields, MakeIdxFile ? DgnLinkTableIndices() : TidaIndices(),
-                                    TidaTableInfo(), true, QString()))
+        if (!createTable(Name, fields, MakeIdxFile ? DgnLinkTableIndices() : TidaIndices())) {
+            // The folder holds the design file being made: a link table that
+            // cannot be made beside it is a write that failed, not an object
+            // left without its linkage.
+            writeFailed(QDir(QFileInfo(FDgnFileName).absolutePath()).filePath(fileNameOfTable(Name)),
+                        FDatabase->GetLastErrorText());
             return false;
+        }
         TblDBF = FDatabase->TableOpen(Name, QString(), {}, {}, TidaTableInfo(), {}, nullptr, nullptr);
         if (!TblDBF)
             return false;
@@ -206,7 +276,7 @@ bool tDgnDbLink::openLinkTable(const IGrfObjectPtr& GrfObj, const QString& Name)
             TidaRecordBuffer rec(TblMsc);
             rec.Set(QStringLiteral("TABLENAME"), withoutDbf(Name));
             rec.Set(QStringLiteral("ENTITYNUM"), uint32_t(entity));
-            if (!TblMsc->RecordAdd(rec.Data()))
+            if (!TblMsc->RecordAdd(rec.Data()) && !noteWriteFailure(TblMsc))
                 return true; // the table is there; the catalogue misses a row
         }
         return true;
@@ -229,7 +299,10 @@ bool tDgnDbLink::writeLinkRecord(const IGrfObjectPtr& GrfObj, int32_t MsLink)
         rec.Set(QStringLiteral("CISID"), uint32_t(GrfObj->GetNumber()));
         if (AddDbData)
             AddDbData(TblDBF, GrfObj, rec.Data());
-        return TblDBF->RecordAdd(rec.Data());
+        if (TblDBF->RecordAdd(rec.Data()))
+            return true;
+        noteWriteFailure(TblDBF);
+        return false;
     } catch (const std::exception&) {
         return false;
     }

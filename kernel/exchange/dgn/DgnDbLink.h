@@ -9,6 +9,12 @@
 // replaced in that folder: a database of that name left from an earlier run
 // is only unregistered, and a table name that is no plain dBase name (a path,
 // "..") is refused, the object then getting no linkage.
+//
+// The tables are files of the export's output: each is claimed in the
+// output's files before it is made (an earlier table of the name put
+// aside), so that a failed export takes them back with the design file.
+// A write the disk did not take is kept (the first one, with its file and
+// cause) and ends the export.
 #include "kernel/base/GrfAppInterfaceIntf.h"
 #include "kernel/base/IdaDefs.h"
 #include "kernel/exchange/dgn/DgnElement.h"
@@ -19,6 +25,7 @@ class IidaManager;
 class IidaSession;
 class IidaDatabase;
 class IidaTable;
+class TOutputFiles;
 using IidaTablePtr = std::shared_ptr<IidaTable>;
 
 // Fills the application's fields of a link record (table, object, record).
@@ -68,6 +75,17 @@ public:
     // object gets none. Otherwise Param holds the element's linkage and,
     // for an object not on level 0, its record is in the link table.
     bool LinkObject(const IGrfObjectPtr& GrfObj, tDbLinkParam& Param);
+    // Closes the tables; false when a write of them did not reach the disk
+    // (then or before).
+    bool Close();
+    // The first write of a table that the disk did not take: its file and
+    // cause; empty while there was none.
+    const QString& WriteFailedFile() const { return FWriteFailedFile; }
+    const QString& WriteFailure() const { return FWriteFailure; }
+
+    // Where the tables' files are claimed before they are made; none
+    // claims nothing.
+    TOutputFiles* OutputFiles = nullptr;
 
     bool MakeIdxFile = false;
     TGetTblName GetTblName;
@@ -81,6 +99,12 @@ private:
     bool prepare();
     bool openLinkTable(const IGrfObjectPtr& GrfObj, const QString& Name);
     bool writeLinkRecord(const IGrfObjectPtr& GrfObj, int32_t MsLink);
+    // Table Name made anew in the folder, its files claimed first.
+    bool createTable(const QString& Name, const TidaFields& Fields, const TidaIndices& Indices);
+    // Notes the first failed write of Table (a dBase write the disk did not
+    // take); true when Table has one.
+    bool noteWriteFailure(const IidaTablePtr& Table);
+    void writeFailed(const QString& File, const QString& Cause);
 
     std::shared_ptr<IidaManager> FIda;
     QString FDgnFileName;
@@ -96,4 +120,6 @@ private:
     // Link tables made in this file by upper-cased name: name and counter.
     QMap<QString, QPair<QString, int32_t>> FTblNames;
     int32_t FIdEntity = 0;
+    QString FWriteFailedFile;
+    QString FWriteFailure;
 };

@@ -17,6 +17,7 @@
 #include "kernel/base/DateTime.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/Messages.h"
+#include "kernel/base/OutputFiles.h"
 #include "kernel/base/StreetLocationIntf.h"
 #include "kernel/base/services/LayerGRF.h"
 #include "kernel/base/services/LayerMgr.h"
@@ -30,6 +31,7 @@
 #include "kernel/objects/GrfObjectClasses.h"
 #include "kernel/objects/ObjLine.h"
 #include "kernel/objects/ObjPoint.h"
+#include "support/FileSizeLimit.h"
 #include "support/StandInWorld.h"
 #include "tests/accidents/dialogs/AreaNameDoubles.h"
 #include "tests/accidents/dialogs/LevelDatabases.h"
@@ -38,6 +40,7 @@
 #include "tests/accidents/data/AccidentDoubles.h"
 #include "tests/accidents/data/OdbcStore.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -50,6 +53,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <ostream>
 
 namespace dbnehodarzvdlgtest {
@@ -168,6 +172,8 @@ class TStreets : public ILayerStn
 public:
     TCommunicationClass LapClass = ccUnknown;
     TStreetLap Pick; // what the lap selection answers; 0/0: cancelled
+    // Called at each look for the nearest lap (the text output's first).
+    std::function<void()> Looked;
     QString StreetName(int32_t StreetNumber, const QString& Default) override
     {
         return StreetNumber == 15 ? u("Výpadová") : Default;
@@ -188,6 +194,8 @@ public:
     }
     bool NearStreetLap(const TMapCoordF& Coord, double Dist, TStreetLapInfo& Info) override
     {
+        if (Looked)
+            Looked();
         // The lap lies along the X axis from 0 to 100.
         if (std::abs(Coord.Y) > Dist || Coord.X < -Dist || Coord.X > 100 + Dist)
             return false;
@@ -846,7 +854,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "-30,000", "-60,000", "1234", "Účelová komunikace"}),
     karbo::test::CaseName());
 
-TEST_F(DbNehodaRzvDlgTest, EditingWritesNoTextOutputAndAnUnwritableFileOnlyALogLine)
+// The user asked for the file, and another program takes it for the place
+// just made: a file that could not be written is said with its cause, the
+// place itself saved all the same.
+TEST_F(DbNehodaRzvDlgTest, EditingWritesNoTextOutputAndAnUnwritableFileIsSaidWithItsCause)
 {
     Put(11, Place(u("WDLO-1/2010")));
     Settings().TxtOutput = true;
@@ -864,13 +875,51 @@ TEST_F(DbNehodaRzvDlgTest, EditingWritesNoTextOutputAndAnUnwritableFileOnlyALogL
     TDbNehodaRZVDlg create;
     EXPECT_TRUE(create.Execute(matCreate, Object({0, 0}, 4800), {}));
     EXPECT_FALSE(QFile::exists(Settings().TxtFileName));
-    EXPECT_TRUE(Shown.isEmpty()) << "nothing is reported";
+    ASSERT_EQ(Shown.size(), 1) << Shown.join(u("|")).toStdString();
+    EXPECT_TRUE(Shown[0].startsWith(u("Textový výstup místa střetu nelze zapsat: ") + Settings().TxtFileName + u(" (")))
+        << Shown[0].toStdString();
+    EXPECT_FALSE(Shown[0].contains(u("předchozího"))) << "there was no earlier file";
+    TNehodaRzvRec stored;
+    EXPECT_TRUE(Stored(TGrfIdt::Make(1, 11, 0, 4800), stored)) << "the place is saved all the same";
+    Shown.clear();
 
     Settings().TxtOutput = false;
     Settings().TxtFileName = OutputFile();
     TDbNehodaRZVDlg off;
     EXPECT_TRUE(off.Execute(matCreate, Object({0, 0}, 4801), {}));
     EXPECT_FALSE(QFile::exists(OutputFile()));
+}
+
+// A disk without room for the new file (files may not grow past a few
+// bytes): the earlier place's file stays whole, and the user reads that it
+// is the earlier one, with the file and the cause.
+TEST_F(DbNehodaRzvDlgTest, TextOutputOnAFullDiskKeepsTheEarlierFileAndSaysSo)
+{
+    Settings().TxtOutput = true;
+    Settings().TxtFileName = OutputFile();
+    ASSERT_TRUE(WriteWholeFile(OutputFile(), "A: earlier\r\n"));
+    // The disk fills once the place is saved, while its text is made.
+    bool saved = false;
+    std::optional<karbo::test::TFileSizeLimit> full;
+    Layers->Stn->Looked = [&] {
+        if (saved && !full)
+            full.emplace(16);
+    };
+    Act = [&saved](TDbNehodaRZVDlg& d) {
+        d.edtCJ->setText(u("WDLO-9/2010"));
+        const int result = Ok(d);
+        saved = true;
+        return result;
+    };
+    TDbNehodaRZVDlg create;
+    EXPECT_TRUE(create.Execute(matCreate, Object({0, 0}, 4802), {}));
+    Layers->Stn->Looked = nullptr;
+    ASSERT_TRUE(full && full->Set());
+    full.reset();
+    EXPECT_EQ(Shown, QStringList{u("Textový výstup místa střetu nelze zapsat: ") + OutputFile() +
+                                 u(" (disk je plný)<BR>Soubor drží data předchozího místa střetu.")});
+    EXPECT_EQ(OutputLines(), QStringList{u("A: earlier")});
+    EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u("misto.txt")});
 }
 
 // ---------------------------------------------------------------- the description

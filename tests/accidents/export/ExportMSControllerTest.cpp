@@ -5,15 +5,19 @@
 // complete run (not after an interruption or a failed packing), the
 // warning of a run with errors of single objects, nothing but the
 // archives left in the chosen folder (after a failure, an interruption or
-// over what a killed run left), the mapping kept in the
+// over what a killed run left), a full disk said with its file and cause
+// and taken back whole (an earlier archive kept), the mapping kept in the
 // configuration, and the protocol texts converted as the police write them.
 #include "tests/accidents/import/RzvImportWorld.h"
 
 #include "accidents/export/ExportMSController.h"
+#include "kernel/base/OutputFiles.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
 #include "kernel/grffiles/GrfSpatialIndex.h"
 #include "kernel/objects/ObjLine.h"
 #include "support/LogCapture.h"
+#include "support/FileSizeLimit.h"
+#include "support/TestSupport.h"
 #include "tests/accidents/data/OdbcStore.h"
 
 #include <QDateTime>
@@ -24,6 +28,12 @@ namespace exportmscontrollertest {
 namespace {
 
 using namespace rzvimport_world;
+
+QByteArray readAll(const QString& Path)
+{
+    QFile f(Path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 class MSExport : public RzvImportWorld
 {
@@ -552,6 +562,127 @@ TEST_F(MSExport, TheMappingIsReadBackSkippingBadRowsAndCompletedToSixteen)
 }
 
 // The protocols of a real outside database (SQLite through its ODBC driver).
+// A disk without room (files may not grow past the limit), struck while the
+// store is made, while its tables are made and while the places are
+// written, packed and unpacked: the run says which file failed and why,
+// never that it was done; the folder holds what it held before (an earlier
+// archive as it was, no store that would pass for an export) and the
+// places keep the dates of the earlier run; with room again the run is
+// whole.
+struct TMSFullCase
+{
+    const char* name;
+    bool Comp;
+    rlim_t Limit;
+};
+void PrintTo(const TMSFullCase& c, std::ostream* os) { *os << c.name; }
+
+class MSExportFullDisk : public MSExport, public testing::WithParamInterface<TMSFullCase>
+{
+};
+
+TEST_P(MSExportFullDisk, SaysWhichFileAndWhyAndLeavesTheFolderAsItWas)
+{
+    const TMSFullCase& p = GetParam();
+    {
+        const TScopedClock clock(QDateTime(QDate(2025, 5, 6), QTime(8, 15), QTimeZone::utc()));
+        if (p.Comp)
+            ASSERT_TRUE(Controller(esAll)->PerformProcessing()) << Shown.join(u'|').toStdString();
+        else
+            ASSERT_TRUE(WriteWholeFile(Out->file(u("jiný.txt")), "earlier"));
+    }
+    const QList<TDateTime> dates = ExportDates();
+    const QStringList entries = OutEntries();
+    const QString archive = Out->file(TExportMSController::ArchiveMS);
+    const QByteArray earlier = p.Comp ? readAll(archive) : QByteArray();
+    Shown.clear();
+    const auto c = Controller(esAll, p.Comp);
+    {
+        karbo::test::TFileSizeLimit full{p.Limit};
+        ASSERT_TRUE(full.Set());
+        EXPECT_FALSE(c->PerformProcessing());
+    }
+    ASSERT_EQ(Shown.size(), 1) << Shown.join(u'|').toStdString();
+    const QString failed = u("E: ") + TExportMSController::MsgWriteFailed.left(TExportMSController::MsgWriteFailed.indexOf(u("%s")));
+    EXPECT_TRUE(Shown[0].startsWith(failed + Out->path() + u("/"))) << Shown[0].toStdString();
+    EXPECT_TRUE(Shown[0].contains(EngineStoreFileName + u("</I><BR>Popis chyby: <I>"))) << Shown[0].toStdString();
+    EXPECT_TRUE(Shown[0].endsWith(TExportMSController::MsgOutputTakenBack)) << Shown[0].toStdString();
+    EXPECT_EQ(OutEntries(), entries);
+    if (p.Comp) {
+        EXPECT_EQ(readAll(archive), earlier);
+    }
+    EXPECT_EQ(ExportDates(), dates);
+    EXPECT_EQ(c->GetLastExp(), 0);
+
+    Shown.clear();
+    ASSERT_TRUE(c->PerformProcessing()) << Shown.join(u'|').toStdString();
+    EXPECT_EQ(Shown, QStringList{u("I: Export úspěšně dokončen.")});
+    if (p.Comp) {
+        EXPECT_EQ(ReadBack(archive).size(), 3);
+    } else {
+        EXPECT_TRUE(OutEntries().contains(EngineStoreFileName)) << OutEntries().join(u'|').toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MSExportFullDisk,
+                         testing::Values(TMSFullCase{"PackedAtTheStoresStart", true, 16 << 10},
+                                         TMSFullCase{"PackedWhileTheTablesAreMade", true, 96 << 10},
+                                         TMSFullCase{"PackedWhileThePlacesAreWritten", true, 240 << 10},
+                                         TMSFullCase{"UnpackedAtTheStoresStart", false, 16 << 10},
+                                         TMSFullCase{"UnpackedWhileTheTablesAreMade", false, 96 << 10},
+                                         TMSFullCase{"UnpackedWhileThePlacesAreWritten", false, 240 << 10}),
+                         karbo::test::CaseName());
+
+// Unpacked over the store of an earlier export, which is the folder's own
+// and stays: a disk full before the run has replaced a table leaves the
+// earlier export as it was, and one that strikes after it has begun to
+// replace them drops the earlier tables of that kind too, or, where the
+// full disk lets no table go, says that what was written is not whole.
+struct TEarlierStoreCase
+{
+    const char* name;
+    rlim_t Limit;
+    QStringList Tables; // the store's tables after the failed run
+    bool TakenBack;     // what the failure says of them
+};
+void PrintTo(const TEarlierStoreCase& c, std::ostream* os) { *os << c.name; }
+
+class MSExportOverAnEarlierStore : public MSExport, public testing::WithParamInterface<TEarlierStoreCase>
+{
+};
+
+TEST_P(MSExportOverAnEarlierStore, KeepsNoCutTable)
+{
+    ASSERT_TRUE(Controller(esAll, false)->PerformProcessing()) << Shown.join(u'|').toStdString();
+    Shown.clear();
+    const auto c = Controller(esAll, false);
+    {
+        karbo::test::TFileSizeLimit full{GetParam().Limit};
+        ASSERT_TRUE(full.Set());
+        EXPECT_FALSE(c->PerformProcessing());
+    }
+    ASSERT_EQ(Shown.size(), 1) << Shown.join(u'|').toStdString();
+    EXPECT_TRUE(Shown[0].contains(u("<I>") + Out->file(EngineStoreFileName) + u("</I>"))) << Shown[0].toStdString();
+    EXPECT_TRUE(Shown[0].endsWith(GetParam().TakenBack ? TExportMSController::MsgOutputTakenBack
+                                                        : TExportMSController::MsgOutputLeft))
+        << Shown[0].toStdString();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(Out->file(EngineStoreFileName).toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr),
+              SQLITE_OK);
+    EXPECT_EQ(StoreRows(db, u("SELECT name FROM sqlite_master WHERE type = 'table' AND name LIKE 'NEHODY%' ORDER BY name")),
+              GetParam().Tables);
+    sqlite3_close(db);
+    Shown.clear();
+    ASSERT_TRUE(c->PerformProcessing()) << Shown.join(u'|').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MSExportOverAnEarlierStore,
+                         testing::Values(TEarlierStoreCase{"BeforeATableIsReplaced", 64 << 10,
+                                                           {u("NEHODY"), u("NEHODY_NehRzv")}, true},
+                                         TEarlierStoreCase{"WhileTheTablesAreReplaced", 448 << 10,
+                                                           {u("NEHODY_NehRzv")}, false}),
+                         karbo::test::CaseName());
+
 class MSExportProtocols : public MSExport
 {
 protected:
@@ -625,6 +756,43 @@ TEST_F(MSExportProtocols, ProtocolsAloneGiveOnlyTheirArchiveWhichTheImportReadsB
     EXPECT_EQ(d[1].IdNeh, u("X9"));
     EXPECT_FALSE(d[1].GrfObj);
     EXPECT_EQ(d[1].DatumNeh, 0);
+}
+
+// The two archives are one package: when the second cannot be packed, the
+// first, already in place, gives way to the earlier one again.
+TEST_F(MSExportProtocols, ASecondArchiveThatFailsTakesTheFirstBackToTheEarlierOne)
+{
+    QString why;
+    ASSERT_TRUE(karbo::test::odbc::Reset(
+        {u("CREATE TABLE Protokoly (CJ TEXT, DATUM TEXT, VOZ TEXT, POPIS TEXT, DALSI TEXT)"),
+         u("INSERT INTO Protokoly VALUES ('E1', '31.05.2012', 'OSOBNÍ', 'Srážka', NULL)")},
+        why))
+        << why.toStdString();
+    const QString places = Out->file(TExportMSController::ArchiveMS);
+    const QString protocols = Out->file(TExportMSController::ArchiveProt);
+    {
+        const TScopedClock clock(QDateTime(QDate(2025, 5, 6), QTime(8, 15), QTimeZone::utc()));
+        const auto first = ProtocolController();
+        first->SetExportSet(ExportDefBit(edMS) | ExportDefBit(edProt));
+        ASSERT_TRUE(first->PerformProcessing()) << Shown.join(u'|').toStdString();
+    }
+    const QByteArray earlier = readAll(places);
+    ASSERT_FALSE(earlier.isEmpty());
+    const QList<TDateTime> dates = ExportDates();
+    // A folder where the second archive should go: it cannot be written.
+    ASSERT_TRUE(QFile::remove(protocols));
+    ASSERT_TRUE(QDir(Out->path()).mkdir(TExportMSController::ArchiveProt));
+    ASSERT_TRUE(WriteWholeFile(protocols + u("/x"), "x"));
+    const QStringList entries = OutEntries();
+    Shown.clear();
+    const auto c = ProtocolController();
+    c->SetExportSet(ExportDefBit(edMS) | ExportDefBit(edProt));
+    EXPECT_FALSE(c->PerformProcessing());
+    ASSERT_EQ(Shown.size(), 1) << Shown.join(u'|').toStdString();
+    EXPECT_TRUE(Shown[0].startsWith(u("E: ") + TExportMSController::MsgCompress + protocols)) << Shown[0].toStdString();
+    EXPECT_EQ(readAll(places), earlier);
+    EXPECT_EQ(OutEntries(), entries);
+    EXPECT_EQ(ExportDates(), dates);
 }
 
 TEST_F(MSExportProtocols, AProtocolDateThatIsNoDateEndsTheProtocolsAsAReadError)

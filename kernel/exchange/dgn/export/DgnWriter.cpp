@@ -104,6 +104,12 @@ void tDgnWriter::SetScale(double Value)
 
 bool tDgnWriter::Close()
 {
+    if (!FDbLink.Close()) {
+        // The elements link to records the tables do not hold whole.
+        tDGNFile::Discard();
+        FreeBuffer();
+        return false;
+    }
     const bool ok = tDGNFile::Close();
     FreeBuffer();
     return ok;
@@ -200,6 +206,7 @@ bool tDgnWriter::WriteLevels(QString& Error)
 
 void tDgnWriter::Discard()
 {
+    FDbLink.Close();
     tDGNFile::Discard();
     FreeBuffer();
 }

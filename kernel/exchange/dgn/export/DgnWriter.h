@@ -72,6 +72,15 @@ public:
     const TMSCatlog& MSCatlog() const { return FDbLink.MSCatlog; }
     void SetMSCatlog(const TMSCatlog& Value) { FDbLink.MSCatlog = Value; }
     const tDgnDbLink& DbLink() const { return FDbLink; }
+    // Where the link tables claim their files before they are made; set
+    // before the linkage is switched on.
+    void SetOutputFiles(TOutputFiles* Files) { FDbLink.OutputFiles = Files; }
+    // Whether a write of the link tables did not reach the disk.
+    bool LinkWriteFailed() const { return !FDbLink.WriteFailedFile().isEmpty(); }
+    // The file of the first write that failed, a link table's or (empty)
+    // the design file's, and why.
+    QString FailedFile() const { return FDbLink.WriteFailedFile(); }
+    QString FailureCause() const { return LinkWriteFailed() ? FDbLink.WriteFailure() : WriteFailure(); }
 
     bool ExportLabel = false;
     bool ObjToCell = false;
@@ -99,9 +108,12 @@ public:
     // False with the reason when the element could not be written (nothing
     // of it stays in the file); true also for an object that gives nothing.
     bool WriteObject(const IGrfObjectPtr& GrfObj, const TGrfDrawCfg& Cfg, QString& Error);
-    // Ends the file with the end-of-design word and commits it.
+    // Closes the link tables, then ends the file with the end-of-design
+    // word and commits it; a link table that the disk did not take whole
+    // commits nothing.
     bool Close();
-    // Drops the file: an earlier file of the name stays as it was.
+    // Drops the file: an earlier file of the name stays as it was. The link
+    // tables are closed.
     void Discard();
 
     // ---- what the conversion decides ----

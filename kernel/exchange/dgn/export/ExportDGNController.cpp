@@ -21,6 +21,7 @@
 #include "kernel/objects/ObjLevelsIntf.h"
 
 #include <QCoreApplication>
+#include <QScopeGuard>
 
 #include <algorithm>
 
@@ -189,23 +190,36 @@ bool TExportDGNController::LoadMsCatlog()
 bool TExportDGNController::PerformProcessing()
 {
     QCoreApplication::processEvents();
+    ResetOutput();
+    // The link tables beside the file are of the same output: they go or
+    // stay with it, so that a run whose file is not put in place takes
+    // them back, earlier ones included.
+    bool kept = false;
+    const auto takeBack = qScopeGuard([&] {
+        if (kept)
+            FOutputFiles.Clear();
+        else
+            FOutputFiles.Undo();
+    });
     FDgnWriter = MakeWriter ? MakeWriter(FDestFileName) : std::make_unique<tDgnWriter>(FDestFileName);
     struct TFree
     {
         std::unique_ptr<tDgnWriter>& W;
+        bool& Kept;
         ~TFree()
         {
             // An unfinished file is closed with what it holds whole.
             if (W && W->FileIsOpen())
-                W->Close();
+                Kept = W->Close();
             W.reset();
         }
-    } freeWriter{FDgnWriter};
+    } freeWriter{FDgnWriter, kept};
 
     tDgnWriter& w = *FDgnWriter;
     const std::shared_ptr<ILayerGRF> grf = GrfLayer();
     const IGrfAppInterfacePtr app = AppOf(grf);
     w.SetMakeIdxFile(FMakeIdxFile);
+    w.SetOutputFiles(&FOutputFiles);
     w.SetMakeDbLink(FMakeDbLink);
     if (!w.ErrMsg().isEmpty() && !MessageQuestion(w.ErrMsg() + QStringLiteral("<br>") + MsgContinue)) {
         // No new file: an earlier one of that name stays.
@@ -266,10 +280,12 @@ bool TExportDGNController::PerformProcessing()
     if (!w.Close()) {
         // The file is written under a name of its own and put in place at
         // the close: one that failed leaves the earlier file as it was.
-        MessageError(DgnErrWrite + QStringLiteral(": ") + FDestFileName + QStringLiteral(" (") + w.WriteFailure() +
+        const QString file = w.FailedFile().isEmpty() ? FDestFileName : w.FailedFile();
+        MessageError(DgnErrWrite + QStringLiteral(": ") + file + QStringLiteral(" (") + w.FailureCause() +
                      QStringLiteral(")"));
         return false;
     }
+    kept = true;
     return ReportResult(result);
 }
 
@@ -329,6 +345,9 @@ void TExportDGNController::SaveObjectCallBack(const IGrfObjectPtr& GrfObj)
         if (!FDgnWriter->WriteObject(GrfObj, FDrawCfg, error)) {
             ProgressError(GrfIdtToStr(GrfObj->GetIdt()) + QStringLiteral(" - ") + error);
             ProgressInterrupt();
+        } else if (FDgnWriter->LinkWriteFailed()) {
+            // Said once at the close, with the table and the cause.
+            ProgressBreak();
         }
     } catch (const EAbort&) {
         throw;

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMap>
+#include <algorithm>
 #include <ostream>
 #include <shapefil.h>
 
@@ -235,6 +236,95 @@ TEST_P(DgnFullDisk, SaysSoAndLeavesTheEarlierFile)
 INSTANTIATE_TEST_SUITE_P(Cases, DgnFullDisk,
                          testing::Values(TDgnFullCase{"InTheMiddle", 1}, TDgnFullCase{"AtTheLastByte", 0}),
                          [](const testing::TestParamInfo<TDgnFullCase>& I) { return std::string(I.param.Name); });
+
+// With the linkage on, the tables beside the file are of the same output: a
+// disk without room, struck in a link table (files may not grow past half
+// the largest table) or in the design file at its close (past all but its
+// last byte), fails the run naming the file and the cause, and the earlier
+// file stays with the earlier table of a name the run made, nothing new
+// beside them; with room again the run writes them all.
+struct TDgnLinkedFullCase
+{
+    const char* Name;
+    bool InATable;
+};
+void PrintTo(const TDgnLinkedFullCase& c, std::ostream* os) { *os << c.Name; }
+
+class DgnLinkedFullDisk : public DgnExportFixture, public testing::WithParamInterface<TDgnLinkedFullCase>
+{
+protected:
+    std::shared_ptr<TExportDGNController> Linked()
+    {
+        auto c = DgnController();
+        c->SetMakeDbLink(true);
+        EXPECT_TRUE(c->LoadGrfLevels());
+        EXPECT_TRUE(c->LoadMsCatlog());
+        return c;
+    }
+    QStringList Entries() const
+    {
+        return QDir(QFileInfo(OutFile(QStringLiteral("out.dgn"))).path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
+};
+
+TEST_P(DgnLinkedFullDisk, TakesBackTheTablesWithTheFile)
+{
+    MakeSource(ThreeLevels, 500);
+    DgnApp->MakeDbLink = true;
+    qint64 table = 0;
+    qint64 design = 0;
+    {
+        TScriptedMessages quiet;
+        ASSERT_TRUE(Linked()->PerformProcessing());
+        for (const QString& f : Entries()) {
+            const qint64 size = QFileInfo(OutFile(f)).size();
+            if (f.endsWith(QStringLiteral(".dbf")))
+                table = std::max(table, size);
+            else if (f == QStringLiteral("out.dgn"))
+                design = size;
+            ASSERT_TRUE(QFile::remove(OutFile(f)));
+        }
+    }
+    ASSERT_GT(design, table) << "the design file is struck at its close only where it is the largest";
+    const QString path = OutFile(QStringLiteral("out.dgn"));
+    WriteEarlier(path);
+    WriteEarlier(OutFile(QStringLiteral("LV3.dbf")));
+    const QStringList before = Entries();
+    auto c = Linked();
+    TScriptedMessages messages;
+    {
+        karbo::test::TFileSizeLimit full{rlim_t(GetParam().InATable ? table / 2 : design - 1)};
+        ASSERT_TRUE(full.Set());
+        EXPECT_FALSE(c->PerformProcessing());
+    }
+    const QString all = messages.Texts.join('|');
+    EXPECT_FALSE(messages.Texts.contains(TExportController::MsgDone)) << all.toStdString();
+    const QString failed = DgnErrWrite + QStringLiteral(": ");
+    const QString cause = QStringLiteral(" (disk je plný)");
+    if (GetParam().InATable) {
+        const QStringList lines = messages.Texts.filter(failed);
+        ASSERT_EQ(lines.size(), 1) << all.toStdString();
+        EXPECT_TRUE(lines[0].startsWith(failed + QFileInfo(path).path() + QStringLiteral("/")) &&
+                    lines[0].endsWith(QStringLiteral(".dbf") + cause))
+            << all.toStdString();
+    } else {
+        EXPECT_TRUE(messages.Texts.contains(failed + path + cause)) << all.toStdString();
+    }
+    EXPECT_EQ(dgntestfiles::ReadAll(path), QByteArray("earlier"));
+    EXPECT_EQ(dgntestfiles::ReadAll(OutFile(QStringLiteral("LV3.dbf"))), QByteArray("earlier"));
+    EXPECT_EQ(Entries(), before);
+    messages.Texts.clear();
+    EXPECT_TRUE(c->PerformProcessing()) << messages.Texts.join('|').toStdString();
+    EXPECT_EQ(Levels(Written()).size(), 500);
+    for (const char* t : {"LV1.dbf", "LV3.dbf", "LV7.dbf", "MSCATLOG.dbf"})
+        EXPECT_TRUE(Entries().contains(QString::fromLatin1(t))) << t << Entries().join('|').toStdString();
+    EXPECT_TRUE(Entries().filter(QStringLiteral(".earlier")).isEmpty()) << Entries().join('|').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DgnLinkedFullDisk,
+                         testing::Values(TDgnLinkedFullCase{"InALinkTable", true},
+                                         TDgnLinkedFullCase{"InTheDesignFileAtItsClose", false}),
+                         [](const testing::TestParamInfo<TDgnLinkedFullCase>& I) { return std::string(I.param.Name); });
 
 TEST_F(ExportDGNControllerTest, FinishedRunReplacesAnEarlierFile)
 {
