@@ -16,12 +16,14 @@
 #include "accidents/data/NehodaPolDefs.h"
 #include "support/StoreFile.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
 #include <QThread>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 namespace killedcommandjourney {
@@ -139,6 +141,9 @@ struct TCommand
     // more are to come, mark the middle of the run.
     QString RunCaption;
     TStored After;
+    // The files that the table of attached files lists after the run, when
+    // the command runs from it.
+    QStringList Listed = {};
 };
 
 void PrintTo(const TCommand& C, std::ostream* Os)
@@ -154,9 +159,10 @@ const TCommand cCommands[] = {
     {"BulkUpdate", BulkUpdate, QStringLiteral("Nastavení databázových položek"),
      QString::number(cAccidentLevel) + QLatin1Char(' '),
      {cAccidents, cAccidents, cAccidents, QStringLiteral("none"), QStringLiteral("ok")}},
-    {"Pack", Pack, QString(), QStringLiteral("Stlačení připojených databází k "), cBefore},
+    {"Pack", Pack, QString(), QStringLiteral("Stlačení připojených databází k "), cBefore, {QStringLiteral("Nehody")}},
     {"Duplicate", Duplicate, QString(), QStringLiteral("Duplikování připojených databází k "),
-     {cAccidents, cAccidents, 0, QStringLiteral("whole"), QStringLiteral("ok")}},
+     {cAccidents, cAccidents, 0, QStringLiteral("whole"), QStringLiteral("ok")},
+     {QStringLiteral("Nehody"), cCopy}},
 };
 
 const TCommand* CommandNamed(const QString& Name)
@@ -184,19 +190,30 @@ bool InTheMiddle(const QString& Caption)
 }
 
 // Until the command's run has ended: its progress window closed (its
-// messages, when it shows some, read into Messages), its window gone.
-TScript UntilItsEnd(TJourney& J, const TCommand& Command, QStringList& Messages)
+// messages, when it shows some, read into Messages, as is a box shown
+// instead of the run), its window gone; the
+// table of attached files, when it is shown, read into Files and closed.
+TScript UntilItsEnd(TJourney& J, const TCommand& Command, QStringList& Messages, QStringList& Files)
 {
     // The run lasts past its window's first turn: it is seen going first.
     auto seen = std::make_shared<bool>(false);
     auto ran = J.UntilTrue(QStringLiteral("the run of ") + QLatin1String(Command.Name) + QStringLiteral(" to end"),
                            [&Command, seen] {
                                *seen = *seen || journey::RunningProgress();
-                               return *seen && !journey::RunningProgress() &&
-                                      (Command.Window.isEmpty() || !TJourney::ShownWindow(Command.Window));
+                               const bool ended = *seen && !journey::RunningProgress() &&
+                                                  (Command.Window.isEmpty() || !TJourney::ShownWindow(Command.Window));
+                               return ended || !TJourney::MessageText(QApplication::activeModalWidget()).isEmpty();
                            },
                            cLongRunMs);
     co_await ran;
+    // A refusal or a failure told in a box instead of the run.
+    if (QWidget* box = QApplication::activeModalWidget(); box && !TJourney::MessageText(box).isEmpty()) {
+        Messages << TJourney::MessageText(box);
+        J.Key(box, Qt::Key_Return);
+        auto answered = J.UntilTrue(QStringLiteral("the box to close"),
+                                    [box = QPointer<QWidget>(box)] { return !box || !box->isVisible(); });
+        co_await answered;
+    }
     if (TMultiProgressDlg* progress = journey::EndedProgressWindow()) {
         for (int i = 0; i < progress->MessageCount(); ++i)
             Messages << progress->MessageText(i);
@@ -205,6 +222,9 @@ TScript UntilItsEnd(TJourney& J, const TCommand& Command, QStringList& Messages)
         co_await closed;
     }
     if (QWidget* table = TJourney::ShownWindow(cFilesTable)) {
+        if (auto* tree = table->findChild<QTreeWidget*>(QStringLiteral("Tree")))
+            for (int i = 0; i < tree->topLevelItemCount(); ++i)
+                Files << tree->topLevelItem(i)->text(0);
         J.Key(table, Qt::Key_Escape);
         auto gone = J.Gone(cFilesTable);
         co_await gone;
@@ -346,7 +366,7 @@ TEST_P(KilledCommandJourneyOf, KilledInTheMiddleTheCommandLeavesItsDataWholeAndT
         EXPECT_EQ(Archived(store), journey::ReachedText(folder, QStringLiteral("filled")));
     }
 
-    QStringList loginMessages, runMessages;
+    QStringList loginMessages, runMessages, files;
     int shownObjects = -2;
     const int code = j.Run([&](TJourney& J) -> TScript {
         // The killed program's folder, its user and its data are free at once.
@@ -362,7 +382,7 @@ TEST_P(KilledCommandJourneyOf, KilledInTheMiddleTheCommandLeavesItsDataWholeAndT
         // The same command again, to its end.
         auto started = command.Start(J);
         co_await started;
-        auto ended = UntilItsEnd(J, command, runMessages);
+        auto ended = UntilItsEnd(J, command, runMessages, files);
         co_await ended;
         auto closed = journey::EndThroughTheMenu(J);
         co_await closed;
@@ -371,6 +391,8 @@ TEST_P(KilledCommandJourneyOf, KilledInTheMiddleTheCommandLeavesItsDataWholeAndT
     EXPECT_TRUE(loginMessages.isEmpty()) << loginMessages.join(QStringLiteral(" | ")).toStdString();
     EXPECT_EQ(shownObjects, left.Objects);
     EXPECT_TRUE(runMessages.isEmpty()) << runMessages.join(QStringLiteral(" | ")).toStdString();
+    for (const QString& file : command.Listed)
+        EXPECT_TRUE(files.contains(file, Qt::CaseInsensitive)) << file.toStdString() << ": " << files.join(u' ').toStdString();
     EXPECT_EQ(ReadStored(store), command.After);
 }
 
