@@ -392,7 +392,8 @@ TEST_P(KilledCommandJourneyOf, KilledInTheMiddleTheCommandLeavesItsDataWholeAndT
     EXPECT_EQ(shownObjects, left.Objects);
     EXPECT_TRUE(runMessages.isEmpty()) << runMessages.join(QStringLiteral(" | ")).toStdString();
     for (const QString& file : command.Listed)
-        EXPECT_TRUE(files.contains(file, Qt::CaseInsensitive)) << file.toStdString() << ": " << files.join(u' ').toStdString();
+        EXPECT_TRUE(files.contains(file, Qt::CaseInsensitive))
+            << file.toStdString() << ": " << files.join(u' ').toStdString();
     EXPECT_EQ(ReadStored(store), command.After);
 }
 
