@@ -5,6 +5,7 @@
 // databází ...", lets the dialog read the records, sees the level with its
 // two records, types 350 into the length, presses "Provést" and closes the
 // run's window: both records now hold 350.
+#include "journeys/ActiveFileToolSteps.h"
 #include "journeys/Journey.h"
 
 #include "accidents/data/RedNetDefs.h"
@@ -17,12 +18,10 @@
 #include "kernel/grffiles/GrfFile.h"
 #include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/objects/GrfObject.h"
-#include "kernel/tools/DbUpdateDlg.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 namespace bulkdbupdatejourney {
@@ -113,46 +112,12 @@ TEST(BulkDbUpdateJourney, TheLengthOfEverySectionIsSetAtOnce)
         }
         before = Lengths();
 
-        J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Aktivní soubor"),
-                      QStringLiteral("Editace interních databází ...")});
-        auto asked = J.Message(QStringLiteral("Chcete načíst databázové položky existujících objektů"));
-        QWidget* question = co_await asked;
-        J.Click(question, QStringLiteral("Ano"));
-        auto shown = J.Window(Caption);
-        QWidget* dialog = co_await shown;
-        auto read = J.UntilTrue(QStringLiteral("the section level with its records"), [dialog, &levelText] {
-            auto* tree = qobject_cast<QTreeWidget*>(TJourney::Control(dialog, QStringLiteral("Tree")));
-            for (int i = 0; tree && i < tree->topLevelItemCount(); ++i)
-                if (tree->topLevelItem(i)->text(0).startsWith(QString::number(SectionLevel) + QLatin1Char(' '))) {
-                    levelText = tree->topLevelItem(i)->text(0);
-                    tree->setCurrentItem(tree->topLevelItem(i));
-                    return true;
-                }
-            return false;
-        });
-        co_await read;
-        int lengthField = -1;
-        const TidaFields fields = tUsekDef::UsekFieldDef();
-        for (int i = 0; i < fields.size(); ++i)
-            if (fields[i].Name == QStringLiteral("Length"))
-                lengthField = i;
-        const QString editor = TDbUpdateDlg::EditorName(QStringLiteral("ED"), SectionLevel, lengthField);
-        auto page = J.UntilTrue(QStringLiteral("the length editor"),
-                                [dialog, editor] { return TJourney::Control(dialog, editor) != nullptr; });
-        co_await page;
-        // The first record's length stands in the editor: he selects it and
-        // types the new one over it.
-        QWidget* lengthEdit = TJourney::Control(dialog, editor);
-        J.Click(dialog, editor);
-        J.Key(lengthEdit, Qt::Key_Home);
-        J.Key(lengthEdit, Qt::Key_End, Qt::ShiftModifier);
-        J.Type(dialog, editor, QStringLiteral("350"));
-        auto ready = J.UntilTrue(QStringLiteral("\"Provést\" enabled"), [dialog] {
-            QWidget* start = TJourney::Control(dialog, QStringLiteral("StartBtn"));
-            return start && start->isEnabled();
-        });
-        co_await ready;
-        J.Click(dialog, QStringLiteral("StartBtn"));
+        QWidget* dialog = nullptr;
+        auto opened = journey::OpenBulkUpdate(J, SectionLevel, dialog, levelText);
+        co_await opened;
+        auto started = journey::TypeBulkValueAndStart(J, dialog, SectionLevel, tUsekDef::UsekFieldDef(),
+                                                      QStringLiteral("Length"), QStringLiteral("350"));
+        co_await started;
         auto gone = J.Gone(Caption);
         co_await gone;
         // The run is over when its dialog has closed; a run with remarks

@@ -5,15 +5,14 @@
 // counts, ticks "Linie" and his level with the keyboard, presses "Ok",
 // confirms the question with the count of what goes and closes the run's
 // window: the lines are gone, the point stays.
+#include "journeys/ActiveFileToolSteps.h"
 #include "journeys/Journey.h"
 
 #include "kernel/base/MapProjectionIntf.h"
 #include "kernel/base/services/LayerGRF.h"
-#include "kernel/controls/CrTreeView.h"
 #include "kernel/display/MapWindow.h"
 #include "kernel/forms/ProgressDlg.h"
 #include "kernel/grffiles/GrfFile.h"
-#include "kernel/tools/FastDeleteDlg.h"
 
 #include <gtest/gtest.h>
 
@@ -33,38 +32,6 @@ int Count(uint8_t Kind)
     return file ? file->Count(TGrfIdt::Make(Kind, Level, 0, 0), TGrfIdt::Make(Kind, Level, 2147483647, 2147483647),
                               QString())
                 : -1;
-}
-
-// Focuses and selects the row of Number, as a click on it does.
-// The text a person reads on the row of the item numbered Number.
-QString RowText(TcrTreeView* Tree, int Number)
-{
-    for (PVirtualNode n = Tree ? Tree->GetFirst() : nullptr; n; n = Tree->GetNext(n))
-        if (const auto* d = Tree->GetNodeData<TFastDeleteDlg::TNode>(n); d && d->Number == Number)
-            return Tree->Text(n, 0);
-    return QString();
-}
-
-// Whether the row of the item numbered Number shows its tick.
-bool RowTicked(TcrTreeView* Tree, int Number)
-{
-    for (PVirtualNode n = Tree ? Tree->GetFirst() : nullptr; n; n = Tree->GetNext(n))
-        if (const auto* d = Tree->GetNodeData<TFastDeleteDlg::TNode>(n); d && d->Number == Number)
-            return Tree->CheckState(n) == csCheckedNormal || Tree->CheckState(n) == csCheckedPressed;
-    return false;
-}
-
-// He clicks the row under its root and ticks it with the space bar, and
-// looks that the tick is there.
-TScript TickRow(TJourney& J, QPointer<TcrTreeView> Tree, QString Root, int Number)
-{
-    const QString text = RowText(Tree, Number);
-    EXPECT_FALSE(text.isEmpty()) << Number;
-    auto clicked = journey::ClickTreeRow(J, Tree, {Root, text}, 0);
-    co_await clicked;
-    J.Key(Tree, Qt::Key_Space);
-    auto ticked = J.UntilTrue(text + QStringLiteral(" ticked"), [Tree, Number] { return RowTicked(Tree, Number); });
-    co_await ticked;
 }
 
 TEST(FastDeleteJourney, TheLinesOfALevelGoAndItsPointStays)
@@ -99,23 +66,9 @@ TEST(FastDeleteJourney, TheLinesOfALevelGoAndItsPointStays)
         co_await pointDrawn;
         before = {Count(2), Count(1)};
 
-        J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Aktivní soubor"),
-                      QStringLiteral("Rychlé odstranění objektů ...")});
-        auto shown = J.Window(Caption);
-        QWidget* dialog = co_await shown;
-        auto* kinds = dynamic_cast<TcrTreeView*>(TJourney::Control(dialog, QStringLiteral("KindTree")));
-        auto* levels = dynamic_cast<TcrTreeView*>(TJourney::Control(dialog, QStringLiteral("LevelTree")));
-        EXPECT_TRUE(kinds && levels);
         // He ticks "Linie" and his level with the space bar.
-        auto lineTicked = TickRow(J, kinds, QStringLiteral("Druhy"), 2);
-        co_await lineTicked;
-        auto levelTicked = TickRow(J, levels, QStringLiteral("Vrstvy"), Level);
-        co_await levelTicked;
-        J.Click(dialog, QStringLiteral("OkBtn"));
-        auto asked = J.Message(QStringLiteral("Nenávratně odstranit objekty ("));
-        QWidget* ask = co_await asked;
-        question = TJourney::MessageText(ask);
-        J.Click(ask, QStringLiteral("Ano"));
+        auto asked = journey::FastDeleteByHand(J, 2, Level, QStringLiteral("Nenávratně odstranit objekty ("), &question);
+        co_await asked;
         auto gone = J.Gone(Caption);
         co_await gone;
         if (TMultiProgressDlg* progress = journey::EndedProgressWindow())

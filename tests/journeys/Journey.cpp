@@ -987,6 +987,14 @@ TScript TJourney::CloseProgram()
     co_await mainClosed;
 }
 
+TScript FirstLogIn(TJourney& J, QString NewPassword)
+{
+    auto loggedIn = J.LogIn(TJourney::FirstPassword, NewPassword);
+    co_await loggedIn;
+    auto mapUp = J.UntilTrue(QStringLiteral("the first map window"), [] { return TJourney::ActiveMapWindow() != nullptr; });
+    co_await mapUp;
+}
+
 TScript EndThroughTheMenu(TJourney& J)
 {
     J.ChooseMenu({QStringLiteral("Systém"), QStringLiteral("Konec")});
@@ -1252,24 +1260,30 @@ bool ClickTableRow(QWidget* Window, const QString& Text)
     return true;
 }
 
-TScript DetachFile(TJourney& J, QStringList MenuPath, QString Title, QString File)
+TScript PickTableRow(TJourney& J, QWidget* Table, QString File)
 {
-    J.ChooseMenu(MenuPath);
-    auto shown = J.Window(Title);
-    QWidget* table = co_await shown;
-    const auto row = [table, File]() -> QTreeWidgetItem* {
-        auto* tree = table->findChild<QTreeWidget*>(QStringLiteral("Tree"));
+    const auto row = [Table, File]() -> QTreeWidgetItem* {
+        auto* tree = Table->findChild<QTreeWidget*>(QStringLiteral("Tree"));
         const QList<QTreeWidgetItem*> rows = tree ? tree->findItems(File, Qt::MatchFixedString, 0) : QList<QTreeWidgetItem*>();
         return rows.isEmpty() ? nullptr : rows.first();
     };
     auto listed = J.UntilTrue(File + QStringLiteral(" listed in the table"), [row] { return row() != nullptr; });
     co_await listed;
-    QPointer<QWidget> window(table);
+    QPointer<QWidget> window(Table);
     QTimer::singleShot(0, qApp, [window, File] { ClickTableRow(window, File); });
     auto picked = J.UntilTrue(File + QStringLiteral(" selected in the table"), [row] {
         const QTreeWidgetItem* r = row();
         return r && r->isSelected();
     });
+    co_await picked;
+}
+
+TScript DetachFile(TJourney& J, QStringList MenuPath, QString Title, QString File)
+{
+    J.ChooseMenu(MenuPath);
+    auto shown = J.Window(Title);
+    QWidget* table = co_await shown;
+    auto picked = PickTableRow(J, table, File);
     co_await picked;
     J.ChooseWindowMenu(table, {QStringLiteral("Tabulka"), QStringLiteral("Odpojit")});
     auto detached = J.UntilTrue(File + QStringLiteral(" gone from the table"), [table, File] {
@@ -1989,6 +2003,27 @@ void StartSecondProgram(QProcess& Process, const char* Test)
 {
     Process.start(QCoreApplication::applicationFilePath(),
                   {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=") + QString::fromLatin1(Test)});
+}
+
+void MarkReached(const QString& Folder, const QString& Step, const QString& Text)
+{
+    QFile f(Folder + QStringLiteral("/step-") + Step + QStringLiteral(".part"));
+    if (f.open(QIODevice::WriteOnly)) {
+        f.write(Text.toUtf8());
+        f.close();
+    }
+    f.rename(Folder + QStringLiteral("/step-") + Step);
+}
+
+QString ReachedText(const QString& Folder, const QString& Step)
+{
+    QFile f(Folder + QStringLiteral("/step-") + Step);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+bool WasReached(const QString& Folder, const QString& Step)
+{
+    return QFile::exists(Folder + QStringLiteral("/step-") + Step);
 }
 
 } // namespace journey

@@ -317,6 +317,9 @@ private:
     QString FLogFile;
 };
 
+// A fresh installation's first login (LogIn with the first password, then
+// NewPassword), until the first map window is up.
+TScript FirstLogIn(TJourney& J, QString NewPassword);
 // Ends the program through "Systém → Konec", confirmed, as a person does.
 TScript EndThroughTheMenu(TJourney& J);
 // "Systém → Odhlášení uživatele" and the same user's login again with
@@ -379,6 +382,9 @@ void ClickTreePath(TcrTreeView* Tree, const QStringList& Path, int Column);
 // Odpojit", and closes the table. The file stays in its database. Ends when
 // the table has closed.
 TScript DetachFile(TJourney& J, QStringList MenuPath, QString Title, QString File);
+// In the table of attached files Table, the row of File clicked, as a
+// person picks it; ends when it is the selected one.
+TScript PickTableRow(TJourney& J, QWidget* Table, QString File);
 // Clicks the row of the table's list (its tree "Tree") whose first cell
 // reads Text, now; false when the list has no such row.
 bool ClickTableRow(QWidget* Window, const QString& Text);
@@ -543,5 +549,11 @@ void ClickIndicator(QPointer<QAbstractButton> Button);
 void PrepareSecondProgram(QProcess& Process, const char* Variable, const QString& Folder);
 // Starts it on its case Test, a disabled one that only the first one runs.
 void StartSecondProgram(QProcess& Process, const char* Test);
+// A step the second program has reached, marked in Folder for the first
+// one to see with what it saw there (Text); the mark appears whole.
+void MarkReached(const QString& Folder, const QString& Step, const QString& Text = QString());
+bool WasReached(const QString& Folder, const QString& Step);
+// What it saw at Step; empty when it never got there.
+QString ReachedText(const QString& Folder, const QString& Step);
 
 } // namespace journey

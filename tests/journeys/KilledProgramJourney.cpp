@@ -30,28 +30,9 @@ const char* const cKilledTest = "KilledProgramJourney.DISABLED_TheProgramKilledI
 const QString cPassword = QStringLiteral("Nove-Heslo-2026");
 constexpr int cAccidents = 50000;
 
-// 50 000 accidents on a grid of 5 m: an import that runs for seconds.
 journey::TImportFiles WriteBigImport(TJourney& J)
 {
-    QList<journey::TPoliceAccident> accidents;
-    for (int i = 0; i < cAccidents; ++i)
-        accidents << journey::TPoliceAccident{QStringLiteral("K%1").arg(i + 1),
-                                              TMapCoordF(740000 + (i % 250) * 5, 1045000 + (i / 250) * 5)};
-    return journey::WriteImport(J, QStringLiteral("velky"), journey::TPoliceForm::Single,
-                                journey::AccidentGrid(journey::TPoliceForm::Single, accidents));
-}
-
-// A step the killed program has reached, for the other process to see.
-void Reached(const QString& Folder, const QString& Step)
-{
-    QFile f(Folder + QStringLiteral("/step-") + Step + QStringLiteral(".part"));
-    if (f.open(QIODevice::WriteOnly))
-        f.close();
-    f.rename(Folder + QStringLiteral("/step-") + Step);
-}
-bool WasReached(const QString& Folder, const QString& Step)
-{
-    return QFile::exists(Folder + QStringLiteral("/step-") + Step);
+    return journey::WriteAccidentsOnAGrid(J, QStringLiteral("velky"), cAccidents);
 }
 
 // The program that is killed: a fresh installation's first login, then the
@@ -70,20 +51,17 @@ TEST(KilledProgramJourney, DISABLED_TheProgramKilledInTheMiddleOfAnImport)
                 "\n");
     }
     j.Run([&](TJourney& J) -> TScript {
-        auto loggedIn = J.LogIn(TJourney::FirstPassword, cPassword);
-        co_await loggedIn;
-        auto mapUp =
-            J.UntilTrue(QStringLiteral("the first map window"), [] { return TJourney::ActiveMapWindow() != nullptr; });
-        co_await mapUp;
+        auto firstLogin = journey::FirstLogIn(J, cPassword);
+        co_await firstLogin;
         const journey::TImportFiles files = WriteBigImport(J);
         QPointer<QWidget> wizard, progress;
         auto started = journey::StartPoliceImport(J, files.Accidents, wizard, progress);
         co_await started;
-        Reached(folder, QStringLiteral("importing"));
+        journey::MarkReached(folder, QStringLiteral("importing"));
         auto ended = J.Until(QStringLiteral("the kill (the import ended first)"),
                              [] { return static_cast<QWidget*>(journey::FinishedProgress()); }, 600000);
         co_await ended;
-        Reached(folder, QStringLiteral("import-ended"));
+        journey::MarkReached(folder, QStringLiteral("import-ended"));
     });
     ADD_FAILURE() << "the program was not killed";
 }
@@ -117,10 +95,10 @@ TEST_P(KilledProgramJourneyEnd, AProgramEndedInTheMiddleOfAnImportLeavesItWholeO
     ASSERT_TRUE(killed.waitForStarted(10000));
     QElapsedTimer clock;
     clock.start();
-    while (!WasReached(folder, QStringLiteral("importing")) && killed.state() != QProcess::NotRunning &&
+    while (!journey::WasReached(folder, QStringLiteral("importing")) && killed.state() != QProcess::NotRunning &&
            clock.elapsed() < 300000)
         killed.waitForFinished(50);
-    const bool importing = WasReached(folder, QStringLiteral("importing"));
+    const bool importing = journey::WasReached(folder, QStringLiteral("importing"));
     if (GetParam() == TEnd::Killed) {
         killed.kill();
         killed.waitForFinished(10000);
@@ -138,7 +116,7 @@ TEST_P(KilledProgramJourneyEnd, AProgramEndedInTheMiddleOfAnImportLeavesItWholeO
     }
     const QByteArray killedOutput = killed.readAll();
     ASSERT_TRUE(importing) << "the program never got to its import:\n" << killedOutput.toStdString();
-    ASSERT_FALSE(WasReached(folder, QStringLiteral("import-ended")))
+    ASSERT_FALSE(journey::WasReached(folder, QStringLiteral("import-ended")))
         << "the import ended before the program could be ended:\n" << killedOutput.toStdString();
 
     TSeen seen;

@@ -124,6 +124,15 @@ TImportFiles WriteImport(TJourney& J, const QString& Stem, TPoliceForm Form, con
     return files;
 }
 
+TImportFiles WriteAccidentsOnAGrid(TJourney& J, const QString& Stem, int Count)
+{
+    QList<TPoliceAccident> accidents;
+    for (int i = 0; i < Count; ++i)
+        accidents << TPoliceAccident{QStringLiteral("K%1").arg(i + 1),
+                                     TMapCoordF(740000 + (i % 250) * 5, 1045000 + (i / 250) * 5)};
+    return WriteImport(J, Stem, TPoliceForm::Single, AccidentGrid(TPoliceForm::Single, accidents));
+}
+
 // The shown progress window of a run, once it waits for its reader.
 TMultiProgressDlg* FinishedProgress()
 {

@@ -63,6 +63,9 @@ TPoliceGrid AccidentGrid(TPoliceForm Form, const QList<TPoliceAccident>& Acciden
 // Writes the files of an import into the journey's folder, named by Stem.
 TImportFiles WriteImport(TJourney& J, const QString& Stem, TPoliceForm Form, const TPoliceGrid& Accidents,
                          const QList<TPoliceGrid>& Details = {});
+// A single police file of Count accidents on a grid of 5 m, "K1" on:
+// a big office's year, whose import runs for seconds.
+TImportFiles WriteAccidentsOnAGrid(TJourney& J, const QString& Stem, int Count);
 
 // The shown progress window of a run, once it waits for its reader.
 TMultiProgressDlg* FinishedProgress();

@@ -4,6 +4,7 @@
 // store in a state that the engine's own operations never make (a trigger
 // that refuses writes, or one that tries what user SQL may not).
 #include "platform/engine/Engine.h"
+#include "platform/engine/SqlFunctions.h"
 
 #include <QDir>
 #include <QStringList>
@@ -52,6 +53,30 @@ inline QStringList StoreFileRows(const QString& Folder, const QString& Sql)
     sqlite3_finalize(st);
     sqlite3_close(db);
     return rows;
+}
+
+// What SQLite's full check of the store file says ("ok" when it finds
+// nothing wrong), read beside the engine with the collations its indexes name.
+inline QString StoreFileIntegrity(const QString& Folder)
+{
+    sqlite3* db = nullptr;
+    const QByteArray path = QDir(Folder).filePath(EngineStoreFileName).toUtf8();
+    if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return QStringLiteral("no store");
+    }
+    sqlite3_busy_timeout(db, 10000);
+    RegisterStoreCollations(db);
+    QStringList lines;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) != SQLITE_OK)
+        lines << QStringLiteral("error: ") + QString::fromUtf8(sqlite3_errmsg(db));
+    else
+        while (sqlite3_step(st) == SQLITE_ROW)
+            lines << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return lines.join(QLatin1Char('\n'));
 }
 
 } // namespace karbo::test
