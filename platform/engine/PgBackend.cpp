@@ -1323,9 +1323,10 @@ private:
 
     // Whether user SQL may use the objects of Schema: those of the server's
     // catalogue, of the installation (a schema of the database's owner, a
-    // superuser's or a role that cannot log in) and of the login itself (its
-    // memory store). A schema of another login's is his, whatever name it
-    // goes by (a database prefix of the dialect names any schema). A
+    // superuser's or a role no other login acts as) and of the login itself
+    // (its memory store). A schema another login may act as owner of (his
+    // own, or one given to a group he is in) is his, whatever name it goes
+    // by (a database prefix of the dialect names any schema). A
     // temporary schema holds the connection's own results; no function
     // there is anybody's to trust.
     bool TrustedSchema(const QString& schema, bool relation)
@@ -1338,10 +1339,12 @@ private:
         const char* v[] = {s.constData()};
         Acquire();
         TResult r(PQexecParams(FConn,
-                               "SELECT n.nspowner = (SELECT oid FROM pg_catalog.pg_roles WHERE rolname = session_user) "
-                               "OR o.rolsuper OR NOT o.rolcanlogin OR n.nspowner = (SELECT datdba FROM "
-                               "pg_catalog.pg_database WHERE datname = pg_catalog.current_database()) "
-                               "FROM pg_catalog.pg_namespace n JOIN pg_catalog.pg_roles o ON o.oid = n.nspowner "
+                               "SELECT n.nspowner IN (u.oid, d.datdba) OR o.rolsuper OR NOT EXISTS (SELECT 1 FROM "
+                               "pg_catalog.pg_roles l WHERE l.rolcanlogin AND NOT l.rolsuper AND l.oid NOT IN (u.oid, "
+                               "d.datdba) AND pg_catalog.pg_has_role(l.oid, n.nspowner, 'MEMBER')) "
+                               "FROM pg_catalog.pg_namespace n JOIN pg_catalog.pg_roles o ON o.oid = n.nspowner, "
+                               "(SELECT oid FROM pg_catalog.pg_roles WHERE rolname = session_user) u, (SELECT datdba "
+                               "FROM pg_catalog.pg_database WHERE datname = pg_catalog.current_database()) d "
                                "WHERE n.nspname = $1",
                                1, nullptr, v, nullptr, nullptr, 0));
         if (!r || IsFailure(r.get()))

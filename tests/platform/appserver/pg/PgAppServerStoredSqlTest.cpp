@@ -13,6 +13,7 @@
 #include "platform/engine/SqlLiterals.h"
 
 #include <QRandomGenerator>
+#include <QScopeGuard>
 
 namespace karbo::test::pgapp {
 
@@ -38,6 +39,7 @@ const TStoredAttack cStoredSqlAttacks[] = {
     {"AttackersView", "EXISTS (SELECT 1 FROM {EVIL}.lure) OR v = 'a'"},
     {"AttackersTablePolicy", "EXISTS (SELECT 1 FROM {EVIL}.snare) OR v = 'a'"},
     {"AttackersTableFunction", "v IN (SELECT * FROM {EVIL}.rows())"},
+    {"AttackersSchemaGivenToHisGroup", "{EVIL}g.hit() OR v = 'a'"},
     {"AdministrationFunction", "karbo_srv.user_add({N}, 'past{N}', NULL, false) IS NULL OR v = 'a'"},
     {"RoleSetBack", "set_config('role', 'none', false) IS NOT NULL OR v = 'a'"},
     {"RowsSentAsNotice", "pg_notify('unik{N}', v) IS NULL OR v = 'a'"},
@@ -92,6 +94,10 @@ CREATE TABLE {EVIL}.snare (x integer); INSERT INTO {EVIL}.snare VALUES (1);
 ALTER TABLE {EVIL}.snare ENABLE ROW LEVEL SECURITY;
 CREATE POLICY snare ON {EVIL}.snare FOR SELECT USING ({EVIL}.strike());
 GRANT SELECT ON {EVIL}.snare TO PUBLIC;
+CREATE SCHEMA {EVIL}g; GRANT USAGE ON SCHEMA {EVIL}g TO PUBLIC;
+CREATE FUNCTION {EVIL}g.hit() RETURNS boolean LANGUAGE plpgsql AS $f$ BEGIN RETURN {EVIL}.strike(); END $f$;
+DO $d$ BEGIN ALTER SCHEMA {EVIL}g OWNER TO karbolinex_user;
+EXCEPTION WHEN OTHERS THEN ALTER SCHEMA {EVIL}g OWNER TO karbolinex_uzivatele; END $d$;
 )")
                              .replace(QStringLiteral("{EVIL}"), FEvil)
                              .replace(QStringLiteral("{N}"), QString::number(FN)));
@@ -120,7 +126,7 @@ GRANT SELECT ON {EVIL}.snare TO PUBLIC;
             FDb->TableDelete(FConditions);
         }
         if (!FEvil.isEmpty())
-            Psql(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(FEvil));
+            Psql(QStringLiteral("DROP SCHEMA IF EXISTS %1, %1g CASCADE").arg(FEvil));
     }
     QString Expand(const char* Text) const
     {
@@ -252,6 +258,28 @@ TEST_F(PgAppStoredSqlTest, AnHonestStoredConditionFiltersAsBefore)
     const QString sub = QStringLiteral("v IN (SELECT v FROM %1 WHERE v > 'a')").arg(SqlQuotedIdent(FData));
     Store(sub);
     EXPECT_EQ(Run(Stored()), QStringLiteral("b,c:2/b,c/b,c:2"));
+}
+
+TEST_F(PgAppStoredSqlTest, AFilterOnAProtectedTableOpenedWithItsPasswordShowsItsRows)
+{
+    // The filter runs under the role of the user's SQL, which holds the
+    // table's rows once the server checked the password the program gave.
+    const QString name = QStringLiteral("Tajna%1").arg(FN);
+    const QString password = QStringLiteral("heslo tajné");
+    ASSERT_TRUE(FDb->TableCreate(name, password, cStoredSqlData, TidaIndices(), TidaTableInfo(), false, QString()))
+        << FDb->GetLastErrorText().toStdString();
+    const auto drop = qScopeGuard([&] { FDb->TableDelete(name); });
+    const IidaQueryPtr rows = FDb->ExecQuery(
+        password, QStringLiteral("INSERT INTO %1 (v) VALUES ('x'), ('y')").arg(SqlQuotedIdent(name)), 30000);
+    ASSERT_TRUE(rows) << FDb->GetLastErrorText().toStdString();
+    rows->Close();
+    const IidaTablePtr t = FDb->TableOpen(name, password, cStoredSqlData, TidaIndices(), TidaTableInfo(), {}, nullptr,
+                                          nullptr);
+    ASSERT_TRUE(t) << FDb->GetLastErrorText().toStdString();
+    ASSERT_TRUE(t->FilterApply(QStringLiteral("Uložená"), QStringLiteral("v = 'y'"))) << FDb->GetLastErrorText().toStdString();
+    EXPECT_EQ(Values(t), QStringLiteral("y"));
+    EXPECT_EQ(t->GetRecordCount(), 1);
+    t->Close();
 }
 
 } // namespace karbo::test::pgapp
