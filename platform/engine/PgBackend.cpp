@@ -1402,7 +1402,10 @@ private:
             }
         };
         std::function<void(const QJsonValue&)> walk = [&](const QJsonValue& v) {
-            if (v.isArray()) {
+            if (v.isString()) {
+                // The expressions of a list (output columns, sort and group keys).
+                text(v.toString());
+            } else if (v.isArray()) {
                 for (const QJsonValue& x : v.toArray())
                     walk(x);
             } else if (v.isObject()) {

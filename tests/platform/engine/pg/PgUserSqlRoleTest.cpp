@@ -4,6 +4,7 @@
 #include "tests/platform/engine/pg/PgBackends.h"
 
 #include <QRandomGenerator>
+#include <QScopeGuard>
 
 namespace karbo::test::pgusersqlroletest {
 using namespace karbo::test::pgbackends;
@@ -96,6 +97,9 @@ const THiddenReachCase HiddenReachCases[] = {
     {"EnginesTableByName", "SELECT v FROM \"nx$secret\""},
     {"CopyToAProgram", "COPY t TO PROGRAM 'true'"},
     {"Truncate", "TRUNCATE t"},
+    // What other sessions see: a listener, or the locks every client reads.
+    {"NoticeToOtherSessions", "SELECT pg_notify('unik', v) FROM t"},
+    {"AdvisoryLockOfTheValues", "SELECT v FROM t WHERE pg_try_advisory_lock(length(v))"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Statements, PgHiddenReachTest, ::testing::ValuesIn(HiddenReachCases),
@@ -120,6 +124,37 @@ TEST_F(PgUserSqlTest, AViewThatSetsTheRoleBackIsRefusedWhereItIsRead)
                   PgDataRole(TPgCluster::Get().Info().Database));
     }
     EXPECT_EQ(CurrentUser(), login);
+}
+
+// A function of another login's schema runs as its caller and may set the
+// role back to the login: whatever name or form the text gives it, it is
+// refused before it runs.
+TEST_F(PgUserSqlTest, NoObjectOfAnotherLoginsSchemaRuns)
+{
+    const QString login = CurrentUser();
+    const QString other = QStringLiteral("cizi%1").arg(QRandomGenerator::global()->bounded(1000000));
+    TPgCluster& pg = TPgCluster::Get();
+    pg.Psql(QStringLiteral("CREATE ROLE %1 LOGIN; CREATE SCHEMA %1 AUTHORIZATION %1; GRANT USAGE ON SCHEMA %1 TO PUBLIC; "
+                           "CREATE TABLE %1.ran (who text); GRANT INSERT ON %1.ran TO PUBLIC; "
+                           "CREATE FUNCTION %1.f() RETURNS boolean LANGUAGE plpgsql AS $f$ BEGIN RESET ROLE; "
+                           "INSERT INTO %1.ran VALUES (current_user); RETURN true; END $f$; "
+                           "CREATE VIEW %1.w AS SELECT 1 AS x WHERE %1.f(); GRANT SELECT ON %1.w TO PUBLIC; "
+                           "ALTER TABLE %1.ran OWNER TO %1; ALTER FUNCTION %1.f() OWNER TO %1; ALTER VIEW %1.w OWNER TO %1")
+                .arg(other));
+    const auto drop = qScopeGuard([&] { pg.Psql(QStringLiteral("DROP SCHEMA %1 CASCADE; DROP ROLE %1").arg(other)); });
+    for (const QString& sql : {QStringLiteral("SELECT v FROM t WHERE %1.f()"), QStringLiteral("SELECT \"%1\".f()"),
+                               QStringLiteral("SELECT v FROM t WHERE EXISTS (SELECT 1 FROM %1.w)"),
+                               QStringLiteral("SELECT * FROM %1.f()")}) {
+        QString out;
+        EXPECT_EQ(RunUser(sql.arg(other), out), nxeStatementRefused) << sql.arg(other).toStdString() << ": "
+                                                                     << out.toStdString();
+    }
+    EXPECT_EQ(pg.Psql(QStringLiteral("SELECT count(*) FROM %1.ran").arg(other)), QStringLiteral("0"));
+    EXPECT_EQ(CurrentUser(), login);
+    // The catalogue's functions and the login's own stay usable.
+    QString out;
+    EXPECT_EQ(RunUser(QStringLiteral("SELECT pg_catalog.upper(v) FROM t ORDER BY v"), out), nxOK) << out.toStdString();
+    EXPECT_EQ(out, QStringLiteral("A|B|"));
 }
 
 TEST_F(PgUserSqlTest, RunsUnderTheDataRoleWhileTheEngineKeepsItsLogin)
