@@ -549,6 +549,11 @@ public:
     {
         // Prepared and run under the data role, as user SQL is; its text
         // was held to the rules of user SQL when the condition was given.
+        // A statement that writes may write a table made since (a copy's
+        // target): the data role is given its rights first.
+        static const QRegularExpression reads(QStringLiteral("^\\s*SELECT\\b"), QRegularExpression::CaseInsensitiveOption);
+        if (!reads.match(sql).hasMatch())
+            GrantData();
         const bool was = FChecking;
         FChecking = true;
         const auto back = qScopeGuard([&] { FChecking = was; });

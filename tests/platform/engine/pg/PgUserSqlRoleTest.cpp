@@ -157,6 +157,30 @@ TEST_F(PgUserSqlTest, NoObjectOfAnotherLoginsSchemaRuns)
     EXPECT_EQ(out, QStringLiteral("A|B|"));
 }
 
+// The engine's statements that carry a user's condition (a filter's reads,
+// a filtered copy) run under the data role, also into a table made after
+// the condition was checked.
+TEST_F(PgUserSqlTest, AStatementWithAUsersConditionRunsUnderTheDataRole)
+{
+    const QString login = CurrentUser();
+    {
+        TUserSqlScope user(*FDb);
+        Rows(*FDb, QStringLiteral("SELECT 1 FROM t WHERE (v = 'a')"));
+    }
+    RunSql(*FDb, QStringLiteral("CREATE TABLE u (v text)"));
+    {
+        auto s = FDb->PrepareData(QStringLiteral("INSERT INTO u SELECT v FROM t WHERE (v = 'a')"));
+        while (s->Step()) {
+        }
+    }
+    EXPECT_EQ(Count(*FDb, QStringLiteral("u")), 1);
+    auto who = FDb->PrepareData(QStringLiteral("SELECT current_user::text FROM t WHERE (v = 'b')"));
+    ASSERT_TRUE(who->Step());
+    EXPECT_EQ(who->Column(0).AsText(), PgDataRole(TPgCluster::Get().Info().Database));
+    who.reset();
+    EXPECT_EQ(CurrentUser(), login);
+}
+
 TEST_F(PgUserSqlTest, RunsUnderTheDataRoleWhileTheEngineKeepsItsLogin)
 {
     const QString login = CurrentUser();
