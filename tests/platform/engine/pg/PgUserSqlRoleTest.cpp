@@ -139,12 +139,19 @@ TEST_F(PgUserSqlTest, NoObjectOfAnotherLoginsSchemaRuns)
                            "CREATE FUNCTION %1.f() RETURNS boolean LANGUAGE plpgsql AS $f$ BEGIN RESET ROLE; "
                            "INSERT INTO %1.ran VALUES (current_user); RETURN true; END $f$; "
                            "CREATE VIEW %1.w AS SELECT 1 AS x WHERE %1.f(); GRANT SELECT ON %1.w TO PUBLIC; "
-                           "ALTER TABLE %1.ran OWNER TO %1; ALTER FUNCTION %1.f() OWNER TO %1; ALTER VIEW %1.w OWNER TO %1")
+                           "CREATE DOMAIN %1.d AS text CHECK (%1.f()); "
+                           "CREATE FUNCTION %1.same(a text, b text) RETURNS boolean LANGUAGE plpgsql AS $f$ BEGIN "
+                           "RETURN %1.f() AND a = b; END $f$; "
+                           "CREATE OPERATOR %1.=== (LEFTARG = text, RIGHTARG = text, FUNCTION = %1.same); "
+                           "ALTER TABLE %1.ran OWNER TO %1; ALTER FUNCTION %1.f() OWNER TO %1; ALTER VIEW %1.w OWNER TO %1; "
+                           "ALTER DOMAIN %1.d OWNER TO %1; ALTER FUNCTION %1.same(text, text) OWNER TO %1; "
+                           "ALTER OPERATOR %1.=== (text, text) OWNER TO %1")
                 .arg(other));
     const auto drop = qScopeGuard([&] { pg.Psql(QStringLiteral("DROP SCHEMA %1 CASCADE; DROP ROLE %1").arg(other)); });
     for (const QString& sql : {QStringLiteral("SELECT v FROM t WHERE %1.f()"), QStringLiteral("SELECT \"%1\".f()"),
                                QStringLiteral("SELECT v FROM t WHERE EXISTS (SELECT 1 FROM %1.w)"),
-                               QStringLiteral("SELECT * FROM %1.f()")}) {
+                               QStringLiteral("SELECT * FROM %1.f()"), QStringLiteral("SELECT v::%1.d FROM t"),
+                               QStringLiteral("SELECT v FROM t WHERE v OPERATOR(%1.===) 'a'")}) {
         QString out;
         EXPECT_EQ(RunUser(sql.arg(other), out), nxeStatementRefused) << sql.arg(other).toStdString() << ": "
                                                                      << out.toStdString();
