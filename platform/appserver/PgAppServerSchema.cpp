@@ -1514,6 +1514,10 @@ END $$;
 -- of the shared databases, the configuration to read, never the engine's
 -- dictionary.
 GRANT USAGE ON SCHEMA {CFG}, {GRF}, {APP}, nx_shared TO {DATAROLE};
+-- Who the caller is and whether he reads the users' log, for the policies
+-- of the rows that are his own: nothing else of the server's functions.
+GRANT USAGE ON SCHEMA karbo_srv TO {DATAROLE};
+GRANT EXECUTE ON FUNCTION karbo_srv.my_user(), karbo_srv.may_read_users_log() TO {DATAROLE};
 GRANT SELECT ON ALL TABLES IN SCHEMA {CFG} TO {DATAROLE};
 GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA {GRF}, {APP}, nx_shared TO {DATAROLE};
 GRANT USAGE ON ALL SEQUENCES IN SCHEMA {GRF}, {APP}, nx_shared TO {DATAROLE};
@@ -1595,7 +1599,11 @@ BEGIN
         ('karbo_admin', 'FOR ALL TO karbolinex_spravci USING (true) WITH CHECK (true)'),
         ('karbo_server', 'FOR ALL TO karbolinex_definer USING (true) WITH CHECK (true)'),
         ('karbo_default', CASE t WHEN 'config' THEN 'FOR SELECT TO karbolinex_user USING ("userid" = 0)'
-                                 WHEN {PSTYLESLIT} THEN 'FOR SELECT TO karbolinex_user USING (NOT ("kind" = 132 AND "number" <> 0))' END))
+                                 WHEN {PSTYLESLIT} THEN 'FOR SELECT TO karbolinex_user USING (NOT ("kind" = 132 AND "number" <> 0))' END),
+        -- What the user reads here, his SQL and his filters read too.
+        ('karbo_data_own', format('FOR SELECT TO %I USING (%s)', {DATALIT}, CASE t
+           WHEN 'config' THEN c || ' OR "userid" = 0'
+           WHEN 'privatetemplate' THEN c ELSE c || ' OR NOT ("kind" = 132 AND "number" <> 0)' END)))
         AS v(name, def) LOOP
       IF pol.def IS NOT NULL AND NOT EXISTS (SELECT 1 FROM pg_policies x WHERE x.schemaname = {CFGLIT}
                                              AND x.tablename = t AND x.policyname = pol.name) THEN
@@ -1615,6 +1623,8 @@ BEGIN
         ({USERSLOGLIT}, 'karbo_read', 'FOR SELECT TO karbolinex_user USING ((SELECT karbo_srv.may_read_users_log()))'),
         ({USERSLOGLIT}, 'karbo_clear', 'FOR DELETE TO karbolinex_spravci USING (pg_catalog.pg_trigger_depth() = 0 '
                                        'AND (SELECT karbo_srv.may_read_users_log()))'),
+        ({USERSLOGLIT}, 'karbo_data_read', format('FOR SELECT TO %I USING ((SELECT karbo_srv.may_read_users_log()))',
+                                                  {DATALIT})),
         ({USERSLOGLIT}, 'karbo_server', 'FOR ALL TO karbolinex_definer USING (true) WITH CHECK (true)')) AS v(tbl, name, def)
       UNION ALL SELECT e.tbl, v.name, replace(v.def, '%edit%', format('pg_catalog.pg_trigger_depth() = 0 AND '
                                                                       '(SELECT karbo_srv.may_edit_rows(%L))', e.tbl))

@@ -205,6 +205,11 @@ public:
     virtual IBackendStatement& Prepare(const QString& sql) = 0;
     // A statement not kept in the cache (one-off or user supplied text).
     virtual std::unique_ptr<IBackendStatement> PrepareOnce(const QString& sql) = 0;
+    // A statement of the engine's own that carries a condition a user or a
+    // stored row wrote (a filter, already checked when it was given): not
+    // kept in the cache, and run with no more rights than user SQL has, so
+    // that whoever's program runs it, the condition cannot use his.
+    virtual std::unique_ptr<IBackendStatement> PrepareData(const QString& sql) { return PrepareOnce(sql); }
     virtual void Exec(const QString& sql) = 0;
     virtual qint64 LastInsertId() = 0;
     virtual qint64 Changes() = 0;

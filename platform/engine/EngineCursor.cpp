@@ -556,7 +556,7 @@ const std::vector<TEngineCursor::TPlanStep>& TEngineCursor::Plan(const TPosition
         if (FFilters.empty())
             plan.push_back({&b.Prepare(sql), seg.Binds});
         else {
-            owned.push_back(b.PrepareOnce(sql));
+            owned.push_back(b.PrepareData(sql));
             plan.push_back({owned.back().get(), seg.Binds});
         }
     }
@@ -1049,9 +1049,12 @@ TnxResult TEngineCursor::RecordCount(qint64& count)
     return Guarded([&] {
         TnxValues binds;
         QString extra = ExtraWhere(binds);
-        IBackendStatement& s = FDb->Backend().Prepare(
-            QStringLiteral("SELECT count(*) FROM %1%2")
-                .arg(FPhysical, extra.isEmpty() ? QString() : QStringLiteral(" WHERE ") + extra));
+        const QString sql = QStringLiteral("SELECT count(*) FROM %1%2")
+                                .arg(FPhysical, extra.isEmpty() ? QString() : QStringLiteral(" WHERE ") + extra);
+        IBackendConnection& b = FDb->Backend();
+        // A filter's text runs as user SQL does (Plan).
+        std::unique_ptr<IBackendStatement> filtered = FFilters.empty() ? nullptr : b.PrepareData(sql);
+        IBackendStatement& s = filtered ? *filtered : b.Prepare(sql);
         TStatementUse u(s);
         int i = 1;
         for (const TnxValue& v : binds)
@@ -1582,7 +1585,7 @@ TnxResult TEngineCursor::CopyBatch(TEngineCursor& target, int max, bool forward,
         const auto prepare = [&](const QString& sql) -> IBackendStatement& {
             if (FFilters.empty())
                 return b.Prepare(sql);
-            owned.push_back(b.PrepareOnce(sql));
+            owned.push_back(b.PrepareData(sql));
             return *owned.back();
         };
         const auto bindSegment = [&](IBackendStatement& s, const TSegment& seg) {

@@ -545,6 +545,22 @@ public:
             return PrepareChecked(sql);
         return PrepareRaw(sql);
     }
+    std::unique_ptr<IBackendStatement> PrepareData(const QString& sql) override
+    {
+        // Prepared and run under the data role, as user SQL is; its text
+        // was held to the rules of user SQL when the condition was given.
+        // A statement that writes may write a table made since (a copy's
+        // target): the data role is given its rights first.
+        static const QRegularExpression reads(QStringLiteral("^\\s*SELECT\\b"), QRegularExpression::CaseInsensitiveOption);
+        if (!reads.match(sql).hasMatch())
+            GrantData();
+        const bool was = FChecking;
+        FChecking = true;
+        const auto back = qScopeGuard([&] { FChecking = was; });
+        auto st = PrepareRaw(sql);
+        static_cast<TPgStatement*>(st.get())->MarkUser();
+        return st;
+    }
     std::unique_ptr<IBackendStatement> PrepareRaw(const QString& sql)
     {
         if (sql.contains(QChar(0)))
@@ -1274,12 +1290,17 @@ private:
         // reach is in no plan, and a role changed back would lift the data
         // role's limits for what follows. Large objects are no data of the
         // engine, and the server writes them even where it may only read.
+        // Notices, advisory locks and logical messages are seen by other
+        // sessions: a statement that only reads would hand what it read,
+        // a protected table's rows among them, to whoever listens there.
         static const QRegularExpression hidden(
             QStringLiteral("\\b(set_config|(?:query|cursor|table|schema|database)_to_xml\\w*|ts_stat|ts_rewrite|"
-                           "dblink\\w*|lo_\\w+|lowrite)\\s*\\("),
+                           "dblink\\w*|lo_\\w+|lowrite|pg_notify|pg_(?:try_)?advisory\\w*|"
+                           "pg_logical_emit_message)\\s*\\("),
             QRegularExpression::CaseInsensitiveOption);
         if (const auto h = hidden.match(plan); h.hasMatch())
             RaiseEngine(nxeStatementRefused, QStringLiteral("dotaz nesmí volat funkci %1").arg(h.captured(1)));
+        CheckPlanObjects(plan);
         static const QRegularExpression relation(
             QStringLiteral("\"Relation Name\":\\s*\"((?:[^\"\\\\]|\\\\.)*)\",\\s*\"Schema\":\\s*\"((?:[^\"\\\\]|\\\\.)*)\""));
         auto it = relation.globalMatch(plan);
@@ -1303,6 +1324,115 @@ private:
             seen.insert(shown + u'\x1f' + name);
             FReach.Tables.append({shown, name});
         }
+    }
+
+    // Whether user SQL may use the objects of Schema: those of the server's
+    // catalogue, of the installation (a schema of the database's owner, a
+    // superuser's or a role no other login acts as) and of the login itself
+    // (its memory store). A schema another login may act as owner of (his
+    // own, or one given to a group he is in) is his, whatever name it goes
+    // by (a database prefix of the dialect names any schema). A
+    // temporary schema holds the connection's own results; no function
+    // there is anybody's to trust.
+    bool TrustedSchema(const QString& schema, bool relation)
+    {
+        if (schema.startsWith(QLatin1String("pg_temp")))
+            return relation;
+        if (const auto it = FTrustedSchemas.constFind(schema); it != FTrustedSchemas.cend())
+            return *it;
+        const QByteArray s = schema.toUtf8();
+        const char* v[] = {s.constData()};
+        Acquire();
+        TResult r(PQexecParams(FConn,
+                               "SELECT n.nspowner IN (u.oid, d.datdba) OR o.rolsuper OR NOT EXISTS (SELECT 1 FROM "
+                               "pg_catalog.pg_roles l WHERE l.rolcanlogin AND NOT l.rolsuper AND l.oid NOT IN (u.oid, "
+                               "d.datdba) AND pg_catalog.pg_has_role(l.oid, n.nspowner, 'MEMBER')) "
+                               "FROM pg_catalog.pg_namespace n JOIN pg_catalog.pg_roles o ON o.oid = n.nspowner, "
+                               "(SELECT oid FROM pg_catalog.pg_roles WHERE rolname = session_user) u, (SELECT datdba "
+                               "FROM pg_catalog.pg_database WHERE datname = pg_catalog.current_database()) d "
+                               "WHERE n.nspname = $1",
+                               1, nullptr, v, nullptr, nullptr, 0));
+        if (!r || IsFailure(r.get()))
+            Raise(r.get());
+        const bool trusted = PQntuples(r.get()) == 1 && QByteArray(PQgetvalue(r.get(), 0, 0)) == "t";
+        FTrustedSchemas.insert(schema, trusted);
+        return trusted;
+    }
+    // Every table, function, operator and type that a plan uses must be of
+    // a trusted schema. Another user's object would run his code under
+    // whoever runs the statement, and a function of his may set the role
+    // back to the login's: a stored condition or query of his, run by an
+    // administrator's program, would administer with his rights.
+    void CheckPlanObjects(const QString& plan)
+    {
+        static const QString ident = QStringLiteral("(\"(?:[^\"]|\"\")*\"|[A-Za-z_][A-Za-z0-9_$]*)");
+        static const QRegularExpression used(QStringLiteral("(?<![A-Za-z0-9_$\".])%1\\s*\\.\\s*%1\\s*(\\()?")
+                                                 .arg(ident));
+        static const QSet<QString> names{QStringLiteral("Alias"),     QStringLiteral("Relation Name"),
+                                         QStringLiteral("Schema"),    QStringLiteral("Function Name"),
+                                         QStringLiteral("CTE Name"),  QStringLiteral("Subplan Name"),
+                                         QStringLiteral("Node Type"), QStringLiteral("Index Name")};
+        const auto unquote = [](QString n) {
+            if (n.startsWith(u'"'))
+                return n.mid(1, n.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+            return n.toLower();
+        };
+        const auto refuse = [](const QString& what) {
+            RaiseEngine(nxeStatementRefused,
+                        QStringLiteral("dotaz smí užít jen tabulky a funkce databází programu (%1)").arg(what));
+        };
+        // What stands in a literal is no name.
+        static const QRegularExpression literal(QStringLiteral("'(?:[^']|'')*'"));
+        const auto text = [&](QString expr) {
+            expr.replace(literal, QStringLiteral("''"));
+            // An operator of a schema not on the path: OPERATOR(schema.symbol).
+            static const QRegularExpression op(QStringLiteral("OPERATOR\\(\\s*%1\\s*\\.").arg(ident),
+                                               QRegularExpression::CaseInsensitiveOption);
+            auto ops = op.globalMatch(expr);
+            while (ops.hasNext()) {
+                const auto m = ops.next();
+                if (!TrustedSchema(unquote(m.captured(1)), false))
+                    refuse(m.captured(0).trimmed());
+            }
+            auto it = used.globalMatch(expr);
+            while (it.hasNext()) {
+                const auto m = it.next();
+                const qsizetype at = m.capturedStart(0);
+                const bool type = at >= 2 && expr.mid(at - 2, 2) == QLatin1String("::");
+                // A column of a table (alias.name) is no call.
+                if (!type && m.captured(3).isEmpty())
+                    continue;
+                if (!TrustedSchema(unquote(m.captured(1)), false))
+                    refuse(m.captured(0).trimmed());
+            }
+        };
+        std::function<void(const QJsonValue&)> walk = [&](const QJsonValue& v) {
+            if (v.isString()) {
+                // The expressions of a list (output columns, sort and group keys).
+                text(v.toString());
+            } else if (v.isArray()) {
+                for (const QJsonValue& x : v.toArray())
+                    walk(x);
+            } else if (v.isObject()) {
+                const QJsonObject o = v.toObject();
+                if (o.contains(QLatin1String("Schema"))) {
+                    const QString schema = o.value(QLatin1String("Schema")).toString();
+                    const bool relation = o.contains(QLatin1String("Relation Name"));
+                    if (!TrustedSchema(schema, relation))
+                        refuse(schema + u'.' +
+                               o.value(relation ? QLatin1String("Relation Name") : QLatin1String("Function Name")).toString());
+                }
+                for (auto it = o.begin(); it != o.end(); ++it) {
+                    if (it.value().isString()) {
+                        if (!names.contains(it.key()))
+                            text(it.value().toString());
+                    } else {
+                        walk(it.value());
+                    }
+                }
+            }
+        };
+        walk(QJsonDocument::fromJson(plan.toUtf8()).array());
     }
 
     // The connection's role as the next statement needs it: the data role
@@ -1627,6 +1757,8 @@ private:
     TRole FRole = TRole::Login;    // the role the server runs the connection's statements as
     bool FDataRoleReady = false;
     TUserSqlReach FReach;
+    // TrustedSchema's answers, by schema.
+    QHash<QString, bool> FTrustedSchemas;
     bool FLossLogged = false;
 };
 

@@ -647,7 +647,9 @@ void TEngineSqlQuery::Fetch(bool forward, int max, std::vector<TnxValues>& rows,
         RaiseEngine(nxeInvalidParameter, QStringLiteral("no result set"));
     IBackendConnection& b = FDb->Backend();
     const QString row = b.RowNumber();
-    auto s = b.PrepareOnce(QStringLiteral("SELECT %1%2%3 FROM %4 WHERE %1 %5 ?1%6 ORDER BY %1%7")
+    // A filter's text runs as user SQL does, whoever's program runs it.
+    const auto prepare = [&](const QString& sql) { return FFilters.empty() ? b.PrepareOnce(sql) : b.PrepareData(sql); };
+    auto s = prepare(QStringLiteral("SELECT %1%2%3 FROM %4 WHERE %1 %5 ?1%6 ORDER BY %1%7")
                                .arg(row, FResult->ColumnList.isEmpty() ? QString() : QStringLiteral(", "),
                                     FResult->ColumnList, FResult->Table,
                                     forward ? QStringLiteral(">") : QStringLiteral("<"), Where(),
@@ -760,8 +762,9 @@ TnxResult TEngineSqlQuery::RecordCount(qint64& count)
     return Guarded([&] {
         if (!FResult)
             return;
-        auto s = FDb->Backend().PrepareOnce(QStringLiteral("SELECT count(*) FROM ") + FResult->Table +
-                                            QStringLiteral(" WHERE 1=1") + Where());
+        const QString sql = QStringLiteral("SELECT count(*) FROM ") + FResult->Table + QStringLiteral(" WHERE 1=1") + Where();
+        IBackendConnection& b = FDb->Backend();
+        auto s = FFilters.empty() ? b.PrepareOnce(sql) : b.PrepareData(sql);
         s->Step();
         count = s->ColumnInt(0);
     });

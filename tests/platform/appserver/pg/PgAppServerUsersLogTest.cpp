@@ -15,8 +15,8 @@ namespace {
 
 using TLogProgram = TPgProgram;
 
-// The messages of the log's entries as its program reads them through the table, in order.
-QStringList Read(const TLogProgram& P)
+// The messages of the log's entries as its program reads them through the table (and Filter), in order.
+QStringList Read(const TLogProgram& P, const QString& Filter = {})
 {
     P.Use();
     QStringList entries;
@@ -26,6 +26,9 @@ QStringList Read(const TLogProgram& P)
     const IidaDataSourcePtr source = log->GetDataSource();
     if (!source)
         return {QStringLiteral("bez zdroje")};
+    // A filter runs as the user's SQL does, and shows what he reads.
+    if (!Filter.isEmpty() && !source->FilterApply(QStringLiteral("Deník"), Filter))
+        return {QStringLiteral("filtr odmítnut")};
     TidaRecordBuffer rec(source);
     for (bool more = source->First(); more; more = source->Next())
         if (source->RecordRead(rec.Data(), false))
@@ -135,6 +138,7 @@ TEST_P(PgAppUsersLogReaderTest, ReadsAndEmptiesTheLogAsHisRightsSay)
     QStringList sorted{QStringLiteral("vstup %1").arg(writer.Id), QStringLiteral("vstup %1").arg(reader.Id)};
     sorted.sort();
     EXPECT_EQ(Read(reader), c.Reads ? sorted : QStringList());
+    EXPECT_EQ(Read(reader, QStringLiteral("Msg LIKE 'vstup%'")), c.Reads ? sorted : QStringList());
 
     reader.Use();
     const IUsersLogFilePtr file = TUsersLogFile::Open(false);
@@ -178,7 +182,7 @@ TEST_F(PgAppUsersLogProgramTest, TheLogAnAdministratorsProgramMadeBeforeIsTheIns
     ASSERT_TRUE(TPgAppWorld::Get().Provision(notified, error)) << error.toStdString();
     EXPECT_EQ(rights(), QStringLiteral("%1/karbolinex_spravci:DELETE,karbolinex_spravci:INSERT,karbolinex_spravci:SELECT,"
                                        "karbolinex_user:INSERT,karbolinex_user:SELECT,%2:SELECT/true/"
-                                       "karbo_clear,karbo_own_entry,karbo_read,karbo_server")
+                                       "karbo_clear,karbo_data_read,karbo_own_entry,karbo_read,karbo_server")
                             .arg(TPgCluster::Get().Info().User, data));
 }
 

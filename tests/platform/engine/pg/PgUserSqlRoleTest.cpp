@@ -4,6 +4,7 @@
 #include "tests/platform/engine/pg/PgBackends.h"
 
 #include <QRandomGenerator>
+#include <QScopeGuard>
 
 namespace karbo::test::pgusersqlroletest {
 using namespace karbo::test::pgbackends;
@@ -96,6 +97,9 @@ const THiddenReachCase HiddenReachCases[] = {
     {"EnginesTableByName", "SELECT v FROM \"nx$secret\""},
     {"CopyToAProgram", "COPY t TO PROGRAM 'true'"},
     {"Truncate", "TRUNCATE t"},
+    // What other sessions see: a listener, or the locks every client reads.
+    {"NoticeToOtherSessions", "SELECT pg_notify('unik', v) FROM t"},
+    {"AdvisoryLockOfTheValues", "SELECT v FROM t WHERE pg_try_advisory_lock(length(v))"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Statements, PgHiddenReachTest, ::testing::ValuesIn(HiddenReachCases),
@@ -119,6 +123,68 @@ TEST_F(PgUserSqlTest, AViewThatSetsTheRoleBackIsRefusedWhereItIsRead)
         EXPECT_EQ(Rows(*FDb, QStringLiteral("SELECT current_user::text")).front().front().AsText(),
                   PgDataRole(TPgCluster::Get().Info().Database));
     }
+    EXPECT_EQ(CurrentUser(), login);
+}
+
+// A function of another login's schema runs as its caller and may set the
+// role back to the login: whatever name or form the text gives it, it is
+// refused before it runs.
+TEST_F(PgUserSqlTest, NoObjectOfAnotherLoginsSchemaRuns)
+{
+    const QString login = CurrentUser();
+    const QString other = QStringLiteral("cizi%1").arg(QRandomGenerator::global()->bounded(1000000));
+    TPgCluster& pg = TPgCluster::Get();
+    pg.Psql(QStringLiteral("CREATE ROLE %1 LOGIN; CREATE SCHEMA %1 AUTHORIZATION %1; GRANT USAGE ON SCHEMA %1 TO PUBLIC; "
+                           "CREATE TABLE %1.ran (who text); GRANT INSERT ON %1.ran TO PUBLIC; "
+                           "CREATE FUNCTION %1.f() RETURNS boolean LANGUAGE plpgsql AS $f$ BEGIN RESET ROLE; "
+                           "INSERT INTO %1.ran VALUES (current_user); RETURN true; END $f$; "
+                           "CREATE VIEW %1.w AS SELECT 1 AS x WHERE %1.f(); GRANT SELECT ON %1.w TO PUBLIC; "
+                           "CREATE DOMAIN %1.d AS text CHECK (%1.f()); "
+                           "CREATE FUNCTION %1.same(a text, b text) RETURNS boolean LANGUAGE plpgsql AS $f$ BEGIN "
+                           "RETURN %1.f() AND a = b; END $f$; "
+                           "CREATE OPERATOR %1.=== (LEFTARG = text, RIGHTARG = text, FUNCTION = %1.same); "
+                           "ALTER TABLE %1.ran OWNER TO %1; ALTER FUNCTION %1.f() OWNER TO %1; ALTER VIEW %1.w OWNER TO %1; "
+                           "ALTER DOMAIN %1.d OWNER TO %1; ALTER FUNCTION %1.same(text, text) OWNER TO %1; "
+                           "ALTER OPERATOR %1.=== (text, text) OWNER TO %1")
+                .arg(other));
+    const auto drop = qScopeGuard([&] { pg.Psql(QStringLiteral("DROP SCHEMA %1 CASCADE; DROP ROLE %1").arg(other)); });
+    for (const QString& sql : {QStringLiteral("SELECT v FROM t WHERE %1.f()"), QStringLiteral("SELECT \"%1\".f()"),
+                               QStringLiteral("SELECT v FROM t WHERE EXISTS (SELECT 1 FROM %1.w)"),
+                               QStringLiteral("SELECT * FROM %1.f()"), QStringLiteral("SELECT v::%1.d FROM t"),
+                               QStringLiteral("SELECT v FROM t WHERE v OPERATOR(%1.===) 'a'")}) {
+        QString out;
+        EXPECT_EQ(RunUser(sql.arg(other), out), nxeStatementRefused) << sql.arg(other).toStdString() << ": "
+                                                                     << out.toStdString();
+    }
+    EXPECT_EQ(pg.Psql(QStringLiteral("SELECT count(*) FROM %1.ran").arg(other)), QStringLiteral("0"));
+    EXPECT_EQ(CurrentUser(), login);
+    // The catalogue's functions and the login's own stay usable.
+    QString out;
+    EXPECT_EQ(RunUser(QStringLiteral("SELECT pg_catalog.upper(v) FROM t ORDER BY v"), out), nxOK) << out.toStdString();
+    EXPECT_EQ(out, QStringLiteral("A|B|"));
+}
+
+// The engine's statements that carry a user's condition (a filter's reads,
+// a filtered copy) run under the data role, also into a table made after
+// the condition was checked.
+TEST_F(PgUserSqlTest, AStatementWithAUsersConditionRunsUnderTheDataRole)
+{
+    const QString login = CurrentUser();
+    {
+        TUserSqlScope user(*FDb);
+        Rows(*FDb, QStringLiteral("SELECT 1 FROM t WHERE (v = 'a')"));
+    }
+    RunSql(*FDb, QStringLiteral("CREATE TABLE u (v text)"));
+    {
+        auto s = FDb->PrepareData(QStringLiteral("INSERT INTO u SELECT v FROM t WHERE (v = 'a')"));
+        while (s->Step()) {
+        }
+    }
+    EXPECT_EQ(Count(*FDb, QStringLiteral("u")), 1);
+    auto who = FDb->PrepareData(QStringLiteral("SELECT current_user::text FROM t WHERE (v = 'b')"));
+    ASSERT_TRUE(who->Step());
+    EXPECT_EQ(who->Column(0).AsText(), PgDataRole(TPgCluster::Get().Info().Database));
+    who.reset();
     EXPECT_EQ(CurrentUser(), login);
 }
 
