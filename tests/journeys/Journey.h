@@ -543,5 +543,16 @@ void ClickIndicator(QPointer<QAbstractButton> Button);
 void PrepareSecondProgram(QProcess& Process, const char* Variable, const QString& Folder);
 // Starts it on its case Test, a disabled one that only the first one runs.
 void StartSecondProgram(QProcess& Process, const char* Test);
+// The second program's mark that it has reached Step, in Folder, for the
+// first to see; whether it has been made.
+void Reached(const QString& Folder, const QString& Step);
+bool WasReached(const QString& Folder, const QString& Step);
+// The second program's connection file, naming the data folder of the
+// first one's installation Folder; false when it could not be written.
+bool UseDataFolderOf(TJourney& J, const QString& Folder);
+// Prepares and starts the second program on Test, and waits until it has
+// reached Step (true), has ended or five minutes have passed.
+bool StartSecondProgramUntil(QProcess& Process, const char* Variable, const QString& Folder, const char* Test,
+                             const QString& Step);
 
 } // namespace journey

@@ -10,7 +10,6 @@
 #include "kernel/forms/ProgressDlg.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -42,17 +41,8 @@ journey::TImportFiles WriteBigImport(TJourney& J)
 }
 
 // A step the killed program has reached, for the other process to see.
-void Reached(const QString& Folder, const QString& Step)
-{
-    QFile f(Folder + QStringLiteral("/step-") + Step + QStringLiteral(".part"));
-    if (f.open(QIODevice::WriteOnly))
-        f.close();
-    f.rename(Folder + QStringLiteral("/step-") + Step);
-}
-bool WasReached(const QString& Folder, const QString& Step)
-{
-    return QFile::exists(Folder + QStringLiteral("/step-") + Step);
-}
+using journey::Reached;
+using journey::WasReached;
 
 // The program that is killed: a fresh installation's first login, then the
 // import of the big file through its wizard; once its progress runs, it
@@ -63,12 +53,7 @@ TEST(KilledProgramJourney, DISABLED_TheProgramKilledInTheMiddleOfAnImport)
     ASSERT_FALSE(folder.isEmpty()) << "run by the journey that kills it, which names " << cFolderVariable;
     TJourney j;
     // Its connection file names the other journey's data folder.
-    {
-        QFile f(j.File(QStringLiteral("karbolinex.asc")));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write("[Connection]\naddress=<dll>\nport=8403\ndata-path=" + (folder + QStringLiteral("/data")).toUtf8() +
-                "\n");
-    }
+    ASSERT_TRUE(journey::UseDataFolderOf(j, folder));
     j.Run([&](TJourney& J) -> TScript {
         auto loggedIn = J.LogIn(TJourney::FirstPassword, cPassword);
         co_await loggedIn;
@@ -112,15 +97,8 @@ TEST_P(KilledProgramJourneyEnd, AProgramEndedInTheMiddleOfAnImportLeavesItWholeO
     TJourney j;
     const QString folder = QFileInfo(j.File(QStringLiteral("karbolinex.asc"))).absolutePath();
     QProcess killed;
-    journey::PrepareSecondProgram(killed, cFolderVariable, folder);
-    journey::StartSecondProgram(killed, cKilledTest);
-    ASSERT_TRUE(killed.waitForStarted(10000));
-    QElapsedTimer clock;
-    clock.start();
-    while (!WasReached(folder, QStringLiteral("importing")) && killed.state() != QProcess::NotRunning &&
-           clock.elapsed() < 300000)
-        killed.waitForFinished(50);
-    const bool importing = WasReached(folder, QStringLiteral("importing"));
+    const bool importing =
+        journey::StartSecondProgramUntil(killed, cFolderVariable, folder, cKilledTest, QStringLiteral("importing"));
     if (GetParam() == TEnd::Killed) {
         killed.kill();
         killed.waitForFinished(10000);
