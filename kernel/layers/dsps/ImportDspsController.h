@@ -20,9 +20,9 @@
 // as it was before the run, and the user reads why. A claim that cannot be
 // removed then (a full disk, the server away) is removed by the program's
 // next run. A program killed in the middle leaves at most the claim, which
-// the action list shows by its name and deletes as any action. Only elements the pile accepted are
-// counted and make up the action's rectangle; refused ones are listed in
-// the progress list. Main thread only.
+// the action list shows by its name and deletes as any action. Only
+// elements the pile accepted are counted and make up the action's
+// rectangle; refused ones are listed in the progress list. Main thread only.
 #include "kernel/base/services/LayerComm.h"
 #include "kernel/exchange/dgn/import/ImportFromDgnController.h"
 #include "kernel/grffiles/PileFile.h"
