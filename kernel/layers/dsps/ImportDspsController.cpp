@@ -233,7 +233,6 @@ void TImportDSPSController::PerformProcessing_Internal()
     FOutOfWorkCount = 0;
     FOutOfExtremeCount = 0;
     FFailures.Clear();
-    FUnreadFile.clear();
     const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
     FHaveWorkingRect = bool(asc);
     if (asc)
@@ -256,15 +255,15 @@ void TImportDSPSController::PerformProcessing_Internal()
         failRun(run, Format(MsgNotImported, {db ? db->GetLastErrorText() : QString()}));
         return;
     }
+    QString refused;
+    bool stopped = false;
     {
         ProgressInit(FProgressType, int(FImportFiles.size()), ImportCaption, TerminateQuestion);
         TProgressDoneGuard done;
         for (const QString& file : FImportFiles) {
-            if (importFile(file) == lrError) {
-                // A part of a drawing is no action: the rest is not read.
-                FUnreadFile = file;
+            stopped = !importFileAlone(file, db, refused);
+            if (stopped)
                 break;
-            }
             ProgressIncrement();
             if (ProgressInterrupted())
                 break;
@@ -274,14 +273,14 @@ void TImportDSPSController::PerformProcessing_Internal()
         if (FOutOfWorkCount > 0)
             ProgressWarning(FloatToStrGrouped(3, false, FOutOfWorkCount) + MsgOutOfWork);
     }
-    if (!FUnreadFile.isEmpty()) {
-        failRun(run, Format(MsgNotImported, {Format(MsgFileUnread, {FUnreadFile})}));
-        return;
-    }
     // Without its server the run stopped at its first failed write, as an
     // interrupt stops it; nothing more is tried.
     if (FFailures.ConnectionLost()) {
         failRun(run, Format(MsgNotImported, {db->GetLastErrorText()}));
+        return;
+    }
+    if (stopped) {
+        failRun(run, Format(MsgNotImported, {refused}));
         return;
     }
     // Counted are the written elements only, rotated ones included: their
@@ -346,16 +345,51 @@ bool TImportDSPSController::WriteRecord(const TDspsDatRec& Rec)
     return layer && layer->ActionDatWrite(Rec);
 }
 
+bool TImportDSPSController::importFileAlone(const QString& FileName, const IidaDatabasePtr& Db, QString& Why)
+{
+    // What the pile holds of the drawings before is stored first, so that
+    // the save point covers this drawing's writes alone and the pile's
+    // forgetting them forgets no other.
+    if (!FFile->Flush()) {
+        Why = FFile->GetLastErrorStr();
+        if (Why.isEmpty())
+            Why = Db->GetLastErrorText();
+        return false;
+    }
+    const TDspsDatRec rec = FRec;
+    const bool rectSet = FRectSet;
+    const TPilePointDefs defs = FPilePointDefs;
+    const int32_t outOfWork = FOutOfWorkCount;
+    const int32_t outOfExtreme = FOutOfExtremeCount;
+    std::optional<TWriteTransaction> alone(std::in_place, Db);
+    if (!alone->Started()) {
+        Why = Db->GetLastErrorText();
+        return false;
+    }
+    if (importFile(FileName) != lrError)
+        return alone->Commit(&Why);
+    // A part of a drawing is no part of the action: its elements, tiles,
+    // index entries and symbols go back, the reader's message stays listed.
+    alone.reset();
+    FFile->Discard();
+    FRec = rec;
+    FRectSet = rectSet;
+    FPilePointDefs = defs;
+    FOutOfWorkCount = outOfWork;
+    FOutOfExtremeCount = outOfExtreme;
+    return true;
+}
+
 TReadResult TImportDSPSController::importFile(const QString& FileName)
 {
     LImportFileName = FileName;
     FLastPercent = -1;
     ProgressInit(FProgressType, 100, ReadCaption + FileName, TerminateQuestion);
     TProgressDoneGuard done;
-    return DgnImportPass(QDir(FSourceFileName).filePath(FileName), ElementClasses,
-                  [this](tDgnElement* E, float Progress, bool& Abort, tDgnSettings& S) {
-                      importElement(E, Progress, Abort, S);
-                  });
+    return DgnImportPass(
+        QDir(FSourceFileName).filePath(FileName), ElementClasses,
+        [this](tDgnElement* E, float Progress, bool& Abort, tDgnSettings& S) { importElement(E, Progress, Abort, S); },
+        MsgFileNotImported);
 }
 
 void TImportDSPSController::importElement(tDgnElement* Element, float Progress, bool& Abort, tDgnSettings& Settings)

@@ -13,15 +13,17 @@
 // number until the action's own record replaces it.
 //
 // Everything after the claim (the pile's tiles, its index and symbols, the
-// record) is one transaction: an action read whole, or interrupted by the
-// user after something was imported, commits; one whose drawing could not
-// be read, whose writes or record failed, whose server went away or that
-// imported nothing rolls back and removes its claim, so that the store is
-// as it was before the run, and the user reads why. A claim that cannot be
-// removed then (a full disk, the server away) is removed by the program's
-// next run. A program killed in the middle leaves at most the claim, which
-// the action list shows by its name and deletes as any action. Only
-// elements the pile accepted are counted and make up the action's
+// record) is one transaction: an action that imported something commits,
+// interrupted by the user or not; one whose writes or record failed, whose
+// server went away or that imported nothing rolls back and removes its
+// claim, so that the store is as it was before the run, and the user reads
+// why. A drawing the reader cannot read whole is listed in the progress
+// list by its name and taken back alone, by a save point of the run: the
+// other drawings are still read and make up the action. A claim that
+// cannot be removed then (a full disk, the server away) is removed by the
+// program's next run. A program killed in the middle leaves at most the
+// claim, which the action list shows by its name and deletes as any action.
+// Only elements the pile accepted are counted and make up the action's
 // rectangle; refused ones are listed in the progress list. Main thread only.
 #include "kernel/base/services/LayerComm.h"
 #include "kernel/exchange/dgn/import/ImportFromDgnController.h"
@@ -69,8 +71,8 @@ public:
     // A run that failed and was rolled back; the reason.
     static inline const QString MsgNotImported =
         QStringLiteral("<B>Akce DSPS nebyla importována, nic z ní nezůstalo uloženo!</B><BR>Popis chyby: <I>%s</I>");
-    // The drawing whose reader ended with an error.
-    static inline const QString MsgFileUnread = QStringLiteral("výkres %s se nepodařilo přečíst celý");
+    // A drawing whose reader ended with an error, and the reader's message.
+    static inline const QString MsgFileNotImported = QStringLiteral("Výkres %s nebyl importován: %s");
     // The name of a claimed number before its action is stored, followed by
     // the action's name.
     static inline const QString UnfinishedPrefix = QStringLiteral("Nedokončený import: ");
@@ -135,6 +137,10 @@ private:
     // Rolls the run back, forgets the pile's writes, removes the claim and,
     // with Why, tells the user.
     void failRun(std::optional<TWriteTransaction>& Run, const QString& Why);
+    // Imports FileName under a save point of the run, which takes back
+    // what it gave when the reader fails on it. False, with Why, when the
+    // run cannot go on (the pile or the store refused).
+    bool importFileAlone(const QString& FileName, const IidaDatabasePtr& Db, QString& Why);
     TReadResult importFile(const QString& FileName);
     void importElement(tDgnElement* Element, float Progress, bool& Abort, tDgnSettings& Settings);
     void importPileElement(const IPileElementPtr& Element);
@@ -150,8 +156,6 @@ private:
     TImportFailures FFailures;
     TPilePointDefs FPilePointDefs;
     QString LImportFileName;
-    // The drawing whose reading failed, ending the run.
-    QString FUnreadFile;
     int32_t FActionId = 0;
     int FLastPercent = -1;
     bool FRectSet = false;

@@ -1,11 +1,13 @@
-// A DSPS action lasts whole or not at all, on a real store: a drawing
-// damaged part-way, a store file that may not grow, a record the table
-// refuses, each after an earlier action in the same tiles and, where it
-// shows, after the pile stored tiles of the failed action; each leaves the
-// pile, its index and symbols and the action table as they were, says why,
-// and the same import run again afterwards is whole. An interrupt by the
-// user keeps what was imported, and a program killed in the middle leaves at
-// most its claimed number, named as an unfinished import.
+// A DSPS action lasts whole or not at all, on a real store: a store file
+// that may not grow, a record the table refuses, each after an earlier
+// action in the same tiles and, where it shows, after the pile stored tiles
+// of the failed action; each leaves the pile, its index and symbols and the
+// action table as they were, says why, and the same import run again
+// afterwards is whole. A drawing damaged part-way is listed by its name and
+// leaves nothing of its own while the other drawings make up the action; an
+// interrupt by the user keeps what was imported, and a program killed in
+// the middle leaves at most its claimed number, named as an unfinished
+// import.
 #include "DspsImportFixture.h"
 
 #include "kernel/forms/cfg/Progress.h"
@@ -100,6 +102,14 @@ protected:
         return earlier->GetActionId();
     }
 
+    // A symbol and three lines of the action's own (two on level 5, one on
+    // level 6), in the tile of the earlier action.
+    static QByteArray FirstDrawing()
+    {
+        return SharedCellDefinition(QStringLiteral("ZNAK"), 500) + LineAt(600050, 1100050, 5) +
+               LineAt(600060, 1100060, 5) + LineAt(601000, 1101000, 6);
+    }
+
     // A drawing whose last element ends beyond the file's end.
     void WriteCutDrawing(const QString& Name, const QByteArray& Whole, const QByteArray& Cut)
     {
@@ -115,7 +125,7 @@ protected:
 
 // ---------------------------------------------------------------- failures
 
-enum class TStrike { DamagedSecondFile, DamagedAfterStoredTiles, StoreMayNotGrow, StoreFullAfterStoredTiles, RecordRefused };
+enum class TStrike { StoreMayNotGrow, StoreFullAfterStoredTiles, RecordRefused };
 
 struct TFailureCase
 {
@@ -128,13 +138,14 @@ struct TFailureCase
 
 void PrintTo(const TFailureCase& C, std::ostream* Os) { *Os << C.Name; }
 
-// A run that, at its first element, may make its pile store what it holds
-// (the tiles and the index then lie in the store, inside the run) and may
-// forbid the store to grow from then on.
+// A run that, at its element StoreTilesAt (from 1), may make its pile
+// store what it holds (the tiles and the index then lie in the store,
+// inside the run) and, at its first, may forbid the store to grow from then
+// on.
 class TStrikingImport : public TImportDSPSController
 {
 public:
-    bool StoreTilesEarly = false;
+    int StoreTilesAt = 0;
     bool ForbidGrowth = false;
     std::unique_ptr<karbo::test::TFileSizeLimit> Limit;
     QString StoreFile;
@@ -143,8 +154,7 @@ protected:
     bool WriteElement(const IPileElementPtr& Element) override
     {
         const bool written = TImportDSPSController::WriteElement(Element);
-        if (StoreTilesEarly) {
-            StoreTilesEarly = false;
+        if (++FWrites == StoreTilesAt) {
             EXPECT_TRUE(Pile()->Flush());
         }
         if (ForbidGrowth && !Limit) {
@@ -155,6 +165,9 @@ protected:
         }
         return written;
     }
+
+private:
+    int FWrites = 0;
 };
 
 class DspsWholeFailures : public DspsWhole, public testing::WithParamInterface<TFailureCase>
@@ -169,21 +182,15 @@ TEST_P(DspsWholeFailures, LeaveTheStoreAsItWasAndTheSameImportIsThenWhole)
     const TDspsState before = State();
     ASSERT_EQ(before.Elements.size(), 1);
 
-    const QByteArray first = SharedCellDefinition(QStringLiteral("ZNAK"), 500) + LineAt(600050, 1100050, 5) +
-                             LineAt(600060, 1100060, 5) + LineAt(601000, 1101000, 6);
+    const QByteArray first = FirstDrawing();
     const QByteArray second = LineAt(600070, 1100070, 5) + LineAt(602000, 1102000, 5);
-    const bool damaged = c.Strike == TStrike::DamagedSecondFile || c.Strike == TStrike::DamagedAfterStoredTiles;
     WriteDrawing(QStringLiteral("a.dgn"), first);
-    if (damaged)
-        WriteCutDrawing(QStringLiteral("b.dgn"), LineAt(600070, 1100070, 5), LineAt(602000, 1102000, 5));
-    else
-        WriteDrawing(QStringLiteral("b.dgn"), second);
+    WriteDrawing(QStringLiteral("b.dgn"), second);
 
     auto controller = Prepared<TStrikingImport>({QStringLiteral("a.dgn"), QStringLiteral("b.dgn")});
     controller->SetEc(QStringLiteral("2/2021"));
     controller->SetNazev(QStringLiteral("Kanalizace"));
-    controller->StoreTilesEarly =
-        c.Strike == TStrike::DamagedAfterStoredTiles || c.Strike == TStrike::StoreFullAfterStoredTiles;
+    controller->StoreTilesAt = c.Strike == TStrike::StoreFullAfterStoredTiles ? 1 : 0;
     controller->ForbidGrowth = c.Strike == TStrike::StoreMayNotGrow || c.Strike == TStrike::StoreFullAfterStoredTiles;
     controller->StoreFile = DatabaseDir(dsps_fixture::Db) + u'/' + EngineStoreFileName;
     Layer->FailWrite = c.Strike == TStrike::RecordRefused;
@@ -206,14 +213,8 @@ TEST_P(DspsWholeFailures, LeaveTheStoreAsItWasAndTheSameImportIsThenWhole)
         failed.Actions.removeAll(controller->GetActionId());
     }
     EXPECT_EQ(failed, before);
-    if (damaged) {
-        EXPECT_TRUE(std::any_of(Lines->Lines.begin(), Lines->Lines.end(),
-                                [](const QString& L) { return L.contains(QStringLiteral("DGN soubor je poškozen")); }))
-            << Lines->Lines.join(u'|').toStdString();
-    }
 
-    // The drawing mended, the same import comes in whole.
-    WriteDrawing(QStringLiteral("b.dgn"), second);
+    // The same import comes in whole.
     Shown.Texts.clear();
     auto again = Prepared<>({QStringLiteral("a.dgn"), QStringLiteral("b.dgn")});
     again->SetEc(QStringLiteral("2/2021"));
@@ -233,14 +234,101 @@ TEST_P(DspsWholeFailures, LeaveTheStoreAsItWasAndTheSameImportIsThenWhole)
 INSTANTIATE_TEST_SUITE_P(
     Table, DspsWholeFailures,
     testing::Values(
-        TFailureCase{"damagedSecondFile", TStrike::DamagedSecondFile, "výkres b.dgn se nepodařilo přečíst celý"},
-        TFailureCase{"damagedAfterStoredTiles", TStrike::DamagedAfterStoredTiles,
-                     "výkres b.dgn se nepodařilo přečíst celý"},
         TFailureCase{"storeMayNotGrow", TStrike::StoreMayNotGrow, "Akce DSPS nebyla importována", true},
         TFailureCase{"storeFullAfterStoredTiles", TStrike::StoreFullAfterStoredTiles, "Akce DSPS nebyla importována",
                      true},
         TFailureCase{"recordRefused", TStrike::RecordRefused, "Chyba při zápisu akce DSPS"}),
     [](const testing::TestParamInfo<TFailureCase>& I) { return std::string(I.param.Name); });
+
+// ---------------------------------------------------------------- damaged drawings
+
+struct TDamagedCase
+{
+    const char* Name;
+    bool FirstDamaged;   // a.dgn is cut as well: nothing is imported
+    int StoreTilesAt;    // the write (from 1) after which the pile stores its tiles; 0: none
+};
+
+void PrintTo(const TDamagedCase& C, std::ostream* Os) { *Os << C.Name; }
+
+class DspsWholeDamaged : public DspsWhole, public testing::WithParamInterface<TDamagedCase>
+{
+};
+
+// The second drawing gives a symbol and lines in the tile of the earlier
+// action and of the first drawing before its cut element (the reader hands
+// an element on once it has read the next): its own go back with it,
+// whether its pile had stored them inside the run or not.
+TEST_P(DspsWholeDamaged, AreListedByNameAndLeaveNothingOfTheirOwnWhileTheOtherDrawingsAreImported)
+{
+    const TDamagedCase& c = GetParam();
+    const int32_t earlier = EarlierAction();
+    ASSERT_GT(earlier, 0);
+    const TDspsState before = State();
+    ASSERT_EQ(before.Elements.size(), 1);
+
+    const QByteArray first = FirstDrawing();
+    if (c.FirstDamaged)
+        WriteCutDrawing(QStringLiteral("a.dgn"), first, LineAt(603000, 1103000, 5));
+    else
+        WriteDrawing(QStringLiteral("a.dgn"), first);
+    WriteCutDrawing(QStringLiteral("b.dgn"),
+                    SharedCellDefinition(QStringLiteral("BZNAK"), 501) + LineAt(600040, 1100040, 7) +
+                        LineAt(600045, 1100045, 7),
+                    LineAt(602000, 1102000, 5));
+    auto controller = Prepared<TStrikingImport>({QStringLiteral("a.dgn"), QStringLiteral("b.dgn")});
+    controller->SetEc(QStringLiteral("2/2021"));
+    controller->SetNazev(QStringLiteral("Kanalizace"));
+    controller->StoreTilesAt = c.StoreTilesAt;
+    controller->PerformProcessing(pmProgress);
+    const int32_t id = controller->GetActionId();
+    ASSERT_GT(id, earlier);
+
+    const QStringList listed = Lines->Lines.filter(QStringLiteral("<icon=157> Výkres b.dgn nebyl importován: DGN soubor je poškozen"));
+    EXPECT_EQ(listed.size(), 1) << Lines->Lines.join(u'|').toStdString();
+    EXPECT_EQ(Lines->Lines.filter(QStringLiteral("Výkres a.dgn nebyl importován")).size(), c.FirstDamaged ? 1 : 0)
+        << Lines->Lines.join(u'|').toStdString();
+    const TDspsState after = State();
+    if (c.FirstDamaged) {
+        EXPECT_EQ(Shown.Texts, QStringList{TImportDSPSController::MsgNothingImported});
+        EXPECT_EQ(after, before);
+        return;
+    }
+    EXPECT_TRUE(Shown.Texts.isEmpty()) << Shown.Texts.join(u'|').toStdString();
+    TDspsState expected = before;
+    for (const int level : {5, 5, 6})
+        expected.Elements << QStringLiteral("%1/%2/%3").arg(int(pkLine)).arg(level).arg(id);
+    expected.Elements.sort();
+    EXPECT_EQ(after.Elements, expected.Elements);
+    // The index counts an element once per tile level it is stored on.
+    const int64_t perElement = before.IndexCount / before.Elements.size();
+    EXPECT_EQ(after.IndexCount, before.IndexCount + 3 * perElement);
+    EXPECT_EQ(after.IndexLevels, (QList<uint16_t>{5, 6}));
+    EXPECT_EQ(after.Symbols, before.Symbols + 1);
+    EXPECT_EQ(after.Actions, (QList<int32_t>{earlier, id}));
+    EXPECT_EQ(after.Records.value(1), QStringLiteral("%1:2/2021:Kanalizace:3").arg(id));
+    // Of the second drawing's symbols none is stored, the first drawing's
+    // is.
+    QList<int32_t> numbers;
+    for (const IPilePointDefPtr& d : StoredPointDefs())
+        numbers << d->GetDefNumber();
+    EXPECT_TRUE(numbers.contains(TImportDSPSController::SymbolNumber(id, QStringLiteral("a.dgn"), CellDefinitionNumber(QStringLiteral("a.dgn")))));
+    EXPECT_FALSE(numbers.contains(TImportDSPSController::SymbolNumber(id, QStringLiteral("b.dgn"), CellDefinitionNumber(QStringLiteral("b.dgn")))));
+    // The record's rectangle is that of the first drawing's lines alone:
+    // the second drawing's line lies below and left of them.
+    TDspsDatRec rec;
+    ASSERT_TRUE(Layer->ActionDatRead(id, rec));
+    EXPECT_EQ(rec.Rect.P1.Y, 600050000u);
+    EXPECT_EQ(rec.Rect.P1.X, 1100050000u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DspsWholeDamaged,
+                         testing::Values(TDamagedCase{"damagedSecondFile", false, 0},
+                                         // The second drawing's line stored in the shared tile
+                                         // before the reader meets the cut.
+                                         TDamagedCase{"damagedAfterStoredTiles", false, 4},
+                                         TDamagedCase{"everyFileDamaged", true, 0}),
+                         [](const testing::TestParamInfo<TDamagedCase>& I) { return std::string(I.param.Name); });
 
 // ---------------------------------------------------------------- the user's interrupt
 
