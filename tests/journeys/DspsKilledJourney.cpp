@@ -3,11 +3,11 @@
 // the killed action but its number, named "Nedokončený import: …" with no
 // element and no registry number; he deletes it as any action, and the same
 // import with the same registry number then comes in whole.
+#include "journeys/DspsSteps.h"
 #include "journeys/Journey.h"
 #include "journeys/PoliceFiles.h"
 
 #include "kernel/exchange/dgn/DgnFixtures.h"
-#include "kernel/controls/CrTreeView.h"
 #include "kernel/ida/gui/IdaBrowser.h"
 #include "kernel/layers/dsps/BrDsps.h"
 
@@ -49,43 +49,6 @@ bool WriteSurvey(const QString& Folder)
 using journey::Reached;
 using journey::WasReached;
 
-// "Nástroje → DSPS → Seznam akcí ...": the list; List gets it.
-TScript OpenList(TJourney& J, QWidget*& List)
-{
-    J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("DSPS"), QStringLiteral("Seznam akcí ...")});
-    auto shown = J.Window(QStringLiteral("Seznam akcí DSPS"));
-    List = co_await shown;
-}
-
-// The list's tool bar item Name, as the user chooses it (the bar may fold
-// it into its extension menu on a small screen).
-void ChooseListItem(QWidget* List, const QString& Name)
-{
-    if (QAction* item = List ? List->findChild<QAction*>(Name) : nullptr)
-        QMetaObject::invokeMethod(item, &QAction::trigger, Qt::QueuedConnection);
-}
-
-// The wizard's first page: the registry number, the name and the folder
-// typed, and once the folder's drawings are listed, every one of them
-// chosen by the list's "Vybrat vše". Ends when they are chosen.
-TScript FirstPage(TJourney& J, QPointer<QWidget> Wizard, QString Folder)
-{
-    J.Type(Wizard, QStringLiteral("edtAkce"), cEc);
-    J.Type(Wizard, QStringLiteral("edtNazev"), cName);
-    J.Type(Wizard, QStringLiteral("edSource"), Folder);
-    auto filesListed = J.UntilTrue(QStringLiteral("the drawing in the wizard's list"), [Wizard] {
-        return Wizard && journey::Cells(Wizard).contains(QStringLiteral("kanalizace.dgn"));
-    });
-    co_await filesListed;
-    if (QAction* all = Wizard ? Wizard->findChild<QAction*>(QStringLiteral("tbiAll")) : nullptr)
-        QMetaObject::invokeMethod(all, &QAction::trigger, Qt::QueuedConnection);
-    auto chosen = J.UntilTrue(QStringLiteral("the drawings chosen"), [Wizard] {
-        auto* files = Wizard ? Wizard->findChild<TcrTreeView*>(QStringLiteral("trvFiles")) : nullptr;
-        return files && files->GetFirst() && files->CheckState(files->GetFirst()) == csCheckedNormal;
-    }, 5000);
-    co_await chosen;
-}
-
 // The program that is killed: a fresh installation's first login, the new
 // action's wizard from the list, and once the import's progress runs, it
 // says so and waits to be killed.
@@ -105,12 +68,12 @@ TEST(DspsKilledJourney, DISABLED_TheProgramKilledInTheMiddleOfADspsImport)
             J.UntilTrue(QStringLiteral("the first map window"), [] { return TJourney::ActiveMapWindow() != nullptr; });
         co_await mapUp;
         QWidget* list = nullptr;
-        auto listed = OpenList(J, list);
+        auto listed = journey::OpenDspsList(J, list);
         co_await listed;
-        ChooseListItem(list, QStringLiteral("NewMnu"));
+        journey::ChooseDspsListItem(list, QStringLiteral("NewMnu"));
         auto wizardShown = J.Window(QStringLiteral("Nová akce DSPS"));
         QPointer<QWidget> wizard = co_await wizardShown;
-        auto firstPage = FirstPage(J, wizard, survey);
+        auto firstPage = journey::DspsFirstPage(J, wizard, cEc, cName, survey, QStringLiteral("kanalizace.dgn"));
         co_await firstPage;
         J.Click(wizard, QStringLiteral("sbtNext"));
         auto parameters = J.UntilTrue(QStringLiteral("the wizard's page of parameters"), [wizard] {
@@ -185,7 +148,7 @@ TEST(DspsKilledJourney, AProgramKilledInTheMiddleOfAnImportLeavesOnlyANamedNumbe
             J.UntilTrue(QStringLiteral("the first map window"), [] { return TJourney::ActiveMapWindow() != nullptr; });
         co_await mapUp;
         QWidget* found = nullptr;
-        auto listed = OpenList(J, found);
+        auto listed = journey::OpenDspsList(J, found);
         co_await listed;
         QPointer<QWidget> list(found);
         auto rows = J.UntilTrue(QStringLiteral("the killed action's number in the list"), [list] {
@@ -204,7 +167,7 @@ TEST(DspsKilledJourney, AProgramKilledInTheMiddleOfAnImportLeavesOnlyANamedNumbe
             return item && item->isEnabled();
         });
         co_await picked;
-        ChooseListItem(list, QStringLiteral("DeleteMnu"));
+        journey::ChooseDspsListItem(list, QStringLiteral("DeleteMnu"));
         auto asked = J.Message(QStringLiteral("Smazat akci"));
         QWidget* ask = co_await asked;
         question = TJourney::MessageText(ask);
@@ -216,26 +179,9 @@ TEST(DspsKilledJourney, AProgramKilledInTheMiddleOfAnImportLeavesOnlyANamedNumbe
         afterDelete = journey::Cells(list);
 
         // The same import again, to its end.
-        ChooseListItem(list, QStringLiteral("NewMnu"));
-        auto wizardShown = J.Window(QStringLiteral("Nová akce DSPS"));
-        QPointer<QWidget> wizard = co_await wizardShown;
-        auto firstPage = FirstPage(J, wizard, folder + QStringLiteral("/pruzkum"));
-        co_await firstPage;
-        auto imported = journey::RunWizard(J, QStringLiteral("Nová akce DSPS"), {}, &messages, {}, {},
-                                           [](const QString& Message) {
-                                               return Message.contains(QStringLiteral("Import další akce"))
-                                                          ? QStringLiteral("Ne")
-                                                          : QString();
-                                           });
+        auto imported = journey::ImportDspsAction(J, list, cEc, cName, folder + QStringLiteral("/pruzkum"),
+                                                  QStringLiteral("kanalizace.dgn"), &messages, &afterImport);
         co_await imported;
-        auto shownAgain = J.UntilTrue(QStringLiteral("the new action in the list"), [list] {
-            return list && journey::Cells(list).contains(cEc);
-        }, 60000);
-        co_await shownAgain;
-        afterImport = journey::Cells(list);
-        J.Key(list, Qt::Key_Escape);
-        auto listGone = J.Gone(QStringLiteral("Seznam akcí DSPS"));
-        co_await listGone;
         auto closed = J.CloseProgram();
         co_await closed;
     });
