@@ -499,6 +499,19 @@ bool TPileFile::Flush()
     return true;
 }
 
+void TPileFile::Discard()
+{
+    const auto work = Work();
+    FCache = QList<TCacheEntry>();
+    FCacheIndex.clear();
+    FCacheBytes = 0;
+    FCacheRetryAt = 0;
+    FLastTile = -1;
+    ClearReadCache();
+    FChanged = false;
+    LoadStreams();
+}
+
 bool TPileFile::Clear(const TPileReducedLevels& ReducedLevels)
 {
     const auto work = Work();

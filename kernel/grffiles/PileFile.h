@@ -91,6 +91,11 @@ public:
     // Sorts Value by definition number, in place.
     virtual bool SetPointDefs(TPilePointDefs& Value) = 0;
     virtual bool Flush() = 0;
+    // Forgets every write not yet stored and reads the file's streams
+    // again: after the caller's transaction that held the file's writes
+    // rolled back, so that nothing of them is stored later, on a flush or
+    // the close.
+    virtual void Discard() = 0;
     virtual bool Clear(const TPileReducedLevels& ReducedLevels) = 0;
     virtual TReadResult RecalcGlobalInfo(TProgressMode Progress, const QString& ProgressCaption) = 0;
 };
@@ -181,6 +186,7 @@ public:
     TPilePointDefs GetPointDefs() override;
     bool SetPointDefs(TPilePointDefs& Value) override;
     bool Flush() override;
+    void Discard() override;
     bool Clear(const TPileReducedLevels& ReducedLevels) override;
     using TIdaFile::Clear;
     TReadResult RecalcGlobalInfo(TProgressMode Progress, const QString& ProgressCaption) override;

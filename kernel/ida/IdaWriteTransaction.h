@@ -16,13 +16,17 @@ public:
     TWriteTransaction(const TWriteTransaction&) = delete;
     TWriteTransaction& operator=(const TWriteTransaction&) = delete;
     bool Started() const { return FStarted; }
-    bool Commit()
+    // A commit that fails is rolled back; Why, when given, takes the
+    // database's reason first, as the rollback answers for itself.
+    bool Commit(QString* Why = nullptr)
     {
         if (!FStarted)
             return false;
         FStarted = false;
         if (FDb->TransactionCommit())
             return true;
+        if (Why)
+            *Why = FDb->GetLastErrorText();
         FDb->TransactionRollback();
         return false;
     }

@@ -47,6 +47,7 @@
 #include <QContextMenuEvent>
 #include <QStyleOptionComboBox>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -2024,6 +2025,29 @@ QString ReachedText(const QString& Folder, const QString& Step)
 bool WasReached(const QString& Folder, const QString& Step)
 {
     return QFile::exists(Folder + QStringLiteral("/step-") + Step);
+}
+
+bool UseDataFolderOf(TJourney& J, const QString& Folder)
+{
+    QFile f(J.File(QStringLiteral("karbolinex.asc")));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    return f.write("[Connection]\naddress=<dll>\nport=8403\ndata-path=" + (Folder + QStringLiteral("/data")).toUtf8() +
+                   "\n") > 0;
+}
+
+bool StartSecondProgramUntil(QProcess& Process, const char* Variable, const QString& Folder, const char* Test,
+                             const QString& Step)
+{
+    PrepareSecondProgram(Process, Variable, Folder);
+    StartSecondProgram(Process, Test);
+    if (!Process.waitForStarted(10000))
+        return false;
+    QElapsedTimer clock;
+    clock.start();
+    while (!WasReached(Folder, Step) && Process.state() != QProcess::NotRunning && clock.elapsed() < 300000)
+        Process.waitForFinished(50);
+    return WasReached(Folder, Step);
 }
 
 } // namespace journey

@@ -555,5 +555,12 @@ void MarkReached(const QString& Folder, const QString& Step, const QString& Text
 bool WasReached(const QString& Folder, const QString& Step);
 // What it saw at Step; empty when it never got there.
 QString ReachedText(const QString& Folder, const QString& Step);
+// The second program's connection file, naming the data folder of the
+// first one's installation Folder; false when it could not be written.
+bool UseDataFolderOf(TJourney& J, const QString& Folder);
+// Prepares and starts the second program on Test, and waits until it has
+// reached Step (true), has ended or five minutes have passed.
+bool StartSecondProgramUntil(QProcess& Process, const char* Variable, const QString& Folder, const char* Test,
+                             const QString& Step);
 
 } // namespace journey

@@ -10,7 +10,6 @@
 #include "kernel/forms/ProgressDlg.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -44,12 +43,7 @@ TEST(KilledProgramJourney, DISABLED_TheProgramKilledInTheMiddleOfAnImport)
     ASSERT_FALSE(folder.isEmpty()) << "run by the journey that kills it, which names " << cFolderVariable;
     TJourney j;
     // Its connection file names the other journey's data folder.
-    {
-        QFile f(j.File(QStringLiteral("karbolinex.asc")));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write("[Connection]\naddress=<dll>\nport=8403\ndata-path=" + (folder + QStringLiteral("/data")).toUtf8() +
-                "\n");
-    }
+    ASSERT_TRUE(journey::UseDataFolderOf(j, folder));
     j.Run([&](TJourney& J) -> TScript {
         auto firstLogin = journey::FirstLogIn(J, cPassword);
         co_await firstLogin;
@@ -90,15 +84,8 @@ TEST_P(KilledProgramJourneyEnd, AProgramEndedInTheMiddleOfAnImportLeavesItWholeO
     TJourney j;
     const QString folder = QFileInfo(j.File(QStringLiteral("karbolinex.asc"))).absolutePath();
     QProcess killed;
-    journey::PrepareSecondProgram(killed, cFolderVariable, folder);
-    journey::StartSecondProgram(killed, cKilledTest);
-    ASSERT_TRUE(killed.waitForStarted(10000));
-    QElapsedTimer clock;
-    clock.start();
-    while (!journey::WasReached(folder, QStringLiteral("importing")) && killed.state() != QProcess::NotRunning &&
-           clock.elapsed() < 300000)
-        killed.waitForFinished(50);
-    const bool importing = journey::WasReached(folder, QStringLiteral("importing"));
+    const bool importing =
+        journey::StartSecondProgramUntil(killed, cFolderVariable, folder, cKilledTest, QStringLiteral("importing"));
     if (GetParam() == TEnd::Killed) {
         killed.kill();
         killed.waitForFinished(10000);

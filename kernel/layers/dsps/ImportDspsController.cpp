@@ -1,5 +1,6 @@
 #include "kernel/layers/dsps/ImportDspsController.h"
 
+#include "kernel/base/AnsiText.h"
 #include "kernel/base/CommonRoutines.h"
 #include "kernel/base/CommonTypes.h"
 #include "kernel/base/DateTime.h"
@@ -28,6 +29,7 @@
 #include <QDate>
 #include <QDir>
 #include <cmath>
+#include <optional>
 
 using namespace dspstables;
 
@@ -56,6 +58,21 @@ uint32_t milli(double Metres)
 {
     const double v = std::round(Metres * 1000.0);
     return v <= 0 ? 0u : v >= 4294967295.0 ? 4294967295u : uint32_t(v);
+}
+
+// The claims of this program that a failed run could not remove (a full
+// disk, the server away), by database: no other program uses them, and the
+// next run of this one removes them.
+struct TLeftClaim
+{
+    QString Database;
+    int32_t Id = 0;
+};
+
+QList<TLeftClaim>& leftClaims()
+{
+    static QList<TLeftClaim> claims;
+    return claims;
 }
 
 } // namespace
@@ -109,6 +126,19 @@ void TImportDSPSController::SaveConfiguration(const IMapCfgStoragePtr& Cfg, cons
 
 // ---- the number ----
 
+TDspsDatRec TImportDSPSController::ClaimRecord(const TDspsDatRec& Rec, int32_t Id)
+{
+    // Without the registry number, which a run that never ended must not
+    // keep from the same import run again.
+    TDspsDatRec claim = Rec;
+    claim.Id = Id;
+    claim.Ec.clear();
+    claim.Count = 0;
+    claim.Rect = TMapRectI();
+    claim.Nazev = QString(UnfinishedPrefix + Rec.Nazev).left(NazevLength);
+    return claim;
+}
+
 bool TImportDSPSController::claimNumber()
 {
     TIdaError error;
@@ -122,6 +152,7 @@ bool TImportDSPSController::claimNumber()
         ProgressError(Format(MsgClaimFailed, {dat->GetLastErrorStr()}));
         return false;
     }
+    removeLeftClaims(*dat);
     // Under the lock no other workstation adds a record; a number already
     // taken (by a record this table saw after the layer asked) is skipped.
     const std::shared_ptr<ILayerDsps> layer = dspLayer();
@@ -132,9 +163,7 @@ bool TImportDSPSController::claimNumber()
     for (int attempt = 0; id > 0 && attempt < 1000 && !claimed; ++attempt, ++id) {
         if (dat->RecordExists(id))
             continue;
-        TDspsDatRec rec = FRec;
-        rec.Id = id;
-        claimed = dat->RecordWrite(rec);
+        claimed = dat->RecordWrite(ClaimRecord(FRec, id));
         if (claimed)
             FRec.Id = id;
     }
@@ -146,16 +175,38 @@ bool TImportDSPSController::claimNumber()
     return claimed;
 }
 
-void TImportDSPSController::releaseClaim()
+bool TImportDSPSController::IsClaim(const TDspsDatRec& Rec)
+{
+    return Rec.Count == 0 && Rec.Ec.isEmpty() && Rec.Nazev.startsWith(UnfinishedPrefix);
+}
+
+void TImportDSPSController::removeLeftClaims(IDspsDatFile& Dat)
+{
+    const QString database = DspsDatabase();
+    QList<TLeftClaim>& left = leftClaims();
+    for (qsizetype i = left.size() - 1; i >= 0; --i) {
+        if (!SameText(left[i].Database, database))
+            continue;
+        TDspsDatRec rec;
+        // A claim that someone has since made an action of stays.
+        if (!Dat.RecordRead(left[i].Id, rec) || !IsClaim(rec) || Dat.RecordDelete(left[i].Id))
+            left.removeAt(i);
+    }
+}
+
+bool TImportDSPSController::releaseClaim()
 {
     if (!FClaimed)
-        return;
+        return true;
     FClaimed = false;
     TIdaError error;
-    if (const IDspsDatFilePtr dat = TDspsDatFile::Open(DspsDatabase(), DatTable, error, false)) {
-        dat->RecordDelete(FRec.Id);
+    const IDspsDatFilePtr dat = TDspsDatFile::Open(DspsDatabase(), DatTable, error, false);
+    const bool released = dat && (dat->RecordDelete(FRec.Id) || !dat->RecordExists(FRec.Id));
+    if (dat)
         dat->Close();
-    }
+    if (!released)
+        leftClaims().append({DspsDatabase(), FRec.Id});
+    return released;
 }
 
 // ---- the run ----
@@ -193,11 +244,26 @@ void TImportDSPSController::PerformProcessing_Internal()
         CloseAndNil(FFile);
         return;
     }
+    // Everything the action writes after its claim, the pile's tiles, its
+    // index and symbols and the record that replaces the claim, lasts
+    // together or not at all: the pile and the action table share the
+    // store's connection, and so its transaction.
+    const auto table = std::dynamic_pointer_cast<IidaTable>(FFile->GetDataSource());
+    const IidaDatabasePtr db = table ? table->GetDatabase() : nullptr;
+    std::optional<TWriteTransaction> run(std::in_place, db);
+    if (!run->Started()) {
+        failRun(run, Format(MsgNotImported, {db ? db->GetLastErrorText() : QString()}));
+        return;
+    }
+    QString refused;
+    bool stopped = false;
     {
         ProgressInit(FProgressType, int(FImportFiles.size()), ImportCaption, TerminateQuestion);
         TProgressDoneGuard done;
         for (const QString& file : FImportFiles) {
-            importFile(file);
+            stopped = !importFileAlone(file, db, refused);
+            if (stopped)
+                break;
             ProgressIncrement();
             if (ProgressInterrupted())
                 break;
@@ -207,21 +273,30 @@ void TImportDSPSController::PerformProcessing_Internal()
         if (FOutOfWorkCount > 0)
             ProgressWarning(FloatToStrGrouped(3, false, FOutOfWorkCount) + MsgOutOfWork);
     }
-    FFile->SetPointDefs(FPilePointDefs);
-    const bool flushed = FFile->Flush();
-    if (!flushed)
-        ProgressError(FFile->GetLastErrorStr());
-
+    // Without its server the run stopped at its first failed write, as an
+    // interrupt stops it; nothing more is tried.
+    if (FFailures.ConnectionLost()) {
+        failRun(run, Format(MsgNotImported, {db->GetLastErrorText()}));
+        return;
+    }
+    if (stopped) {
+        failRun(run, Format(MsgNotImported, {refused}));
+        return;
+    }
     // Counted are the written elements only, rotated ones included: their
     // record is what lets them be found and deleted again.
     if (FRec.Count == 0) {
-        CloseAndNil(FFile);
-        releaseClaim();
         // Elements given that all failed are an error, not an empty drawing.
-        if (FFailures.NothingWritten(lrOK, FRec.Count))
-            MessageError(FFailures.Message(FImportFiles.join(QStringLiteral(", "))));
-        else
+        const bool failed = FFailures.NothingWritten(lrOK, FRec.Count);
+        failRun(run, failed ? FFailures.Message(FImportFiles.join(QStringLiteral(", "))) : QString());
+        if (!failed)
             MessageWarning(MsgNothingImported);
+        return;
+    }
+    FFile->SetPointDefs(FPilePointDefs);
+    if (!FFile->Flush()) {
+        const QString why = FFile->GetLastErrorStr();
+        failRun(run, Format(MsgNotImported, {why.isEmpty() ? db->GetLastErrorText() : why}));
         return;
     }
     if (autoEc()) {
@@ -230,16 +305,33 @@ void TImportDSPSController::PerformProcessing_Internal()
         if (layer && layer->EcExists(FRec.Ec))
             FRec.Ec = QStringLiteral("~~") + QString::number(FRec.Id);
     }
-    if (!flushed || !WriteRecord(FRec)) {
+    if (!WriteRecord(FRec)) {
         // The elements would carry a number that no record knows.
-        deleteWrittenElements();
-        CloseAndNil(FFile);
-        releaseClaim();
-        MessageError(MsgRecordWriteFailed);
+        failRun(run, MsgRecordWriteFailed);
+        return;
+    }
+    QString why;
+    if (!run->Commit(&why)) {
+        failRun(run, Format(MsgNotImported, {why}));
         return;
     }
     FClaimed = false;
     CloseAndNil(FFile);
+}
+
+void TImportDSPSController::failRun(std::optional<TWriteTransaction>& Run, const QString& Why)
+{
+    // Rolled back before the pile forgets, so that what it reads again is
+    // the stored state.
+    Run.reset();
+    if (FFile)
+        FFile->Discard();
+    CloseAndNil(FFile);
+    QString why = Why;
+    if (!releaseClaim() && !why.isEmpty())
+        why += MsgClaimKept;
+    if (!why.isEmpty())
+        MessageError(why);
 }
 
 bool TImportDSPSController::WriteElement(const IPileElementPtr& Element)
@@ -253,32 +345,51 @@ bool TImportDSPSController::WriteRecord(const TDspsDatRec& Rec)
     return layer && layer->ActionDatWrite(Rec);
 }
 
-void TImportDSPSController::deleteWrittenElements()
+bool TImportDSPSController::importFileAlone(const QString& FileName, const IidaDatabasePtr& Db, QString& Why)
 {
-    if (!FFile)
-        return;
-    const int32_t id = FRec.Id;
-    TMapRectF r;
-    r.P1 = TMapCoordF(FRec.Rect.P1.Y / 1000.0, FRec.Rect.P1.X / 1000.0);
-    r.P2 = TMapCoordF(FRec.Rect.P2.Y / 1000.0, FRec.Rect.P2.X / 1000.0);
-    // The rounding to thousandths may have moved an edge inwards.
-    r = InflateRectF(r, 0.01, 0.01);
-    FFile->Delete(pmNone, QString(), r, [id](const IPileElementPtr& E, bool& Delete) {
-        Delete = E && E->GetNumber() == id;
-    });
-    FFile->Flush();
+    // What the pile holds of the drawings before is stored first, so that
+    // the save point covers this drawing's writes alone and the pile's
+    // forgetting them forgets no other.
+    if (!FFile->Flush()) {
+        Why = FFile->GetLastErrorStr();
+        if (Why.isEmpty())
+            Why = Db->GetLastErrorText();
+        return false;
+    }
+    const TDspsDatRec rec = FRec;
+    const bool rectSet = FRectSet;
+    const TPilePointDefs defs = FPilePointDefs;
+    const int32_t outOfWork = FOutOfWorkCount;
+    const int32_t outOfExtreme = FOutOfExtremeCount;
+    std::optional<TWriteTransaction> alone(std::in_place, Db);
+    if (!alone->Started()) {
+        Why = Db->GetLastErrorText();
+        return false;
+    }
+    if (importFile(FileName) != lrError)
+        return alone->Commit(&Why);
+    // A part of a drawing is no part of the action: its elements, tiles,
+    // index entries and symbols go back, the reader's message stays listed.
+    alone.reset();
+    FFile->Discard();
+    FRec = rec;
+    FRectSet = rectSet;
+    FPilePointDefs = defs;
+    FOutOfWorkCount = outOfWork;
+    FOutOfExtremeCount = outOfExtreme;
+    return true;
 }
 
-void TImportDSPSController::importFile(const QString& FileName)
+TReadResult TImportDSPSController::importFile(const QString& FileName)
 {
     LImportFileName = FileName;
     FLastPercent = -1;
     ProgressInit(FProgressType, 100, ReadCaption + FileName, TerminateQuestion);
     TProgressDoneGuard done;
-    DgnImportPass(QDir(FSourceFileName).filePath(FileName), ElementClasses,
-                  [this](tDgnElement* E, float Progress, bool& Abort, tDgnSettings& S) {
-                      importElement(E, Progress, Abort, S);
-                  });
+    return DgnImportPass(
+        QDir(FSourceFileName).filePath(FileName), ElementClasses,
+        [this](tDgnElement* E, float Progress, bool& Abort, tDgnSettings& S) { importElement(E, Progress, Abort, S); },
+        MsgFileNotImported);
 }
 
 void TImportDSPSController::importElement(tDgnElement* Element, float Progress, bool& Abort, tDgnSettings& Settings)

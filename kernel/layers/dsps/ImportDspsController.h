@@ -6,19 +6,33 @@
 // action's record written at the end through the DSPS layer.
 //
 // The action number is claimed before the first element is written: under
-// the lock of the action table a record of that number is inserted (a
-// number another workstation took meanwhile is skipped), so that two
-// imports running at once never stamp their elements with one number. A
-// run that imported nothing removes its claimed record again; a run whose
-// final record write fails deletes the elements it wrote, so that no element
-// carries a number that no record knows. Only elements the pile accepted
-// are counted and make up the action's rectangle; refused ones are listed
-// in the progress list. Main thread only.
+// the lock of the action table a record of that number is inserted and
+// committed (a number another workstation took meanwhile is skipped), so
+// that two imports running at once never stamp their elements with one
+// number. The claim is named as an unfinished import and has no registry
+// number until the action's own record replaces it.
+//
+// Everything after the claim (the pile's tiles, its index and symbols, the
+// record) is one transaction: an action that imported something commits,
+// interrupted by the user or not; one whose writes or record failed, whose
+// server went away or that imported nothing rolls back and removes its
+// claim, so that the store is as it was before the run, and the user reads
+// why. A drawing the reader cannot read whole is listed in the progress
+// list by its name and taken back alone, by a save point of the run: the
+// other drawings are still read and make up the action. A claim that
+// cannot be removed then (a full disk, the server away) is removed by the
+// program's next run. A program killed in the middle leaves at most the
+// claim, which the action list shows by its name and deletes as any action.
+// Only elements the pile accepted are counted and make up the action's
+// rectangle; refused ones are listed in the progress list. Main thread only.
 #include "kernel/base/services/LayerComm.h"
 #include "kernel/exchange/dgn/import/ImportFromDgnController.h"
 #include "kernel/grffiles/PileFile.h"
+#include "kernel/ida/IdaWriteTransaction.h"
+#include "kernel/layers/dsps/DspsDatFile.h"
 
 #include <QStringList>
+#include <optional>
 
 class IImportDSPSController : public virtual IImportDGNController
 {
@@ -54,6 +68,19 @@ public:
     // The action table refused a new number.
     static inline const QString MsgClaimFailed =
         QStringLiteral("Tabulka akcí DSPS nepřidělila číslo nové akce: %s");
+    // A run that failed and was rolled back; the reason.
+    static inline const QString MsgNotImported =
+        QStringLiteral("<B>Akce DSPS nebyla importována, nic z ní nezůstalo uloženo!</B><BR>Popis chyby: <I>%s</I>");
+    // A drawing whose reader ended with an error, and the reader's message.
+    static inline const QString MsgFileNotImported = QStringLiteral("Výkres %s nebyl importován: %s");
+    // The name of a claimed number before its action is stored, followed by
+    // the action's name.
+    static inline const QString UnfinishedPrefix = QStringLiteral("Nedokončený import: ");
+    static constexpr int NazevLength = 50;
+    // Added to the reason when the claim could not be removed either.
+    static inline const QString MsgClaimKept =
+        QStringLiteral("<BR>V seznamu akcí DSPS zatím zůstal její záznam „Nedokončený import“: odstraní jej "
+                       "příští import, nebo jej smažte.");
     // The national grid's extreme window in metres.
     static const TMapRectF ExtremeRect;
 
@@ -86,6 +113,10 @@ public:
     // The symbol number of a definition OldNumber of File in action Action:
     // the ELF hash of "Action\File\OldNumber" in the 8-bit code page.
     static int32_t SymbolNumber(int32_t Action, const QString& File, int32_t OldNumber);
+    // The record that claims number Id for the action Rec while it imports.
+    static TDspsDatRec ClaimRecord(const TDspsDatRec& Rec, int32_t Id);
+    // Whether Rec is such a claim, not (yet) an action.
+    static bool IsClaim(const TDspsDatRec& Rec);
 
 protected:
     void PerformProcessing_Internal() override;
@@ -93,15 +124,27 @@ protected:
     virtual bool WriteElement(const IPileElementPtr& Element);
     // Writes the finished record; false when it could not be written.
     virtual bool WriteRecord(const TDspsDatRec& Rec);
+    // The pile while the run writes to it.
+    const IPileFilePtr& Pile() const { return FFile; }
 
 private:
     bool claimNumber();
-    void releaseClaim();
-    void importFile(const QString& FileName);
+    // False when the claimed record could not be removed: the next run
+    // removes it.
+    bool releaseClaim();
+    // Removes the claims that failed runs of this program left in Dat.
+    void removeLeftClaims(IDspsDatFile& Dat);
+    // Rolls the run back, forgets the pile's writes, removes the claim and,
+    // with Why, tells the user.
+    void failRun(std::optional<TWriteTransaction>& Run, const QString& Why);
+    // Imports FileName under a save point of the run, which takes back
+    // what it gave when the reader fails on it. False, with Why, when the
+    // run cannot go on (the pile or the store refused).
+    bool importFileAlone(const QString& FileName, const IidaDatabasePtr& Db, QString& Why);
+    TReadResult importFile(const QString& FileName);
     void importElement(tDgnElement* Element, float Progress, bool& Abort, tDgnSettings& Settings);
     void importPileElement(const IPileElementPtr& Element);
     void addDefinition(const IPilePointDefPtr& Def);
-    void deleteWrittenElements();
 
     TDspsDatRec FRec;
     QStringList FImportFiles;

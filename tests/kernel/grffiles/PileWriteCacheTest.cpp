@@ -10,6 +10,7 @@
 
 #include "kernel/base/PolylineBuild.h"
 #include "kernel/base/RotatedRect.h"
+#include "kernel/ida/IdaWriteTransaction.h"
 
 #include <cmath>
 #include <functional>
@@ -357,6 +358,37 @@ TEST_F(PileFixture, AStoreThatFailsWhileWritingKeepsEveryElementForTheNextFlush)
     file = OpenFile();
     EXPECT_EQ(Numbers(file, 0, Rect(0, 0, 400, 400)).size(), lines + 1);
     EXPECT_EQ(file->GetGlobalInfo().Count, count);
+}
+
+// The caller's transaction that held the file's writes, stored tiles and
+// index among them, rolled back: the file forgets what it still held, so
+// that neither a flush nor the close stores any of it afterwards.
+TEST_F(PileFixture, WritesOfARolledBackTransactionAreForgottenAndNeverStoredLater)
+{
+    IPileFilePtr file = OpenFile();
+    ASSERT_TRUE(file);
+    ASSERT_TRUE(file->Write(Line({{1, 1}, {2, 2}}, 1, 1)));
+    ASSERT_TRUE(file->Flush());
+    const TPileFileGlobalInfo stored = file->GetGlobalInfo();
+    const int tiles = Table(file)->GetRecordCount();
+    {
+        TWriteTransaction run(Table(file));
+        ASSERT_TRUE(run.Started());
+        ASSERT_TRUE(file->Write(Line({{150, 150}, {260, 260}}, 2, 2)));
+        ASSERT_TRUE(file->Flush());
+        ASSERT_GT(Table(file)->GetRecordCount(), tiles);
+        ASSERT_TRUE(file->Write(Line({{310, 10}, {320, 20}}, 3, 3)));
+    }
+    file->Discard();
+    EXPECT_EQ(file->GetGlobalInfo().Count, stored.Count);
+    EXPECT_EQ(file->GetGlobalInfo().Levels, stored.Levels);
+    ASSERT_TRUE(file->Flush());
+    file->Close();
+    file = OpenFile();
+    EXPECT_EQ(Table(file)->GetRecordCount(), tiles);
+    EXPECT_EQ(Numbers(file, 0, Rect(0, 0, 400, 400)), QSet<int32_t>{1});
+    EXPECT_EQ(file->GetGlobalInfo().Count, stored.Count);
+    EXPECT_EQ(file->GetGlobalInfo().Levels, stored.Levels);
 }
 
 // ---- tiles merged with the store -----------------------------------------------------

@@ -1,5 +1,6 @@
 #include "kernel/exchange/dgn/import/DgnPreread.h"
 
+#include "kernel/base/Format.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/RotatedRect.h"
 #include "kernel/base/services/Asc.h"
@@ -122,7 +123,8 @@ void DgnSetImportGeometry(tDgnSettings& Settings, const TMapCoordF& Move, double
     Settings.MoveXKoefTxt = MoveXKoefTxt;
 }
 
-TReadResult DgnImportPass(const QString& File, const tDgnClassChooser& Classes, const tDgnCallBack& Element)
+TReadResult DgnImportPass(const QString& File, const tDgnClassChooser& Classes, const tDgnCallBack& Element,
+                          const QString& ErrorFmt)
 {
     QString log;
     tDgnReadHooks hooks;
@@ -130,7 +132,7 @@ TReadResult DgnImportPass(const QString& File, const tDgnClassChooser& Classes, 
     hooks.Dropped = [](const tDgnDroppedElement& D) { ProgressWarning(tDgnReader::DroppedText(D)); };
     const TReadResult result = tDgnReader::Execute(File, rmReadOnly, Element, log, true, hooks);
     if (result == lrError)
-        ProgressError(log);
+        ProgressError(ErrorFmt.isEmpty() ? log : Format(ErrorFmt, {QFileInfo(File).fileName(), log}));
     return result;
 }
 

@@ -67,8 +67,10 @@ void DgnSetImportGeometry(tDgnSettings& Settings, const TMapCoordF& Move, double
 // The second pass of an import: File read again with complex elements
 // assembled, elements the reader could not decode listed as warnings, each
 // element handed to Element; lrError puts the reader's message in the
-// progress list.
-TReadResult DgnImportPass(const QString& File, const tDgnClassChooser& Classes, const tDgnCallBack& Element);
+// progress list, formatted by ErrorFmt (the file's name, then the message)
+// when given.
+TReadResult DgnImportPass(const QString& File, const tDgnClassChooser& Classes, const tDgnCallBack& Element,
+                          const QString& ErrorFmt = QString());
 // Per element of a pass: false, with Abort set, once the user has stopped
 // the run; otherwise the progress moved on.
 bool DgnImportStep(float Progress, bool& Abort);
