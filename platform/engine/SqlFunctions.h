@@ -31,15 +31,6 @@ constexpr qint64 StoreMappedBytes = qint64(1) << 30;
 // lie in the write-ahead log, which is read by a system call a page, not
 // mapped. Pages are taken as needed, so a small store costs no more.
 constexpr qint64 StoreCacheKiB = 64 * 1024;
-// The most it keeps while it writes a transaction, in KiB. A transaction
-// whose changed pages outgrow the cache spills them into the write-ahead log
-// one by one before its commit; a page changed again after its spill goes
-// into the log again, and the commit then check-sums the log's frames from
-// the first such page onward a second time. A large import (its records'
-// archive of changes most of its pages) writes well past the reading size.
-// Kept for the transaction only: its end leaves every page clean, and the
-// cache shrinks back to the reading size.
-constexpr qint64 StoreWriteCacheKiB = 256 * 1024;
 // Sets the mapping and the page cache of the connection (PRAGMA mmap_size
 // and cache_size), and keeps its temporary files in memory (temp_store): a
 // nested transaction (a save point) copies every page it first changes into

@@ -711,13 +711,10 @@ public:
         Touch();
         // A save point outside a transaction would begin one of its own.
         RefuseIfEnded();
-        if (FLevel == 0) {
+        if (FLevel == 0)
             Run(QStringLiteral("BEGIN IMMEDIATE"));
-            ++FLevel;
-            ApplyCacheSize();
-            return;
-        }
-        Run(QStringLiteral("SAVEPOINT nx_level_") + QString::number(FLevel + 1));
+        else
+            Run(QStringLiteral("SAVEPOINT nx_level_") + QString::number(FLevel + 1));
         ++FLevel;
     }
     void Commit() override
@@ -729,9 +726,6 @@ public:
         if (FLevel == 1) {
             SettleChangeTimes();
             Run(QStringLiteral("COMMIT"));
-            --FLevel;
-            ApplyCacheSize();
-            return;
         } else {
             Run(QStringLiteral("RELEASE nx_level_") + QString::number(FLevel));
             // A hold made in the save point is now the level's around it.
@@ -744,11 +738,7 @@ public:
     {
         if (FLevel <= 0)
             RaiseEngine(nxeNoTransaction);
-        const auto undone = qScopeGuard([this] {
-            Touch();
-            if (FLevel == 0)
-                ApplyCacheSize();
-        });
+        const auto undone = qScopeGuard([this] { Touch(); });
         // The rollback gives back the stamping that a hold in the level dropped.
         std::erase_if(FHeldStamps, [this](const THeldStamp& h) { return h.Level >= FLevel; });
         if (FEnded) {
@@ -1167,9 +1157,7 @@ public:
     }
     void SetCacheSize(qint64 kib) override
     {
-        FCacheKiB = std::max<qint64>(1, kib);
-        FCacheLimited = true;
-        ApplyCacheSize();
+        Exec(QStringLiteral("PRAGMA cache_size = -%1").arg(std::max<qint64>(1, kib)));
     }
     QString FilePath() const override { return FPath; }
     void SetBusyTimeout(int ms) override { sqlite3_busy_timeout(FDb, ms); }
@@ -1426,21 +1414,6 @@ private:
     qint64 FRunLimit = 0;
     const std::atomic<bool>* FStopFlag = nullptr;
 
-    // The page cache's size for the connection's state: the reading size,
-    // or the writing size while a transaction is open (StoreWriteCacheKiB).
-    // A session's own limit (its MaxRAM) holds for its writes too: it is
-    // the memory its administrator gave it. Set only when the size changes;
-    // SQLite frees the pages beyond a smaller size at once, and none is
-    // dirty outside a transaction.
-    void ApplyCacheSize()
-    {
-        const qint64 kib = FLevel > 0 && !FCacheLimited ? std::max(FCacheKiB, StoreWriteCacheKiB) : FCacheKiB;
-        if (kib == FAppliedCacheKiB)
-            return;
-        const QByteArray sql = QByteArrayLiteral("PRAGMA cache_size = -") + QByteArray::number(kib);
-        if (sqlite3_exec(FDb, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK)
-            FAppliedCacheKiB = kib;
-    }
     // A statement without a result, kept prepared.
     void Run(const QString& sql)
     {
@@ -1465,11 +1438,6 @@ private:
     bool FCheckpointed = false;
     sqlite3* FDb = nullptr;
     int FLevel = 0;
-    // The reading size of the page cache (ApplyStoreSettings's, or the
-    // session's when it set one: FCacheLimited) and the size last set.
-    qint64 FCacheKiB = StoreCacheKiB;
-    bool FCacheLimited = false;
-    qint64 FAppliedCacheKiB = StoreCacheKiB;
     bool FEnded = false;  // a failure made the store roll the transaction back
     TnxResult FEndedBy = nxOK;
     QString FEndedWhy;

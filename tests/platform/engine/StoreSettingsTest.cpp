@@ -7,7 +7,6 @@
 #include "platform/engine/EngineBackend.h"
 #include "platform/engine/SqlFunctions.h"
 
-#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace storesettingstest {
@@ -126,70 +125,6 @@ TEST(StoreSettings, DirectReaderReadsAsTheEngine)
     EXPECT_EQ(PragmaOf(raw, "cache_size"), PragmaOf(*engine, QStringLiteral("cache_size")));
     EXPECT_EQ(PragmaOf(raw, "mmap_size"), PragmaOf(*engine, QStringLiteral("mmap_size")));
     sqlite3_close(raw);
-}
-
-namespace {
-// Bytes of the store's write-ahead log now (0 without one).
-qint64 LogBytes(const QString& file) { return QFileInfo(file + QStringLiteral("-wal")).size(); }
-
-// Rows of about 1 KB each, written by the connection in one statement.
-void WriteRows(IBackendConnection& c, int Rows)
-{
-    c.Exec(QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < %1) "
-                          "INSERT INTO t (data) SELECT randomblob(1000) FROM n")
-               .arg(Rows));
-}
-} // namespace
-
-// A write transaction larger than the reading cache (a large import) keeps
-// its changed pages until its commit, instead of spilling them into the
-// write-ahead log one by one (and check-summing the log a second time at the
-// commit); its end gives the memory back. A session's own limit holds for
-// its writes too.
-TEST(StoreSettings, ALargeWriteTransactionKeepsItsPagesUntilItsCommit)
-{
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("store.sqlite"));
-    auto c = OpenSqliteBackend(file, TBackendOptions());
-    c->Exec(QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, data BLOB)"));
-    const qint64 before = LogBytes(file);
-    // More than the reading cache holds: 1 000 rows fill about a megabyte.
-    const int rows = int(StoreCacheKiB / 1024 + 8) * 1000;
-    c->Begin();
-    c->Begin();
-    WriteRows(*c, rows);
-    c->Commit();
-    EXPECT_EQ(PragmaOf(*c, QStringLiteral("cache_size")), -StoreWriteCacheKiB);
-    EXPECT_LE(LogBytes(file), before + 64 * 1024) << "the transaction's pages went into the log before its commit";
-    c->Commit();
-    EXPECT_GT(LogBytes(file), qint64(rows) * 1000) << "the commit wrote the transaction";
-    EXPECT_EQ(PragmaOf(*c, QStringLiteral("cache_size")), -StoreCacheKiB);
-
-    // A rollback gives the memory back as well, and leaves nothing.
-    c->Begin();
-    WriteRows(*c, 1000);
-    c->Rollback();
-    EXPECT_EQ(PragmaOf(*c, QStringLiteral("cache_size")), -StoreCacheKiB);
-    {
-        IBackendStatement& s = c->Prepare(QStringLiteral("SELECT count(*) FROM t"));
-        TStatementUse u(s);
-        ASSERT_TRUE(s.Step());
-        EXPECT_EQ(s.ColumnInt(0), rows);
-    }
-
-    // With a session's limit the pages beyond it go into the log before the
-    // commit, as that memory allows.
-    const QString limitedFile = dir.filePath(QStringLiteral("limited.sqlite"));
-    auto limited = OpenSqliteBackend(limitedFile, TBackendOptions());
-    limited->SetCacheSize(1024);
-    limited->Exec(QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, data BLOB)"));
-    const qint64 limitedBefore = LogBytes(limitedFile);
-    limited->Begin();
-    WriteRows(*limited, 8000);
-    EXPECT_EQ(PragmaOf(*limited, QStringLiteral("cache_size")), -1024);
-    EXPECT_GT(LogBytes(limitedFile), limitedBefore + 4 * 1024 * 1024);
-    limited->Commit();
-    EXPECT_EQ(PragmaOf(*limited, QStringLiteral("cache_size")), -1024);
 }
 
 TEST(StoreSettings, SecondWalkReadsNoPageAgain)
