@@ -181,31 +181,99 @@ QByteArray AnsiEncode(QStringView s)
     return out;
 }
 
+namespace {
+// The place of the first high byte of B's N from I on (N when none): plain
+// ASCII is passed over eight bytes at a time.
+qsizetype nextHighByte(const unsigned char* B, qsizetype I, qsizetype N)
+{
+    while (I < N) {
+        if (I + 8 <= N) {
+            uint64_t word;
+            std::memcpy(&word, B + I, sizeof word);
+            if ((word & 0x8080808080808080ull) == 0) {
+                I += 8;
+                continue;
+            }
+        }
+        if (B[I] >= 0x80)
+            return I;
+        ++I;
+    }
+    return N;
+}
+} // namespace
+
 QString AnsiDecode(QByteArrayView bytes)
 {
     // Mostly ASCII (the archive's XML): Qt widens the bytes as they are, and
-    // only the high ones, found eight at a time, are looked up.
+    // only the high ones are looked up.
     const qsizetype n = bytes.size();
     if (n == 0)
         return QString(n, Qt::Uninitialized);
     QString out = QString::fromLatin1(bytes);
     const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
     QChar* p = nullptr;
-    for (qsizetype i = 0; i < n;) {
+    for (qsizetype i = nextHighByte(b, 0, n); i < n; i = nextHighByte(b, i + 1, n)) {
+        if (!p)
+            p = out.data();
+        p[i] = QChar(kHighHalf[b[i] - 0x80]);
+    }
+    return out;
+}
+
+QByteArray AnsiDecodedUtf8(const QByteArray& Bytes)
+{
+    // Each high byte's character in UTF-8, two or three bytes (none of them
+    // a surrogate, so a text's UTF-8 is that of its characters one after
+    // another).
+    struct TUtf8
+    {
+        int Size = 0;
+        char Bytes[3] = {};
+    };
+    static const auto high = [] {
+        std::array<TUtf8, 128> t;
+        for (size_t k = 0; k < t.size(); ++k) {
+            const QByteArray u = QString(QChar(kHighHalf[k])).toUtf8();
+            t[k].Size = int(u.size());
+            std::memcpy(t[k].Bytes, u.constData(), size_t(u.size()));
+        }
+        return t;
+    }();
+    const qsizetype n = Bytes.size();
+    const auto* b = reinterpret_cast<const unsigned char*>(Bytes.constData());
+    const qsizetype first = nextHighByte(b, 0, n);
+    if (first == n)
+        return Bytes;
+    qsizetype size = n;
+    for (qsizetype i = first; i < n; i = nextHighByte(b, i + 1, n))
+        size += high[b[i] - 0x80].Size - 1;
+    QByteArray out(size, Qt::Uninitialized);
+    char* p = out.data();
+    std::memcpy(p, b, size_t(first));
+    p += first;
+    for (qsizetype i = first; i < n;) {
         if (i + 8 <= n) {
             uint64_t word;
             std::memcpy(&word, b + i, sizeof word);
             if ((word & 0x8080808080808080ull) == 0) {
+                std::memcpy(p, &word, sizeof word);
+                p += 8;
                 i += 8;
                 continue;
             }
         }
-        if (b[i] >= 0x80) {
-            if (!p)
-                p = out.data();
-            p[i] = QChar(kHighHalf[b[i] - 0x80]);
+        const unsigned char c = b[i++];
+        if (c < 0x80) {
+            *p++ = char(c);
+            continue;
         }
-        ++i;
+        const TUtf8& u = high[c - 0x80];
+        p[0] = u.Bytes[0];
+        p[1] = u.Bytes[1];
+        if (u.Size == 3)
+            p[2] = u.Bytes[2];
+        p += u.Size;
     }
     return out;
 }

@@ -24,6 +24,10 @@ bool IsAnsiText(QStringView s);
 QByteArray AnsiEncode(QStringView s);
 // The bytes as text, one character per byte (a NUL byte gives a NUL character).
 QString AnsiDecode(QByteArrayView bytes);
+// The UTF-8 of AnsiDecode(Bytes), without the text between: what a store
+// keeping UTF-8 holds of that text. Bytes of ASCII alone are their own
+// UTF-8 and come back shared.
+QByteArray AnsiDecodedUtf8(const QByteArray& Bytes);
 // Text of an outside source that names no encoding (photo tags, say): UTF-8
 // when the bytes are well-formed UTF-8, as today's cameras and tools write
 // them, otherwise windows-1250 byte by byte as AnsiDecode.

@@ -84,6 +84,11 @@ public:
     QString RecordToXMLText(const void* Rec, bool WithBlobs, bool SaveCaptions) override;
     void RecordsToXMLText(const void* OldRec, const void* NewRec, bool WithBlobs, bool SaveCaptions,
                           QString& OldText, QString& NewText) override;
+    // RecordsToXMLText's two documents as the bytes their texts are
+    // AnsiDecode's reading of (the documents' UTF-8), for a writer that
+    // stores them without the texts made.
+    void RecordsToXMLBytes(const void* OldRec, const void* NewRec, bool WithBlobs, bool SaveCaptions,
+                           QByteArray& OldXml, QByteArray& NewXml);
     void RecordFromXML(void* Rec, const IXmlDocumentPtr& Xml) override;
     IStreamPtr RecordToStream(const void* Rec, bool WithBlobs) override;
     void RecordToStream(const void* Rec, const IStreamPtr& Data, bool WithBlobs) override;
@@ -192,6 +197,11 @@ private:
     IidaTable* FXmlTable = nullptr;
     // RecordToXMLText's parts: the document's start, and field I's element.
     QByteArray XmlRecordStart(bool SaveCaptions);
+    // The documents' bytes of RecordToXMLText and of RecordsToXMLText's two
+    // states, both given.
+    QByteArray RecordToXMLBytes(const void* Rec, bool WithBlobs, bool SaveCaptions);
+    void RecordPairToXMLBytes(const void* OldRec, const void* NewRec, bool WithBlobs, bool SaveCaptions,
+                              QByteArray& Before, QByteArray& After);
     // A field's shown text (GetValueAsString's, cut as the element's
     // description is), held without a string where it is a plain number.
     struct TXmlShown;

@@ -4,6 +4,7 @@
 #include "kernel/ida/IdaLinkStream.h"
 #include "kernel/ida/IdaStreams.h"
 
+#include "kernel/base/AnsiText.h"
 #include "kernel/base/DateTime.h"
 #include "kernel/base/Log.h"
 #include "kernel/base/StringRoutines.h"
@@ -876,6 +877,17 @@ void AddValueToEngine(const TidaFieldInfo& f, const TidaAddValue& value, TnxValu
     }
     if (const QVariant* any = value.IfVariant()) {
         ValueToEngine(f, *any, v, WithBlobs);
+        return;
+    }
+    if (const QByteArray* bytes = value.IfAnsiBytes()) {
+        // A long text is stored as ValueToEngine stores the text, given as
+        // its UTF-8.
+        if (f.Def.DataType == idaUniText || f.Def.DataType == idaAnsiText) {
+            if (WithBlobs)
+                v = bytes->isEmpty() ? TnxValue() : TnxValue::TextUtf8(AnsiDecodedUtf8(*bytes));
+        } else {
+            ValueToEngine(f, value.ToVariant(), v, WithBlobs);
+        }
         return;
     }
     if (!IntegerToEngine(f.Def.DataType, 0, v))

@@ -103,6 +103,8 @@ QVariant TidaAddValue::ToVariant() const
         return *t;
     if (const QVariant* v = IfVariant())
         return *v;
+    if (const QByteArray* b = IfAnsiBytes())
+        return AnsiDecode(*b);
     return QVariant();
 }
 

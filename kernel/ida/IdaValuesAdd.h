@@ -5,6 +5,7 @@
 // another out of it for every value.
 #include "kernel/ida/IdaIntf.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -39,16 +40,34 @@ public:
         r.FV = std::move(V);
         return r;
     }
+    // A text given as the bytes AnsiDecode reads it from, one character a
+    // byte (an archive's XML document): a long text of a text field goes to
+    // the store as its UTF-8 without the text made between.
+    static TidaAddValue AnsiBytes(QByteArray V)
+    {
+        TidaAddValue r;
+        r.FV = TAnsiBytes{std::move(V)};
+        return r;
+    }
 
     bool IsNull() const { return FV.index() == 0; }
     const qint64* IfInt() const { return std::get_if<qint64>(&FV); }
     const QString* IfText() const { return std::get_if<QString>(&FV); }
     const QVariant* IfVariant() const { return std::get_if<QVariant>(&FV); }
+    const QByteArray* IfAnsiBytes() const
+    {
+        const TAnsiBytes* b = std::get_if<TAnsiBytes>(&FV);
+        return b ? &b->Bytes : nullptr;
+    }
     // The variant this value stands for: an integer as a qlonglong.
     QVariant ToVariant() const;
 
 private:
-    std::variant<std::monostate, qint64, QString, QVariant> FV;
+    struct TAnsiBytes
+    {
+        QByteArray Bytes;
+    };
+    std::variant<std::monostate, qint64, QString, QVariant, TAnsiBytes> FV;
 };
 using TidaAddRow = std::vector<TidaAddValue>;
 

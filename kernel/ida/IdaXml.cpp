@@ -549,6 +549,11 @@ bool TidaDataSource::AppendXmlField(QByteArray& Out, const void* Rec, int I, boo
 QString TidaDataSource::RecordToXMLText(const void* Rec, bool WithBlobs, bool SaveCaptions)
 {
     // Built as the UTF-8 document, then carried one byte per character.
+    return AnsiDecode(RecordToXMLBytes(Rec, WithBlobs, SaveCaptions));
+}
+
+QByteArray TidaDataSource::RecordToXMLBytes(const void* Rec, bool WithBlobs, bool SaveCaptions)
+{
     QByteArray out = XmlRecordStart(SaveCaptions);
     qsizetype& last = FXmlLastSize[SaveCaptions ? 1 : 0];
     out.reserve(std::max(out.size() + 64 * FFields.size(), last + last / 8));
@@ -557,7 +562,7 @@ QString TidaDataSource::RecordToXMLText(const void* Rec, bool WithBlobs, bool Sa
             AppendXmlField(out, Rec, i, SaveCaptions, nullptr);
     out += "</record>";
     last = out.size();
-    return AnsiDecode(out);
+    return out;
 }
 
 void TidaDataSource::RecordsToXMLText(const void* OldRec, const void* NewRec, bool WithBlobs, bool SaveCaptions,
@@ -567,10 +572,30 @@ void TidaDataSource::RecordsToXMLText(const void* OldRec, const void* NewRec, bo
         IidaDataSource::RecordsToXMLText(OldRec, NewRec, WithBlobs, SaveCaptions, OldText, NewText);
         return;
     }
-    QByteArray before = XmlRecordStart(SaveCaptions);
+    QByteArray before, after;
+    RecordPairToXMLBytes(OldRec, NewRec, WithBlobs, SaveCaptions, before, after);
+    OldText = AnsiDecode(before);
+    NewText = AnsiDecode(after);
+}
+
+void TidaDataSource::RecordsToXMLBytes(const void* OldRec, const void* NewRec, bool WithBlobs, bool SaveCaptions,
+                                       QByteArray& OldXml, QByteArray& NewXml)
+{
+    if (OldRec && NewRec) {
+        RecordPairToXMLBytes(OldRec, NewRec, WithBlobs, SaveCaptions, OldXml, NewXml);
+        return;
+    }
+    OldXml = OldRec ? RecordToXMLBytes(OldRec, WithBlobs, SaveCaptions) : QByteArray();
+    NewXml = NewRec ? RecordToXMLBytes(NewRec, WithBlobs, SaveCaptions) : QByteArray();
+}
+
+void TidaDataSource::RecordPairToXMLBytes(const void* OldRec, const void* NewRec, bool WithBlobs, bool SaveCaptions,
+                                          QByteArray& before, QByteArray& after)
+{
+    before = XmlRecordStart(SaveCaptions);
     qsizetype& last = FXmlLastSize[SaveCaptions ? 1 : 0];
     before.reserve(std::max(before.size() + 64 * FFields.size(), last + last / 8));
-    QByteArray after = before;
+    after = before;
     after.reserve(before.capacity());
     const char* o = static_cast<const char*>(OldRec);
     const char* n = static_cast<const char*>(NewRec);
@@ -600,8 +625,6 @@ void TidaDataSource::RecordsToXMLText(const void* OldRec, const void* NewRec, bo
     before += "</record>";
     after += "</record>";
     last = std::max(before.size(), after.size());
-    OldText = AnsiDecode(before);
-    NewText = AnsiDecode(after);
 }
 
 const QByteArray& TidaDataSource::XmlOpening(const TidaFieldInfo& Field, int Index, bool WithCaption)

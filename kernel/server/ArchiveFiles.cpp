@@ -470,12 +470,17 @@ constexpr std::array<const char*, 11> cDbRecFields = {"GroupId", "Id",        "T
 namespace {
 // An archive row's values in the order of cDbRecFields, by their kind, as
 // IdaRecordsAddRows takes them.
+TidaAddValue Image(const QString& Text, const QByteArray& Xml)
+{
+    return Xml.isEmpty() ? TidaAddValue::Text(Text) : TidaAddValue::AnsiBytes(Xml);
+}
+
 TidaAddRow RecRow(const TArchiveDbRec& Rec)
 {
     using V = TidaAddValue;
     return {V::Int(Rec.GroupId),     V::Int(Rec.Id),        V::Text(Rec.TableName), V::Int(Rec.Idt.Kind),
             V::Int(Rec.Idt.Level),   V::Int(Rec.Idt.Specif), V::Int(Rec.Idt.Number), V::Of(Rec.GrfObject),
-            V::Int(Rec.State),       V::Text(Rec.OldRec),   V::Text(Rec.NewRec)};
+            V::Int(Rec.State),       Image(Rec.OldRec, Rec.OldXml), Image(Rec.NewRec, Rec.NewXml)};
 }
 
 // Whether the table's stored fields are those of cDbRecFields, in order.

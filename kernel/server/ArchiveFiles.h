@@ -38,6 +38,12 @@ struct TArchiveDbRec
     TArchiveState State = asNone;
     QString OldRec;
     QString NewRec;
+    // The images as the bytes of their XML documents, of which OldRec and
+    // NewRec are AnsiDecode's reading: how the archive of an action writes
+    // them, without the texts made. An image given so is not read from the
+    // text (left empty).
+    QByteArray OldXml;
+    QByteArray NewXml;
     bool operator==(const TArchiveDbRec&) const = default;
 };
 using TArchiveDbRecs = QList<TArchiveDbRec>;

@@ -12,6 +12,7 @@
 #include "kernel/base/services/SysAdminMgr.h"
 #include "kernel/forms/cfg/CfgFrameIntf.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
+#include "kernel/ida/IdaDataSource.h"
 #include "kernel/ida/IdaManager.h"
 #include "kernel/server/AscIdentity.h"
 
@@ -386,7 +387,7 @@ void TArchiveMgr::Buffer(TBlock& B, TArchiveDbRec Rec, const QString& Operation)
 {
     if (B.Buffer.size() >= BufferRecords || B.BufferSize >= BufferChars)
         Flush(B, Operation + QStringLiteral(": Chyba při zápisu záznamu v souboru "));
-    B.BufferSize += Rec.OldRec.size() + Rec.NewRec.size() + 33;
+    B.BufferSize += Rec.OldRec.size() + Rec.NewRec.size() + Rec.OldXml.size() + Rec.NewXml.size() + 33;
     B.Buffer << std::move(Rec);
 }
 
@@ -415,7 +416,12 @@ void TArchiveMgr::Record(TBlock& B, const std::shared_ptr<IidaDataSource>& Table
     r.GrfObject = GrfObject;
     r.State = ArchiveStateOf(OldRec != nullptr, NewRec != nullptr);
     // Database records carry their fields' captions; map objects do not.
-    Table->RecordsToXMLText(OldRec, NewRec, true, !GrfObject, r.OldRec, r.NewRec);
+    // The documents go into the row as their bytes where the table gives
+    // them so: the texts would only be made to be turned back into bytes.
+    if (auto* source = dynamic_cast<TidaDataSource*>(Table.get()))
+        source->RecordsToXMLBytes(OldRec, NewRec, true, !GrfObject, r.OldXml, r.NewXml);
+    else
+        Table->RecordsToXMLText(OldRec, NewRec, true, !GrfObject, r.OldRec, r.NewRec);
     Buffer(B, std::move(r), Operation);
 }
 

@@ -115,6 +115,7 @@ qint64 TnxValue::AsInt() const
     case 1: return std::get<qint64>(FV);
     case 2: return static_cast<qint64>(std::get<double>(FV));
     case 3: return std::get<QString>(FV).toLongLong();
+    case 5: return TextRef().toLongLong();
     default: return 0;
     }
 }
@@ -125,6 +126,7 @@ double TnxValue::AsFloat() const
     case 1: return static_cast<double>(std::get<qint64>(FV));
     case 2: return std::get<double>(FV);
     case 3: return std::get<QString>(FV).toDouble();
+    case 5: return TextRef().toDouble();
     default: return 0;
     }
 }
@@ -136,6 +138,7 @@ QString TnxValue::AsText() const
     case 2: return QString::number(std::get<double>(FV), 'g', 17);
     case 3: return std::get<QString>(FV);
     case 4: return QString::fromUtf8(std::get<QByteArray>(FV));
+    case 5: return TextRef();
     default: return QString();
     }
 }
@@ -145,6 +148,7 @@ QByteArray TnxValue::AsBytes() const
     switch (FV.index()) {
     case 3: return std::get<QString>(FV).toUtf8();
     case 4: return std::get<QByteArray>(FV);
+    case 5: return std::get<TUtf8>(FV).Bytes;
     default: return QByteArray();
     }
 }

@@ -149,25 +149,50 @@ public:
     static TnxValue Float(double v) { TnxValue r; r.FV = v; return r; }
     static TnxValue Text(const QString& v) { TnxValue r; r.FV = v; return r; }
     static TnxValue Bytes(const QByteArray& v) { TnxValue r; r.FV = v; return r; }
+    // A text given as its UTF-8 (well-formed), which a store keeping UTF-8
+    // takes as it is; everywhere else it is the text QString::fromUtf8 reads.
+    static TnxValue TextUtf8(const QByteArray& v) { TnxValue r; r.FV = TUtf8{v}; return r; }
 
     bool IsNull() const { return FV.index() == 0; }
     bool IsInt() const { return FV.index() == 1; }
     bool IsFloat() const { return FV.index() == 2; }
-    bool IsText() const { return FV.index() == 3; }
+    bool IsText() const { return FV.index() == 3 || FV.index() == 5; }
     bool IsBytes() const { return FV.index() == 4; }
 
     qint64 AsInt() const;
     double AsFloat() const;
     QString AsText() const;
     QByteArray AsBytes() const;
-    // The stored alternative, without conversion.
-    const QString& TextRef() const { return std::get<QString>(FV); }
+    // The stored alternative, without conversion; a text given as its UTF-8
+    // is read into its text here, once.
+    const QString& TextRef() const
+    {
+        if (const TUtf8* u = std::get_if<TUtf8>(&FV))
+            FV = QString::fromUtf8(u->Bytes);
+        return std::get<QString>(FV);
+    }
     const QByteArray& BytesRef() const { return std::get<QByteArray>(FV); }
+    // The UTF-8 of a text given as it; null for any other value.
+    const QByteArray* Utf8Ref() const
+    {
+        const TUtf8* u = std::get_if<TUtf8>(&FV);
+        return u ? &u->Bytes : nullptr;
+    }
 
-    bool operator==(const TnxValue& o) const { return FV == o.FV; }
+    bool operator==(const TnxValue& o) const
+    {
+        if (FV.index() == 5 || o.FV.index() == 5)
+            return IsText() && o.IsText() && TextRef() == o.TextRef();
+        return FV == o.FV;
+    }
 
 private:
-    std::variant<std::monostate, qint64, double, QString, QByteArray> FV;
+    struct TUtf8
+    {
+        QByteArray Bytes;
+        bool operator==(const TUtf8&) const = default;
+    };
+    mutable std::variant<std::monostate, qint64, double, QString, QByteArray, TUtf8> FV;
 };
 
 using TnxValues = QVector<TnxValue>;

@@ -274,7 +274,10 @@ public:
             if (i > static_cast<int>(FTexts.size()))
                 FTexts.resize(static_cast<size_t>(i));
             QByteArray& bytes = FTexts[static_cast<size_t>(i - 1)];
-            bytes = v.TextRef().toUtf8();
+            if (const QByteArray* utf8 = v.Utf8Ref())
+                bytes = *utf8;
+            else
+                bytes = v.TextRef().toUtf8();
             rc = sqlite3_bind_text(FS, i, bytes.constData(), static_cast<int>(bytes.size()), SQLITE_STATIC);
         } else {
             const QByteArray& b = v.BytesRef();

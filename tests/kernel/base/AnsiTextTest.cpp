@@ -82,6 +82,32 @@ TEST(AnsiText, AHighByteAnywhereInARunOfAnyLengthDecodesAsItsCharacter)
     EXPECT_TRUE(AnsiDecode(QByteArray()).isEmpty());
 }
 
+// What a store keeping UTF-8 holds of a decoded text, made from the bytes
+// without the text: the same bytes as the text's own UTF-8, for every byte
+// at every place of runs of any length; bytes of ASCII alone are their own.
+TEST(AnsiText, TheUtf8OfDecodedBytesIsTheTextsOwn)
+{
+    QByteArray all;
+    for (int b = 0; b < 256; ++b)
+        all.append(static_cast<char>(b));
+    EXPECT_EQ(AnsiDecodedUtf8(all), AnsiDecode(all).toUtf8());
+    for (int length = 1; length <= 24; ++length)
+        for (int at = 0; at < length; ++at)
+            for (int high = 0x80; high <= 0xFF; ++high) {
+                QByteArray bytes(length, 'x');
+                bytes[at] = char(high);
+                if (at + 9 < length)
+                    bytes[at + 9] = char(0x80 + (high * 7) % 128);
+                ASSERT_EQ(AnsiDecodedUtf8(bytes), AnsiDecode(bytes).toUtf8())
+                    << "length " << length << " byte " << high << " at " << at;
+            }
+    const QByteArray document("<?xml version=\"1.0\"?><record><nazev caption=\"N\xC3\xA1zev\">\xC5\x99" "eka</nazev></record>");
+    EXPECT_EQ(AnsiDecodedUtf8(document), AnsiDecode(document).toUtf8());
+    const QByteArray ascii(5000, 'A');
+    EXPECT_EQ(AnsiDecodedUtf8(ascii).constData(), ascii.constData()) << "plain ASCII was copied";
+    EXPECT_TRUE(AnsiDecodedUtf8(QByteArray()).isEmpty());
+}
+
 TEST(AnsiText, CharactersWithoutAByteBecomeQuestionMarks)
 {
     struct Case

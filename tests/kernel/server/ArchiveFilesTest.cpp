@@ -480,6 +480,76 @@ TEST_P(ArchiveRowValues, RowsAddedAsValuesStoreAndReadAsWrittenThroughARecord)
 INSTANTIATE_TEST_SUITE_P(Rows, ArchiveRowValues, testing::ValuesIn(RowCases()),
                          [](const testing::TestParamInfo<TRowCase>& i) { return std::string(i.param.Name); });
 
+// An action's rows given as the bytes of their documents, as the archive of
+// an import writes them, store the very column bytes of the same rows given
+// as the documents' texts, and read back as those texts.
+using ArchiveRowBytes = ArchiveFilesBase;
+
+TEST_F(ArchiveRowBytes, RowsGivenAsTheirDocumentsBytesStoreTheBytesOfTheirTexts)
+{
+    OpenPair(cArchiveActTable, cArchiveDbTable);
+    QByteArray every;
+    for (int b = 1; b < 256; ++b)
+        every.append(char(b));
+    const QByteArray documents[] = {
+        QByteArray("<?xml version=\"1.0\"?><record caption=\"Nehody\"><nazev caption=\"Název\" "
+                   "desc=\"úsek Žďár &amp; &quot;x&quot;\">17</nazev></record>"),
+        QByteArray("<?xml version=\"1.0\"?><record><g code=\"3to4\">") + QByteArray(6000, 'Q') +
+            QByteArray("</g></record>"),
+        every,
+        QByteArray(),
+    };
+    const int n = int(std::size(documents));
+    TArchiveDbRecs asBytes, asTexts;
+    for (int i = 0; i < n; ++i) {
+        TArchiveDbRec r = Row(QStringLiteral("NEHODY"), TGrfIdt::Make(1, 3, 0, i), false, asEdit, QString(), QString());
+        r.GroupId = 1;
+        r.Id = i + 1;
+        r.OldXml = documents[i];
+        r.NewXml = documents[(i + 1) % n];
+        TArchiveDbRec t = r;
+        t.GroupId = 2;
+        t.OldRec = AnsiDecode(r.OldXml);
+        t.NewRec = AnsiDecode(r.NewXml);
+        t.OldXml.clear();
+        t.NewXml.clear();
+        asBytes << r;
+        asTexts << t;
+    }
+    ASSERT_TRUE(Recs->RecordsAdd(asBytes, n));
+    ASSERT_TRUE(Recs->RecordsAdd(asTexts, n));
+    const auto stored = [&](int32_t GroupId) {
+        QStringList rows;
+        IidaQueryPtr q = Sql(QStringLiteral("SELECT Id, hex(OldRec), hex(NewRec), typeof(OldRec), typeof(NewRec) "
+                                            "FROM Archive_Db WHERE GroupId = %1 ORDER BY Id")
+                                 .arg(GroupId));
+        EXPECT_TRUE(q);
+        if (!q || !q->First())
+            return rows;
+        std::vector<char> rec(size_t(std::max(q->GetRecordSize(), 1)), 0);
+        do {
+            if (!q->RecordRead(rec.data(), true))
+                break;
+            QStringList fields;
+            for (int f = 0; f < q->GetFieldCount(); ++f)
+                fields << q->GetTrueValue(rec.data(), f).toString();
+            rows << fields.join(u'|');
+            q->RecordNull(rec.data());
+        } while (q->Next());
+        return rows;
+    };
+    const QStringList bytesRows = stored(1);
+    EXPECT_EQ(bytesRows.size(), n);
+    EXPECT_EQ(bytesRows, stored(2));
+    for (int i = 0; i < n; ++i) {
+        TArchiveDbRec read;
+        ASSERT_TRUE(Recs->Find(1, i + 1, read));
+        EXPECT_EQ(read.OldRec, asTexts[i].OldRec) << i;
+        EXPECT_EQ(read.NewRec, asTexts[i].NewRec) << i;
+        EXPECT_TRUE(read.OldXml.isEmpty() && read.NewXml.isEmpty());
+    }
+}
+
 // ---------------------------------------------------------------- store files only
 
 using ArchiveTables = ArchiveFilesBase;

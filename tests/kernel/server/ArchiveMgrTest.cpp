@@ -380,6 +380,41 @@ TEST_F(ArchiveMgrFixture, ADifferenceOfTwoSetsArchivesWhatWasDeletedEditedAndCre
     EXPECT_TRUE(images[0].contains(u"caption=\"Název\""_s)) << images[0].toStdString();
 }
 
+// The archive writes a record's images as the bytes of their documents:
+// the store holds the very bytes of the texts the table gives of them.
+TEST_F(ArchiveMgrFixture, TheStoredImagesAreTheBytesOfTheTablesTexts)
+{
+    const IidaTablePtr app = Table(Db, AppTbl);
+    std::vector<std::unique_ptr<TidaRecordBuffer>> bufs;
+    const auto rec = [&](int Id, const QString& Name) {
+        bufs.push_back(std::make_unique<TidaRecordBuffer>(app));
+        bufs.back()->Set(QStringLiteral("Id"), Id);
+        bufs.back()->Set(QStringLiteral("Name"), Name);
+        return static_cast<const void*>(bufs.back()->Data());
+    };
+    const std::pair<const void*, const void*> changes[] = {
+        {nullptr, rec(1, u"Žďár nad Sázavou & \"Ořechov\" <1>"_s)},
+        {rec(2, u"dva"_s), rec(2, u"dvě stě € ‰"_s)},
+        {rec(3, u"tři"_s), nullptr},
+        {rec(4, QString(40, u'ř')), rec(4, QString(40, u'x'))},
+    };
+    ArchiveMemoryBegin(QStringLiteral("úprava"), {Db});
+    for (const auto& [before, after] : changes)
+        ArchiveMemoryDb(app, TGrfIdt(), before, after);
+    ArchiveMemoryEnd();
+    QStringList expected;
+    int id = 0;
+    for (const auto& [before, after] : changes) {
+        QString oldText, newText;
+        app->RecordsToXMLText(before, after, true, true, oldText, newText);
+        expected << QString::number(++id) + u'|' + QString::fromLatin1(oldText.toUtf8().toHex().toUpper()) + u'|' +
+                        QString::fromLatin1(newText.toUtf8().toHex().toUpper());
+    }
+    EXPECT_EQ(StoreRows(Dir.path(), QStringLiteral("SELECT \"Id\", hex(\"OldRec\"), hex(\"NewRec\") FROM "
+                                                   "\"Archive_Db\" ORDER BY \"Id\"")),
+              expected);
+}
+
 TEST_F(ArchiveMgrFixture, BackToTheMarkDropsTheChangesSinceIt)
 {
     const IidaTablePtr app = Table(Db, AppTbl);

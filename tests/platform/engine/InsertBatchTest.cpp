@@ -41,11 +41,13 @@ protected:
         if (db && GetParam().Memory)
             db->TableDelete(name, QString());
     }
-    // Record Id given in forms the store converts: a long text, a number for
-    // the boolean, a float for the integer, an integer for the float.
+    // Record Id given in forms the store converts: a long text (every other
+    // one as its UTF-8), a number for the boolean, a float for the integer,
+    // an integer for the float.
     TnxValues given(int Id) const
     {
-        TnxValues r{TnxValue::Int(Id), TnxValue::Text(QStringLiteral("Záznam číslo %1").arg(Id)),
+        const QString text = QStringLiteral("Záznam číslo %1").arg(Id);
+        TnxValues r{TnxValue::Int(Id), Id % 2 ? TnxValue::Text(text) : TnxValue::TextUtf8(text.toUtf8()),
                     TnxValue::Int(Id % 3 == 0 ? 0 : 7), TnxValue::Float(Id * 2.0), TnxValue::Int(Id)};
         for (int i = 0; i < GetParam().Extra; ++i)
             r.append(TnxValue::Int(Id * 100 + i));
