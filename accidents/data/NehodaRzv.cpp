@@ -78,12 +78,18 @@ bool TNehodaRZV::WriteExportDate(const TGrfIdt& Idt, TDateTime aDate)
     return FTable->RecordModify(rec.Data(), true);
 }
 
-bool TNehodaRZV::WriteExportDates(const QList<TGrfIdt>& Idts, TDateTime aDate)
+bool TNehodaRZV::WriteExportDates(const QList<TGrfIdt>& Idts, TDateTime aDate, QString* Why)
 {
     const auto work = Work();
     const IidaDatabasePtr db = FTable ? FTable->GetDatabase() : nullptr;
-    if (!db)
+    // The store's own reason, read before a rollback clears it.
+    const auto failed = [&](const QString& Reason) {
+        if (Why)
+            *Why = Reason.isEmpty() ? QStringLiteral("neznámá chyba databáze") : Reason;
         return false;
+    };
+    if (!db)
+        return failed(QStringLiteral("tabulka míst střetu není otevřena"));
     // The numbers of each kind, level and specif, each once and in order:
     // one statement sets the dates of a block of them.
     std::map<std::tuple<uint8_t, uint16_t, int32_t>, std::vector<int32_t>> groups;
@@ -91,7 +97,7 @@ bool TNehodaRZV::WriteExportDates(const QList<TGrfIdt>& Idts, TDateTime aDate)
         groups[{idt.Kind, idt.Level, idt.Specif}].push_back(idt.Number);
     TWriteTransaction transaction(db);
     if (!transaction.Started())
-        return false;
+        return failed(db->GetLastErrorText());
     // The table's change time is stamped once for all the dates, not for
     // every row.
     TidaChangeTimeDeferral stamps(FTable.get());
@@ -126,11 +132,19 @@ bool TNehodaRZV::WriteExportDates(const QList<TGrfIdt>& Idts, TDateTime aDate)
             const QString sql = head.arg(std::get<0>(pair)).arg(std::get<1>(pair)).arg(std::get<2>(pair)) +
                                 terms.join(QStringLiteral(" OR ")) + QLatin1Char(')');
             const IidaQueryPtr query = db->ExecQuery(FTable->GetPassword(), sql, cDatesTimeoutMs);
-            if (!query || query->GetRowsAffected() != int(expected))
-                return false;
+            if (!query)
+                return failed(db->GetLastErrorText());
+            if (query->GetRowsAffected() != int(expected))
+                return failed(QStringLiteral("některé z exportovaných míst střetu již v tabulce %1 není")
+                                  .arg(FTable->GetName()));
         }
     }
-    return stamps.Restore() && transaction.Commit();
+    if (!stamps.Restore())
+        return failed(db->GetLastErrorText());
+    QString why;
+    if (!transaction.Commit(&why))
+        return failed(why);
+    return true;
 }
 
 bool TNehodaRZV::ExistsMS(const QString& IDNeh)

@@ -111,8 +111,9 @@ public:
     // identifier is not stored.
     virtual bool WriteExportDate(const TGrfIdt& Idt, TDateTime aDate) = 0;
     // The same for all the identifiers at once (a few statements, one
-    // transaction); false, with no date changed, when one is not stored.
-    virtual bool WriteExportDates(const QList<TGrfIdt>& Idts, TDateTime aDate) = 0;
+    // transaction); false, with no date changed, when one is not stored or
+    // the store refuses, and then Why (when given) says which.
+    virtual bool WriteExportDates(const QList<TGrfIdt>& Idts, TDateTime aDate, QString* Why = nullptr) = 0;
     // Whether a collision place of the case number exists.
     virtual bool ExistsMS(const QString& IDNeh) = 0;
     // The collision places never exported.
@@ -155,7 +156,7 @@ public:
     bool RecordWrite(const TNehodaRzvRec& aRec) override;
     bool RecordDelete(const TGrfIdt& Idt) override;
     bool WriteExportDate(const TGrfIdt& Idt, TDateTime aDate) override;
-    bool WriteExportDates(const QList<TGrfIdt>& Idts, TDateTime aDate) override;
+    bool WriteExportDates(const QList<TGrfIdt>& Idts, TDateTime aDate, QString* Why = nullptr) override;
     bool ExistsMS(const QString& IDNeh) override;
     uint32_t NotExportCount() override;
 };

@@ -727,11 +727,11 @@ void TExportMSController::ReleaseOutput()
     FDbPop.reset();
 }
 
-bool TExportMSController::WriteExportDates()
+bool TExportMSController::WriteExportDates(QString* Why)
 {
     if (FExported.isEmpty() || !FDb)
         return true;
-    return FDb->WriteExportDates(FExported, Now());
+    return FDb->WriteExportDates(FExported, Now(), Why);
 }
 
 bool TExportMSController::CompressOutput()
@@ -1030,8 +1030,8 @@ bool TExportMSController::RunExport()
     // The package is whole: it stays, whatever becomes of the dates.
     FKept = true;
     ReleaseOutput();
-    if (!WriteExportDates()) {
-        MessageError(QStringLiteral("Chyba zápisu data exportu: ") + FDb->GetLastErrorStr());
+    if (QString why; !WriteExportDates(&why)) {
+        MessageError(QStringLiteral("Chyba zápisu data exportu: ") + why);
         FLastResult = -1;
         return false;
     }

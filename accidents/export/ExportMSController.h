@@ -159,7 +159,7 @@ private:
     // Opens a fresh output table set for one kind; false after its message.
     bool PrepareDatabase(const QString& Name, const QString& Folder);
     bool DropTable(const QString& Database, const QString& Table);
-    bool WriteExportDates();
+    bool WriteExportDates(QString* Why = nullptr);
     void ReleaseOutput();
     void ObjectError(const QString& Text);
     // Writes the places gathered so far: together where the output takes

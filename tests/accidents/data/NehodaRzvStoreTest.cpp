@@ -7,6 +7,7 @@
 #include "kernel/base/MapInterface.h"
 #include "kernel/ida/IdaRecordBuffer.h"
 #include "support/ArchiveRecorder.h"
+#include "support/FileSizeLimit.h"
 #include "support/StoreFile.h"
 #include "tests/accidents/data/AccidentStore.h"
 
@@ -318,7 +319,9 @@ TEST_F(NehodaRzvStore, TheExportDatesOfARunAreSetTogetherOrNotAtAll)
     const TDateTime now = EncodeDate(2012, 6, 7) + 0.123456789;
     const int archived = int(Archive->Rows.size());
 
-    EXPECT_FALSE(f->WriteExportDates(QList<TGrfIdt>(run) << other, now));
+    QString why;
+    EXPECT_FALSE(f->WriteExportDates(QList<TGrfIdt>(run) << other, now, &why));
+    EXPECT_EQ(why, QStringLiteral("některé z exportovaných míst střetu již v tabulce %1 není").arg(f->GetTableName()));
     EXPECT_EQ(f->NotExportCount(), 600u);
     EXPECT_EQ(StoredPlace(f, 2).Dat_Export, 0.0);
 
@@ -348,6 +351,31 @@ TEST_F(NehodaRzvStore, TheExportDatesOfARunAreSetTogetherOrNotAtAll)
     EXPECT_EQ(after[0].section(u'|', 0, 0), before[0].section(u'|', 0, 0));
     EXPECT_TRUE(after[0].section(u'|', 0, 0).contains(QStringLiteral("nx$c")));
     EXPECT_GT(after[0].section(u'|', 1, 1).toLongLong(), before[0].section(u'|', 1, 1).toLongLong());
+}
+
+// A store that refuses the dates (its disk full) says why, read before the
+// rollback clears the store's own reason, and no date changes.
+TEST_F(NehodaRzvStore, ExportDatesTheStoreRefusesSayWhyAndChangeNothing)
+{
+    const INehodaRZVPtr f = OpenRzv();
+    ASSERT_TRUE(f);
+    QList<TGrfIdt> run;
+    for (int n = 1; n <= 300; ++n) {
+        ASSERT_TRUE(f->RecordAdd(Place(n, QStringLiteral("WDLO-%1/2010").arg(n), 0)));
+        run.append(Idt(n));
+    }
+    QString why;
+    {
+        karbo::test::TFileSizeLimit full(4096);
+        ASSERT_TRUE(full.Set());
+        EXPECT_FALSE(f->WriteExportDates(run, EncodeDate(2012, 6, 7), &why));
+    }
+    EXPECT_FALSE(why.isEmpty());
+    EXPECT_NE(why, QStringLiteral("bez chyby"));
+    EXPECT_EQ(f->NotExportCount(), 300u) << why.toStdString();
+    EXPECT_EQ(StoredPlace(f, 150).Dat_Export, 0.0);
+    ASSERT_TRUE(f->WriteExportDates(run, EncodeDate(2012, 6, 7), &why)) << why.toStdString();
+    EXPECT_EQ(f->NotExportCount(), 0u);
 }
 
 // Places added together: the very rows, column by column as the store holds
