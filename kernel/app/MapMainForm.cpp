@@ -17,10 +17,12 @@
 #include "kernel/forms/ToolScale.h"
 #include "kernel/forms/cfg/Progress.h"
 #include "kernel/forms/msg/MapMsg.h"
+#include "platform/engine/EngineTypes.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
@@ -118,6 +120,18 @@ TMapMainForm::TMapMainForm(QWidget* Parent)
     if (qApp)
         qApp->installEventFilter(this);
     InstallReceivers();
+    // Told from the event loop, never inside the store call that met the
+    // damage (which may run on another thread, or hold the store).
+    QPointer<TMapMainForm> self(this);
+    SetStoreDamageHandler([self](const QStringList& Files, const QString& Why) {
+        QMetaObject::invokeMethod(
+            qApp,
+            [self, Files, Why] {
+                if (self)
+                    self->StoreDamaged(Files, Why);
+            },
+            Qt::QueuedConnection);
+    });
     gMainForm = this;
     LoginRestructProcess = [](bool& Abort, const QString& Caption, int32_t Total, int32_t Count) {
         if (gMainForm)
@@ -134,6 +148,7 @@ TMapMainForm::~TMapMainForm()
     if (qApp)
         qApp->removeEventFilter(this);
     RemoveReceivers();
+    SetStoreDamageHandler(nullptr);
 }
 
 void TMapMainForm::InstallReceivers()
@@ -363,6 +378,22 @@ void TMapMainForm::ConnectionLost(const QString& Msg)
     WriteTermination(QStringLiteral("Disconnected-time"), QStringLiteral("Disconnected-msg"), Msg);
     if (TerminateProcess)
         TerminateProcess();
+}
+
+void TMapMainForm::StoreDamaged(const QStringList& Files, const QString& Why)
+{
+    // The store's own words are for the log; the user is told which file
+    // and what to do, in his language.
+    QStringList shown;
+    for (const QString& f : Files)
+        shown << QDir::toNativeSeparators(f);
+    WriteLogLine(mtErr, QStringLiteral("Soubor databáze je poškozený: ") + shown.join(QStringLiteral(", ")) +
+                            QStringLiteral(": ") + Why);
+    MessageErrorFmt(QStringLiteral("%s <b>%s</b> je poškozený.<br>Co poškození zasáhlo, nelze přečíst ani zapsat; "
+                                   "program může ukazovat méně, než soubor držel. Ukončete práci a obnovte "
+                                   "soubor ze zálohy."),
+                    {Files.size() == 1 ? QStringLiteral("Soubor databáze") : QStringLiteral("Jeden ze souborů databáze"),
+                     shown.join(QStringLiteral(", "))});
 }
 
 void TMapMainForm::AutoLockCheck()

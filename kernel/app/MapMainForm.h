@@ -96,6 +96,8 @@ public:
     void ReceiveHalt(uint32_t Sender, const QString& Reason = {});
     // The connection to the server is lost.
     void ConnectionLost(const QString& Msg);
+    // A store file found damaged, told once (SetStoreDamageHandler).
+    void StoreDamaged(const QStringList& Files, const QString& Why);
     // The exit status of an end that the server enforced or a lost
     // connection caused: the program did not log out.
     static constexpr int EnforcedEndStatus = 3;

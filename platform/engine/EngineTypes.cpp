@@ -1,5 +1,10 @@
 #include "platform/engine/EngineTypes.h"
 
+#include <QList>
+#include <QMutex>
+#include <QSet>
+#include <utility>
+
 bool IsTextFieldType(TnxFieldType t)
 {
     return t == nxtChar || t == nxtWideChar || t == nxtShortString || t == nxtNullString || t == nxtWideString;
@@ -176,4 +181,68 @@ QString TnxDictionary::IndexName(int number) const
     if (number <= 0 || number > Indexes.size())
         return QString();
     return Indexes[number - 1].Name;
+}
+
+namespace {
+
+struct TStoreDamage
+{
+    QMutex Lock;
+    TStoreDamageHandler Handler;
+    QSet<QStringList> Told;
+    QList<std::pair<QStringList, QString>> Pending;
+};
+
+TStoreDamage& storeDamage()
+{
+    static TStoreDamage d;
+    return d;
+}
+
+} // namespace
+
+void SetStoreDamageHandler(TStoreDamageHandler Handler)
+{
+    TStoreDamage& d = storeDamage();
+    QList<std::pair<QStringList, QString>> pending;
+    {
+        QMutexLocker lock(&d.Lock);
+        d.Handler = Handler;
+        if (Handler) {
+            pending = std::exchange(d.Pending, {});
+        } else {
+            d.Told.clear();
+            d.Pending.clear();
+        }
+    }
+    for (const auto& [files, why] : pending)
+        Handler(files, why);
+}
+
+void NoteStoreDamaged(const QStringList& Files, const QString& Why)
+{
+    if (Files.isEmpty())
+        return;
+    TStoreDamage& d = storeDamage();
+    TStoreDamageHandler handler;
+    {
+        QMutexLocker lock(&d.Lock);
+        if (d.Told.contains(Files))
+            return;
+        d.Told.insert(Files);
+        if (!d.Handler) {
+            d.Pending.append({Files, Why});
+            return;
+        }
+        handler = d.Handler;
+    }
+    // Outside the lock: the handler may itself meet the store again.
+    handler(Files, Why);
+}
+
+bool StoreDamageMet()
+{
+    TStoreDamage& d = storeDamage();
+    QMutexLocker lock(&d.Lock);
+    return !d.Told.isEmpty();
 }

@@ -127,6 +127,21 @@ constexpr int TableCursorTimeoutMs = 60000;
 // The engine's own text for a result code (the "Info" of the layer's errors).
 QString EngineResultText(TnxResult code);
 
+// A store that SQLite found damaged (its header or pages no longer what was
+// written) is told once a process to the program's handler, on the thread
+// that met the damage: the caller of the failing call gets its failure as
+// well, but many readers take what they cannot read for nothing there, and
+// only the handler names the file. Files are the store files the failing
+// connection had open (one, unless a query had others attached); Why is the
+// store's own reason. Damage met before a handler is set is told when one is;
+// setting none (the program's end) forgets what was met.
+using TStoreDamageHandler = std::function<void(const QStringList& Files, const QString& Why)>;
+void SetStoreDamageHandler(TStoreDamageHandler Handler);
+void NoteStoreDamaged(const QStringList& Files, const QString& Why);
+// Whether this process met a damaged store: a program then rewrites nothing
+// of its own accord over what it could not read.
+bool StoreDamageMet();
+
 // Raised inside the layer; every public call turns it into its result code.
 class EEngineError : public Exception
 {

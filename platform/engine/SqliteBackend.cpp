@@ -5,6 +5,8 @@
 #include "platform/engine/SqlLiterals.h"
 
 #include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QMutex>
 #include <QScopeGuard>
@@ -108,10 +110,27 @@ QString FailureText(sqlite3* db, int rc)
     return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
 }
 
+// A damaged store is told by the files its connection has open (see
+// NoteStoreDamaged); the memory stores attached are no file on the disk.
+void NoteIfDamaged(sqlite3* db, int rc, const QString& why)
+{
+    if (!db || MapSqlite(rc) != nxeCorruptFile)
+        return;
+    QStringList files;
+    for (int i = 0; const char* name = sqlite3_db_name(db, i); ++i) {
+        const char* file = sqlite3_db_filename(db, name);
+        const QString path = file ? QString::fromUtf8(file) : QString();
+        if (!path.isEmpty() && QFileInfo(path).isFile())
+            files << QDir::cleanPath(path);
+    }
+    NoteStoreDamaged(files, why);
+}
+
 [[noreturn]] void Fail(sqlite3* db, int rc, const QString& what)
 {
     int ext = db ? sqlite3_extended_errcode(db) : rc;
     QString text = FailureText(db, ext ? ext : rc);
+    NoteIfDamaged(db, ext ? ext : rc, text);
     RaiseEngine(MapSqlite(ext ? ext : rc), what.isEmpty() ? text : what + QStringLiteral(": ") + text);
 }
 
@@ -306,6 +325,7 @@ public:
         QString msg = FailureText(FDb, ext ? ext : rc);
         sqlite3_reset(FS);
         FEvents.AfterFailure();
+        NoteIfDamaged(FDb, ext ? ext : rc, msg);
         RaiseEngine(MapSqlite(ext ? ext : rc), msg);
     }
     int ColumnCount() override { return sqlite3_column_count(FS); }

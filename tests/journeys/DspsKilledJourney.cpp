@@ -8,6 +8,7 @@
 #include "journeys/PoliceFiles.h"
 
 #include "kernel/exchange/dgn/DgnFixtures.h"
+#include "kernel/forms/ProgressDlg.h"
 #include "kernel/ida/gui/IdaBrowser.h"
 #include "kernel/layers/dsps/BrDsps.h"
 

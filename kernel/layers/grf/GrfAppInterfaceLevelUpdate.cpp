@@ -12,6 +12,7 @@
 #include "kernel/grffiles/GrfFile.h"
 #include "kernel/layers/LayerGrfCfg.h"
 #include "kernel/layers/grf/GrfAppInterfaceStore.h"
+#include "platform/engine/EngineTypes.h"
 
 #include <memory>
 
@@ -49,7 +50,11 @@ void TGrfAppInterface::UpdateFileLevels()
             synchronised.append(level);
             needed = needed || OutOfLine(level, *cached);
         }
-    if (!needed || !MessageQuestionFmt(QStringLiteral("Aktualizovat vrstvy v souboru %s?"), {table}))
+    // A level table that a damaged store could not give back reads as one
+    // without the levels; offered then, the update would write the
+    // application's levels over the file's own.
+    if (!needed || StoreDamageMet() ||
+        !MessageQuestionFmt(QStringLiteral("Aktualizovat vrstvy v souboru %s?"), {table}))
         return;
 
     const IGrfFilePtr file = layer->ActiveFile(true);
