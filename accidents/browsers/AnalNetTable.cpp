@@ -23,7 +23,7 @@
 #include <algorithm>
 #include <limits>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
 
 const QString cAnalFillCaption = QStringLiteral("Naplnění tabulky pro analýzu sítě");
@@ -46,7 +46,9 @@ uint16_t Count16(qsizetype Count)
 
 // The keys of the accidents of a pass by their codes as the store holds
 // them, for their bicycles counted by code: the store's own join, without
-// its grouping and its second read of the accidents.
+// its grouping and its second read of the accidents. One flat table of the
+// codes' hashes and one buffer of their bytes: a pass over an office's
+// accidents adds tens of thousands, and looks up every bicycle.
 class TAccidentCodes
 {
 public:
@@ -54,39 +56,94 @@ public:
     {
         if (Code.Null)
             return;
-        const auto [at, added] = FFirst.try_emplace(Probe(Code), uint32_t(FAccidents.size()));
-        FAccidents.push_back({Key, added ? cNone : at->second});
-        if (!added)
-            at->second = uint32_t(FAccidents.size() - 1);
+        if (2 * (FCodes + 1) > FSlots.size())
+            Grow();
+        const size_t hash = Hash(Code);
+        const uint32_t accident = uint32_t(FAccidents.size());
+        for (size_t i = hash & (FSlots.size() - 1);; i = (i + 1) & (FSlots.size() - 1)) {
+            TSlot& slot = FSlots[i];
+            if (slot.First == cNone) {
+                slot = {hash, accident};
+                ++FCodes;
+                FAccidents.push_back({Key, cNone, uint32_t(FBytes.size()), uint32_t(Code.Bytes.size()), Code.Text});
+                FBytes.append(Code.Bytes);
+                return;
+            }
+            if (slot.Hash == hash && Same(FAccidents[slot.First], Code)) {
+                // The code's accidents chained, its bytes kept once.
+                const TAccident& first = FAccidents[slot.First];
+                FAccidents.push_back({Key, slot.First, first.Offset, first.Size, first.Text});
+                slot.First = accident;
+                return;
+            }
+        }
     }
     // Each(Key) for every accident of the code, once per accident.
     template <class TEach>
-    void ForEach(const TStoredCode& Code, TEach Each)
+    void ForEach(const TStoredCode& Code, TEach Each) const
     {
-        if (Code.Null)
+        if (Code.Null || FSlots.empty())
             return;
-        const auto found = FFirst.find(Probe(Code));
-        if (found == FFirst.end())
-            return;
-        for (uint32_t i = found->second; i != cNone; i = FAccidents[i].second)
-            Each(FAccidents[i].first);
+        const size_t hash = Hash(Code);
+        for (size_t i = hash & (FSlots.size() - 1);; i = (i + 1) & (FSlots.size() - 1)) {
+            const TSlot& slot = FSlots[i];
+            if (slot.First == cNone)
+                return;
+            if (slot.Hash == hash && Same(FAccidents[slot.First], Code)) {
+                for (uint32_t a = slot.First; a != cNone; a = FAccidents[a].Next)
+                    Each(FAccidents[a].Key);
+                return;
+            }
+        }
     }
     bool Empty() const { return FAccidents.empty(); }
 
 private:
     static constexpr uint32_t cNone = std::numeric_limits<uint32_t>::max();
-    // A text and other bytes of the same content are different codes.
-    const std::string& Probe(const TStoredCode& Code)
+    struct TSlot
     {
-        FProbe.assign(1, Code.Text ? 't' : 'b');
-        FProbe.append(Code.Bytes);
-        return FProbe;
+        size_t Hash = 0;
+        // The code's last accident added; cNone for a free slot.
+        uint32_t First = cNone;
+    };
+    struct TAccident
+    {
+        quint64 Key;
+        // The code's accident added before it.
+        uint32_t Next;
+        // The code's bytes in FBytes.
+        uint32_t Offset;
+        uint32_t Size;
+        bool Text;
+    };
+
+    // A text and other bytes of the same content are different codes.
+    static size_t Hash(const TStoredCode& Code)
+    {
+        return qHashBits(Code.Bytes.data(), Code.Bytes.size(), Code.Text ? 1 : 2);
+    }
+    bool Same(const TAccident& A, const TStoredCode& Code) const
+    {
+        return A.Text == Code.Text && std::string_view(FBytes).substr(A.Offset, A.Size) == Code.Bytes;
+    }
+    void Grow()
+    {
+        std::vector<TSlot> slots(std::max<size_t>(1024, FSlots.size() * 2));
+        for (const TSlot& slot : FSlots) {
+            if (slot.First == cNone)
+                continue;
+            size_t i = slot.Hash & (slots.size() - 1);
+            while (slots[i].First != cNone)
+                i = (i + 1) & (slots.size() - 1);
+            slots[i] = slot;
+        }
+        FSlots = std::move(slots);
     }
 
-    std::unordered_map<std::string, uint32_t> FFirst;
-    // The accident's key and the code's accident before it.
-    std::vector<std::pair<quint64, uint32_t>> FAccidents;
-    std::string FProbe;
+    std::vector<TSlot> FSlots;
+    size_t FCodes = 0;
+    std::vector<TAccident> FAccidents;
+    std::string FBytes;
 };
 
 } // namespace
