@@ -22,6 +22,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <string>
+#include <string_view>
 #include <vector>
 
 const QString cAnalFillCaption = QStringLiteral("Naplnění tabulky pro analýzu sítě");
@@ -41,6 +43,108 @@ uint16_t Count16(qsizetype Count)
 {
     return uint16_t(std::min<qsizetype>(Count, 0xFFFF));
 }
+
+// The keys of the accidents of a pass by their codes as the store holds
+// them, for their bicycles counted by code: the store's own join, without
+// its grouping and its second read of the accidents. One flat table of the
+// codes' hashes and one buffer of their bytes: a pass over an office's
+// accidents adds tens of thousands, and looks up every bicycle.
+class TAccidentCodes
+{
+public:
+    void Add(const TStoredCode& Code, quint64 Key)
+    {
+        if (Code.Null)
+            return;
+        if (2 * (FCodes + 1) > FSlots.size())
+            Grow();
+        const size_t hash = Hash(Code);
+        const uint32_t accident = uint32_t(FAccidents.size());
+        for (size_t i = hash & (FSlots.size() - 1);; i = (i + 1) & (FSlots.size() - 1)) {
+            TSlot& slot = FSlots[i];
+            if (slot.First == cNone) {
+                slot = {hash, accident};
+                ++FCodes;
+                FAccidents.push_back({Key, cNone, uint32_t(FBytes.size()), uint32_t(Code.Bytes.size()), Code.Text});
+                FBytes.append(Code.Bytes);
+                return;
+            }
+            if (slot.Hash == hash && Same(FAccidents[slot.First], Code)) {
+                // The code's accidents chained, its bytes kept once.
+                const TAccident& first = FAccidents[slot.First];
+                FAccidents.push_back({Key, slot.First, first.Offset, first.Size, first.Text});
+                slot.First = accident;
+                return;
+            }
+        }
+    }
+    // Each(Key) for every accident of the code, once per accident.
+    template <class TEach>
+    void ForEach(const TStoredCode& Code, TEach Each) const
+    {
+        if (Code.Null || FSlots.empty())
+            return;
+        const size_t hash = Hash(Code);
+        for (size_t i = hash & (FSlots.size() - 1);; i = (i + 1) & (FSlots.size() - 1)) {
+            const TSlot& slot = FSlots[i];
+            if (slot.First == cNone)
+                return;
+            if (slot.Hash == hash && Same(FAccidents[slot.First], Code)) {
+                for (uint32_t a = slot.First; a != cNone; a = FAccidents[a].Next)
+                    Each(FAccidents[a].Key);
+                return;
+            }
+        }
+    }
+    bool Empty() const { return FAccidents.empty(); }
+
+private:
+    static constexpr uint32_t cNone = std::numeric_limits<uint32_t>::max();
+    struct TSlot
+    {
+        size_t Hash = 0;
+        // The code's last accident added; cNone for a free slot.
+        uint32_t First = cNone;
+    };
+    struct TAccident
+    {
+        quint64 Key;
+        // The code's accident added before it.
+        uint32_t Next;
+        // The code's bytes in FBytes.
+        uint32_t Offset;
+        uint32_t Size;
+        bool Text;
+    };
+
+    // A text and other bytes of the same content are different codes.
+    static size_t Hash(const TStoredCode& Code)
+    {
+        return qHashBits(Code.Bytes.data(), Code.Bytes.size(), Code.Text ? 1 : 2);
+    }
+    bool Same(const TAccident& A, const TStoredCode& Code) const
+    {
+        return A.Text == Code.Text && std::string_view(FBytes).substr(A.Offset, A.Size) == Code.Bytes;
+    }
+    void Grow()
+    {
+        std::vector<TSlot> slots(std::max<size_t>(1024, FSlots.size() * 2));
+        for (const TSlot& slot : FSlots) {
+            if (slot.First == cNone)
+                continue;
+            size_t i = slot.Hash & (slots.size() - 1);
+            while (slots[i].First != cNone)
+                i = (i + 1) & (slots.size() - 1);
+            slots[i] = slot;
+        }
+        FSlots = std::move(slots);
+    }
+
+    std::vector<TSlot> FSlots;
+    size_t FCodes = 0;
+    std::vector<TAccident> FAccidents;
+    std::string FBytes;
+};
 
 } // namespace
 
@@ -298,15 +402,23 @@ IDbFilePtr TAnalNetTable::OpenAnal(QString& Error)
     return anal;
 }
 
-void TAnalNetTable::GatherFigures(bool WithVehicles, bool NodeZero)
+void TAnalNetTable::GatherFigures(INehodaPol* Vehicles, bool NodeZero)
 {
     TScreenCursorScope cursor(crSQLWait);
     FFigures.clear();
-    const auto gather = [&](const TNehodaPolRec& N) {
-        TKeyFigures& figures = FFigures[Key(N.Red1, N.Red2)];
+    TAccidentCodes codes;
+    const bool withCodes = Vehicles != nullptr;
+    const auto gather = [&](const TNehodaPolRec& N, const TStoredCode& Code) {
+        const quint64 key = Key(N.Red1, N.Red2);
+        TKeyFigures& figures = FFigures[key];
         TDaradDbFile::AddNehoda(N, figures.Sums);
         figures.Nemotor += N.Zavineni == cZavineniNemotor;
+        if (withCodes)
+            codes.Add(Code, key);
     };
+    // Whether every pass handed the codes as stored.
+    bool coded = withCodes;
+    const auto pass = [&](bool Coded) { coded = coded && Coded; };
     constexpr int32_t lowest = std::numeric_limits<int32_t>::min();
     constexpr int32_t highest = std::numeric_limits<int32_t>::max();
     // The rows' keys: a section's accidents have both nodes (whatever their
@@ -316,26 +428,42 @@ void TAnalNetTable::GatherFigures(bool WithVehicles, bool NodeZero)
     QString which;
     switch (FNet) {
     case TAnalNet::Usek:
-        FNehTbl->NehodyRed1(lowest, -1, gather);
-        FNehTbl->NehodyRed1(1, highest, gather);
+        pass(FNehTbl->NehodyRed1(lowest, -1, gather, withCodes));
+        pass(FNehTbl->NehodyRed1(1, highest, gather, withCodes));
         which = QStringLiteral("n.\"Red1\" <> 0 AND n.\"Red2\" <> 0");
         break;
     case TAnalNet::Uzel:
         if (NodeZero) {
-            FNehTbl->NehodyRed1(0, 0, gather);
+            pass(FNehTbl->NehodyRed1(0, 0, gather, withCodes));
             which = QStringLiteral("n.\"Red1\" = 0");
         } else {
-            FNehTbl->NehodyRed12(0, lowest, -1, gather);
-            FNehTbl->NehodyRed12(0, 1, highest, gather);
+            pass(FNehTbl->NehodyRed12(0, lowest, -1, gather, withCodes));
+            pass(FNehTbl->NehodyRed12(0, 1, highest, gather, withCodes));
             which = QStringLiteral("n.\"Red1\" = 0 AND n.\"Red2\" <> 0");
         }
         break;
     case TAnalNet::UzelOut:
-        FNehTbl->NehodyRed1(1, highest, gather);
+        pass(FNehTbl->NehodyRed1(1, highest, gather, withCodes));
         which = QStringLiteral("n.\"Red1\" > 0 AND n.\"Red2\" = 0");
         break;
     }
-    if (WithVehicles)
+    if (!Vehicles)
+        return;
+    // Each bicycle counts to every accident of its code, as the store's join
+    // of the two tables counts it; the store compares the kinds. A store
+    // that hands neither table's rows as stored counts by the join itself.
+    bool stored = false;
+    if (coded && !codes.Empty()) {
+        const bool read = ReadStoredCodesWhere(
+            *Vehicles, QStringLiteral("DruhVozidla"), cDruhVozidlaKolo,
+            [&](const TStoredCode& Code) { codes.ForEach(Code, [&](quint64 Key) { ++FFigures[Key].Cyklo; }); },
+            stored);
+        // A read that failed counts no bicycle, as a join that failed.
+        if (stored && !read)
+            for (TKeyFigures& figures : FFigures)
+                figures.Cyklo = 0;
+    }
+    if (!stored && !(coded && codes.Empty()))
         ReadCyclists(which);
 }
 
@@ -496,17 +624,12 @@ bool TAnalNetTable::FillRows(IDbFile& Anal, QString& Error)
     const auto forget = qScopeGuard([&] { FFigures.clear(); });
     const bool outside = FNet == TAnalNet::UzelOut;
     TIdaError error;
-    // Whether the vehicles can be read; the counts come from one query of
-    // their own, so the table is closed again at once.
-    const auto openVehicles = [&] {
-        INehodaPolPtr table = TNehodaPol::Open(ida->GetSession(ida->GetDefaultSession()), FPlace.Database,
-                                               FPlace.GrfTable, spVozidla, false, error);
-        const bool opened = table != nullptr;
-        CloseAndNil(table);
-        return opened;
-    };
-    // Without vehicles no bicycles are counted.
-    const bool vehicles = outside || openVehicles();
+    // The vehicles, for the bicycles; without them none are counted. Kept
+    // open only while the figures are gathered.
+    TIdaError vehicleError;
+    INehodaPolPtr vehicles = TNehodaPol::Open(ida->GetSession(ida->GetDefaultSession()), FPlace.Database,
+                                              FPlace.GrfTable, spVozidla, false, vehicleError);
+    const auto closeVehicles = qScopeGuard([&vehicles] { CloseAndNil(vehicles); });
     const bool usek = FNet == TAnalNet::Usek;
     IDaradDbFilePtr base = std::dynamic_pointer_cast<IDaradDbFile>(TDaradDbFile::Open(
         FPlace.Database, FPlace.GrfTable, AnalBaseTableName(FNet, FPlace.GrfTable), FPlace.Password,
@@ -525,15 +648,17 @@ bool TAnalNetTable::FillRows(IDbFile& Anal, QString& Error)
     }
     TAnalRows rows(Anal);
     if (outside) {
-        if (!openVehicles()) {
-            Error = IdaErrorToStr(error);
+        if (!vehicles) {
+            Error = IdaErrorToStr(vehicleError);
             return false;
         }
-        GatherFigures(true);
+        GatherFigures(vehicles.get());
+        CloseAndNil(vehicles);
         if (!FillOutside(*base, rows, Error))
             return false;
     } else {
-        GatherFigures(vehicles, usek || NodeZeroPresent());
+        GatherFigures(vehicles.get(), usek || NodeZeroPresent());
+        CloseAndNil(vehicles);
         const TidaFields fields = base->GetDataSource()->GetFieldList();
         // The last block goes while the progress still lists the refusals.
         const int count = base->RecordCount();

@@ -25,6 +25,7 @@
 //
 // Main thread only: it reads the thread's registry and runs the progress.
 #include "accidents/data/DaradDbFile.h"
+#include "accidents/data/NehodaPol.h"
 #include "kernel/ida/IdaValuesAdd.h"
 
 #include <QString>
@@ -182,10 +183,10 @@ private:
     static quint64 Key(int32_t Red1, int32_t Red2) { return quint64(uint32_t(Red1)) << 32 | uint32_t(Red2); }
 
     // The figures of every key that the rows of the net may ask for,
-    // gathered in one pass over the accident table, and their bicycles when
-    // WithVehicles is set. Without NodeZero (no node numbered 0 or without a
+    // gathered in one pass over the accident table, and the bicycles of
+    // Vehicles when given. Without NodeZero (no node numbered 0 or without a
     // number) the accidents in no node are left out: no row asks for them.
-    void GatherFigures(bool WithVehicles, bool NodeZero = true);
+    void GatherFigures(INehodaPol* Vehicles, bool NodeZero = true);
     // The bicycles of the accidents that Which (an SQL condition on the
     // accidents "n") selects, added to the figures of their keys; none when
     // the vehicle table cannot be read.

@@ -560,15 +560,15 @@ void TDaradDbFile::AddSums(TSumNehRec& S, const TSumNehRec& A)
     S.Darad100m += A.Darad100m;
 }
 
-void TDaradDbFile::ForEachSummed(const QVariantList& From, const QVariantList& To, bool WithNodes,
-                                 const std::function<void(const TNehodaPolRec&)>& Each)
+bool TDaradDbFile::ForEachSummed(const QVariantList& From, const QVariantList& To, bool WithNodes,
+                                 const TNehodaEach& Each, bool Codes)
 {
     const auto work = Lookup();
     if (!FTable)
-        return;
+        return false;
     FTable->SetActiveIndex(cRed1Index);
     if (!FTable->RangeApplyF(From, To))
-        return;
+        return false;
     IidaTable& table = *FTable;
     const TNehodaFields fields(table);
     QList<int> read = fields.SumFields();
@@ -582,6 +582,10 @@ void TDaradDbFile::ForEachSummed(const QVariantList& From, const QVariantList& T
     const TidaFieldsInfo& info = table.GetFieldsInfo();
     if (table.CanReadStored() && fields.Stored(info, TNehodaFields::mCelkovaSkoda) &&
         (red1 < 0 || IdaStoredFieldReadable(info[red1])) && (red2 < 0 || IdaStoredFieldReadable(info[red2]))) {
+        const int id = Codes ? fields.Index[TNehodaFields::mId] : -1;
+        const int idPhy = id >= 0 && id < info.size() && IdaStoredFieldReadable(info[id]) ? info[id].PhyIndex : -1;
+        if (idPhy >= 0)
+            read << id;
         const auto node = [&](const IidaStoredRow& Row, int F) {
             int v = 0;
             return IdaStoredFieldInt(info[F], Row, v) ? v : IdaStoredFieldValue(info[F], Row).toInt();
@@ -592,14 +596,15 @@ void TDaradDbFile::ForEachSummed(const QVariantList& From, const QVariantList& T
                 n.Red1 = node(Row, red1);
             if (red2 >= 0)
                 n.Red2 = node(Row, red2);
-            Each(n);
+            Each(n, idPhy >= 0 ? StoredCode(Row, idPhy) : TStoredCode());
         };
-        // Only the summed columns and the nodes are read from the store.
+        // Only the summed columns, the nodes and the codes asked for are
+        // read from the store.
         table.First();
         int count = 0;
         while (table.RecordsReadStoredFields(cSumBlock, rdForward, read, take, count) && count > 0) {
         }
-        return;
+        return idPhy >= 0;
     }
     ForEachRow(table, read, [&](const void* Rec) {
         TNehodaPolRec n = fields.Read(table, Rec, TNehodaFields::mCelkovaSkoda);
@@ -607,26 +612,27 @@ void TDaradDbFile::ForEachSummed(const QVariantList& From, const QVariantList& T
             n.Red1 = table.GetTrueValue(Rec, red1).toInt();
         if (red2 >= 0)
             n.Red2 = table.GetTrueValue(Rec, red2).toInt();
-        Each(n);
+        Each(n, TStoredCode());
     });
+    return false;
 }
 
 TSumNehRec TDaradDbFile::SumNehody(int32_t Qxu1, int32_t Qxu2)
 {
     TSumNehRec sums;
-    ForEachSummed({Qxu1, Qxu2}, {Qxu1, Qxu2}, false, [&](const TNehodaPolRec& N) { AddNehoda(N, sums); });
+    ForEachSummed({Qxu1, Qxu2}, {Qxu1, Qxu2}, false,
+                  [&](const TNehodaPolRec& N, const TStoredCode&) { AddNehoda(N, sums); });
     return sums;
 }
 
-void TDaradDbFile::NehodyRed1(int32_t Red1From, int32_t Red1To, const std::function<void(const TNehodaPolRec&)>& Each)
+bool TDaradDbFile::NehodyRed1(int32_t Red1From, int32_t Red1To, const TNehodaEach& Each, bool Codes)
 {
-    ForEachSummed({Red1From}, {Red1To}, true, Each);
+    return ForEachSummed({Red1From}, {Red1To}, true, Each, Codes);
 }
 
-void TDaradDbFile::NehodyRed12(int32_t Red1, int32_t Red2From, int32_t Red2To,
-                               const std::function<void(const TNehodaPolRec&)>& Each)
+bool TDaradDbFile::NehodyRed12(int32_t Red1, int32_t Red2From, int32_t Red2To, const TNehodaEach& Each, bool Codes)
 {
-    ForEachSummed({Red1, Red2From}, {Red1, Red2To}, true, Each);
+    return ForEachSummed({Red1, Red2From}, {Red1, Red2To}, true, Each, Codes);
 }
 
 TSumNehRec TDaradDbFile::DataNehodyUseku(const TUsekRec& Usek)

@@ -41,6 +41,10 @@ struct TClassDbFile;
 using TUsekRecs = QList<TUsekRec>;
 using TNehodaPolRecs = QList<TNehodaPolRec>;
 
+// An accident of a pass over the accident table, with its code as the store
+// holds it where the pass reads it (TStoredCode::Null otherwise).
+using TNehodaEach = std::function<void(const TNehodaPolRec&, const TStoredCode&)>;
+
 class IDaradDbFile : public virtual IDbFile
 {
 public:
@@ -91,13 +95,15 @@ public:
     // the sums count (as SumNehody reads them), nothing else. For the figures
     // of many keys at once, where a SumNehody per key would read the table
     // once per key. Each may be called while the store reads the table and
-    // must not use it.
-    virtual void NehodyRed1(int32_t Red1From, int32_t Red1To,
-                            const std::function<void(const TNehodaPolRec&)>& Each) = 0;
+    // must not use it. With Codes set Each is handed every accident's code as
+    // the store holds it too (valid within the call), where the table hands
+    // its rows as stored: true then; false when the codes are not read so
+    // (Each handed no code, the figures all the same).
+    virtual bool NehodyRed1(int32_t Red1From, int32_t Red1To, const TNehodaEach& Each, bool Codes = false) = 0;
     // NehodyRed1 of the accidents whose first node is Red1 and whose second
     // lies from Red2From to Red2To.
-    virtual void NehodyRed12(int32_t Red1, int32_t Red2From, int32_t Red2To,
-                             const std::function<void(const TNehodaPolRec&)>& Each) = 0;
+    virtual bool NehodyRed12(int32_t Red1, int32_t Red2From, int32_t Red2To, const TNehodaEach& Each,
+                             bool Codes = false) = 0;
     // The sums of a section (both directions) or of a node, with intensity,
     // vehicle kilometres, relative accident rate, severity index and, for a
     // section, accidents per 100 m. Asked of the accident table.
@@ -177,9 +183,9 @@ public:
     bool TestDuplicityNehody(const QString& Id, int32_t Number) override;
     TNehodaPolRecs NehodyUseku(int32_t Red1, int32_t Red2) override;
     TSumNehRec SumNehody(int32_t Qxu1, int32_t Qxu2) override;
-    void NehodyRed1(int32_t Red1From, int32_t Red1To, const std::function<void(const TNehodaPolRec&)>& Each) override;
-    void NehodyRed12(int32_t Red1, int32_t Red2From, int32_t Red2To,
-                     const std::function<void(const TNehodaPolRec&)>& Each) override;
+    bool NehodyRed1(int32_t Red1From, int32_t Red1To, const TNehodaEach& Each, bool Codes = false) override;
+    bool NehodyRed12(int32_t Red1, int32_t Red2From, int32_t Red2To, const TNehodaEach& Each,
+                     bool Codes = false) override;
     TSumNehRec DataNehodyUseku(const TUsekRec& Usek) override;
     TSumNehRec DataNehodyUzlu(const TUzelRec& Uzel) override;
     int32_t FreeIdtNumber() override;
@@ -228,9 +234,10 @@ private:
     bool OtherNumber(const QString& Index, const QVariantList& Key, int32_t Number);
     // Hands the accidents of the range of the index "Red1" from From to To
     // to Each with the members that the sums count, and their nodes when
-    // WithNodes is set.
-    void ForEachSummed(const QVariantList& From, const QVariantList& To, bool WithNodes,
-                       const std::function<void(const TNehodaPolRec&)>& Each);
+    // WithNodes is set; their codes as stored when Codes is set and the rows
+    // are read so (true then).
+    bool ForEachSummed(const QVariantList& From, const QVariantList& To, bool WithNodes, const TNehodaEach& Each,
+                       bool Codes = false);
     // The sum of an integer field over the range of the index.
     int64_t SumRange(const QString& Index, const QVariantList& From, const QVariantList& To, const QString& Field);
 

@@ -7,9 +7,15 @@
 #include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/ida/IdaStoredRow.h"
 
+#include <QScopeGuard>
+
+#include <algorithm>
 #include <cstring>
 
 namespace {
+
+// Rows a stored read of the codes takes at once.
+constexpr int cCodesBlock = 1024;
 
 const QString& Suffix(tSouboryPol Soubor)
 {
@@ -391,6 +397,61 @@ bool ReadDetailRows(INehodaPol& File, const QStringList& Columns, const std::fun
     if (file)
         return file->ReadRecordsFields(pmNone, QString(), QString(), read, rdForward, proc) == lrOK;
     return File.ReadRecords(pmNone, QString(), QString(), false, rdForward, proc) == lrOK;
+}
+
+TStoredCode StoredCode(const IidaStoredRow& Row, int Field)
+{
+    TStoredCode code;
+    if (Row.IsNull(Field))
+        return code;
+    int size = 0;
+    const char* bytes = Row.Bytes(Field, size);
+    code.Bytes = std::string_view(bytes ? bytes : "", size_t(bytes ? std::max(size, 0) : 0));
+    code.Text = Row.IsText(Field);
+    code.Null = false;
+    return code;
+}
+
+bool ReadStoredCodesWhere(INehodaPol& File, const QString& Column, int Value,
+                          const std::function<void(const TStoredCode&)>& Each, bool& Stored)
+{
+    Stored = false;
+    const IidaTablePtr table = std::dynamic_pointer_cast<IidaTable>(File.GetDataSource());
+    if (!table || !table->CanReadStored())
+        return false;
+    const int id = table->FieldIndex(QStringLiteral("Id"));
+    const int column = table->FieldIndex(Column);
+    const TidaFieldsInfo& info = table->GetFieldsInfo();
+    if (id < 0 || column < 0 || id >= info.size() || !IdaStoredFieldReadable(info[id]) || info[id].PhyIndex < 0)
+        return false;
+    const int phy = info[id].PhyIndex;
+    const QString filter = QStringLiteral("StoredCodesWhere");
+    try {
+        // No index between: the rows in the order the store keeps them.
+        table->SetActiveIndex(QString());
+        const auto restore = qScopeGuard([&] {
+            try {
+                table->FilterRemove(filter);
+                table->ActivatePrimaryIndex();
+            } catch (const std::exception&) {
+                // The table closes with its reader.
+            }
+        });
+        if (!table->FilterApply(filter, Column + u'=' + QString::number(Value)))
+            return false;
+        Stored = true;
+        table->First();
+        int count = 0;
+        const auto take = [&](const IidaStoredRow& Row) { Each(StoredCode(Row, phy)); };
+        while (table->RecordsReadStoredFields(cCodesBlock, rdForward, {id}, take, count))
+            if (count <= 0)
+                return true;
+        // A read that ends answers false too, without an error.
+        const TidaErrorNumber e = table->GetLastError().Number;
+        return e == idaNone || e == idaTblEof || e == idaTblBof;
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 bool ReadDetailColumns(INehodaPol& File, const QStringList& Columns,

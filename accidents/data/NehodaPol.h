@@ -118,6 +118,15 @@ private:
 bool ReadDetailColumns(INehodaPol& File, const QStringList& Columns,
                        const std::function<void(const QVariantList&)>& Each);
 
+// The identification code of every row of a detail table whose Column holds
+// Value, as the store holds it (valid within the call), in the order the
+// store keeps its rows: the comparison is the store's own, and the code alone
+// crosses over. Stored tells whether the table reads so; when it does not,
+// nothing is read and the caller counts another way. False when the read
+// failed (Each may have had some rows) or the table does not read so.
+bool ReadStoredCodesWhere(INehodaPol& File, const QString& Column, int Value,
+                          const std::function<void(const TStoredCode&)>& Each, bool& Stored);
+
 // One row of a detail table as ReadDetailRows hands it: the columns it was
 // asked for, each as the value of a record read from the row gives it, with
 // no value made for a column (Int and UInt as the value's toInt() and

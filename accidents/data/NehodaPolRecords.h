@@ -17,6 +17,7 @@
 #include <QVariantList>
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 // The length of the identification code.
 inline constexpr int cNehodaIdLength = 15;
@@ -54,6 +55,21 @@ struct TOsobaNeh
 
     bool operator==(const TOsobaNeh&) const = default;
 };
+
+// An identification code as the store holds it, for codes compared as the
+// store compares them, byte for byte: no case folded, no length cut. A text
+// and other bytes of the same content are different codes; a NULL is none
+// and equals no code.
+struct TStoredCode
+{
+    std::string_view Bytes;
+    bool Text = false;
+    bool Null = true;
+};
+
+class IidaStoredRow;
+// The code in the field Field (its place in the row) of a stored row.
+TStoredCode StoredCode(const IidaStoredRow& Row, int Field);
 
 // The accident row.
 struct TNehodaPolRec

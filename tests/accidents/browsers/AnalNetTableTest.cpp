@@ -262,6 +262,92 @@ TEST_P(AnalNodeKeys, EveryNodeCountsTheAccidentsOfItsNumber)
 INSTANTIATE_TEST_SUITE_P(Cases, AnalNodeKeys, testing::ValuesIn(NodeKeyCases),
                          [](const testing::TestParamInfo<TNodeKeyCase>& i) { return std::string(i.param.Name); });
 
+// The bicycles of a row against the store's own comparison of the codes, as
+// another program may have left them: a vehicle's code differing from its
+// accident's in case or by a trailing space, or given as bytes, names another
+// accident; a Czech code, one longer than the field and an accident's code
+// given as bytes name theirs; a vehicle's kind given as the text 13 or as
+// 13.0 is a bicycle, 13.5 or none is not; a code missing on either side
+// names no accident.
+class AnalBicycleCodes : public AnalProgramTest, public testing::WithParamInterface<TNetCase>
+{
+};
+
+TEST_P(AnalBicycleCodes, EveryAccidentCountsTheBicyclesOfItsCodeAsTheStoreCompares)
+{
+    const TAnalNet net = GetParam().Net;
+    // The row's key and the accidents' nodes.
+    const QString key = net == TAnalNet::Usek ? u("7.8") : u("7.0");
+    const int32_t red1 = net == TAnalNet::Uzel ? 0 : 7;
+    const int32_t red2 = net == TAnalNet::Usek ? 8 : net == TAnalNet::Uzel ? 7 : 0;
+    QStringList shown;
+    ASSERT_TRUE(Run([&](TMapMainForm&) {
+        const qsizetype mark = Mark();
+        const auto said = qScopeGuard([&] { shown = Since(mark); });
+        const IDaradDbFilePtr nodes = OpenDarad(cUzelSuffix);
+        const IDaradDbFilePtr sections = OpenDarad(cUsekSuffix);
+        const IDaradDbFilePtr accidents = OpenDarad(cNehPolSuffix);
+        const INehodaPolPtr vehicles = OpenVehicles();
+        ASSERT_TRUE(nodes && sections && accidents && vehicles);
+        WriteRec(*nodes, Node(1, 7));
+        WriteRec(*nodes, Node(2, 8));
+        WriteRec(*sections, Section(1, 7, 8, 1000, 800));
+        int number = 0;
+        // Each with a bicycle and a car; one accident of another row beside.
+        const QStringList c = WriteKeyedAccidents(*accidents, *vehicles, red1, red2, 5, 1, "B", number);
+        WriteKeyedAccidents(*accidents, *vehicles, 0, 8, 1, 1, "O", number);
+        ASSERT_EQ(c.size(), 5);
+        const QString n = SqlQuotedIdent(Table(cNehPolSuffix));
+        const QString v = SqlQuotedIdent(Table(cNehVozSuffix));
+        const QString c0 = SqlQuotedStr(c[0]);
+        const IidaManagerPtr ida = Map->GetIda();
+        const auto exec = [&](const QString& Sql) {
+            EXPECT_TRUE(ida->ExecQuery(ida->GetDefaultSession(), Place().Database, Place().Password, Sql, 60000))
+                << Sql.toStdString();
+        };
+        const QString add = u("INSERT INTO %1 (Id, Id_Vozidla, DruhVozidla) VALUES (%2, %3, %4)").arg(v);
+        // Of the first accident: three bicycles counted, six vehicles not.
+        exec(add.arg(u("lower(%1)").arg(c0)).arg(20).arg(13));
+        exec(add.arg(c0 + u(" || ' '")).arg(21).arg(13));
+        exec(add.arg(u("CAST(%1 AS BLOB)").arg(c0)).arg(22).arg(13));
+        exec(add.arg(c0).arg(23).arg(u("'13'")));
+        exec(add.arg(c0).arg(24).arg(u("13.0")));
+        exec(add.arg(c0).arg(25).arg(u("13.5")));
+        exec(add.arg(c0).arg(26).arg(u("NULL")));
+        exec(add.arg(u("NULL")).arg(27).arg(13));
+        // A Czech code and one longer than the field on both sides, their
+        // bicycle counted; the long code cut to the field's length is another.
+        for (const auto& [code, changed] :
+             {std::pair{c[1], u("'Č' || Id")}, std::pair{c[2], u("Id || 'XXXXXXXXXXXXXXXXXXXX'")}}) {
+            exec(u("UPDATE %1 SET Id = %2 WHERE Id = %3").arg(n, changed, SqlQuotedStr(code)));
+            exec(u("UPDATE %1 SET Id = %2 WHERE Id = %3").arg(v, changed, SqlQuotedStr(code)));
+        }
+        exec(add.arg(u("substr(%1 || 'XXXXXXXXXXXXXXXXXXXX', 1, 15)").arg(SqlQuotedStr(c[2]))).arg(20).arg(13));
+        // The fourth accident without a code: its bicycle names none.
+        exec(u("UPDATE %1 SET Id = NULL WHERE Id = %2").arg(n, SqlQuotedStr(c[3])));
+        // The fifth accident's code as bytes: only a bicycle's code as the
+        // same bytes names it.
+        exec(u("UPDATE %1 SET Id = CAST(Id AS BLOB) WHERE Id = %2").arg(n, SqlQuotedStr(c[4])));
+        exec(add.arg(u("CAST(%1 AS BLOB)").arg(SqlQuotedStr(c[4]))).arg(20).arg(13));
+        TAnalNetTable table(net, Place());
+        QString error;
+        IDbFilePtr anal = table.Prepare(true, error);
+        ASSERT_TRUE(anal) << error.toStdString();
+        const QMap<QString, QList<qint64>> rows = AnalFigures(net);
+        ASSERT_TRUE(rows.contains(key)) << key.toStdString() << " among " << rows.keys().join(u' ').toStdString();
+        const QList<qint64> expected = ExpectedFigures(RowCondition(net, key));
+        EXPECT_EQ(rows.value(key), expected);
+        // The fixture bites: five accidents, six bicycles by the store's join.
+        EXPECT_EQ(expected.value(0), 5);
+        EXPECT_EQ(expected.value(int(std::size(Figures))), 6);
+        anal->Close();
+    }));
+    EXPECT_TRUE(shown.isEmpty()) << shown.join(u'|').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Nets, AnalBicycleCodes, testing::ValuesIn(NetCases),
+                         [](const testing::TestParamInfo<TNetCase>& i) { return std::string(i.param.Name); });
+
 // A network of more rows than the fill writes at once: every row comes with
 // its figures, and a row that the table refuses is the only one missing,
 // told by its identifier, while the fill succeeds.
