@@ -539,6 +539,12 @@ public:
             Exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
             Check(ApplyStoreSettings(FDb));
             if (!o.ReadOnly) {
+                // A new store keeps SQLite's page of 4 KiB. With 8 or 16 KiB an
+                // archive row (about 5 KB) needs no overflow page, but a save
+                // point or a statement's journal copies every page it first
+                // changes whole, which the bulk update paid, and the imports'
+                // controllers lost too: more than the archive's rows gained
+                // (bench/README.md).
                 if (Scalar(QStringLiteral("SELECT count(*) FROM sqlite_master")) == 0)
                     Exec(QStringLiteral("PRAGMA auto_vacuum = INCREMENTAL"));
                 Exec(QStringLiteral("PRAGMA journal_mode = WAL"));
