@@ -334,10 +334,11 @@ bool rawSingleRun(const QString& Folder, const TFiles& F, const TStoredSingle& S
 
 // The controller's run of a road on a fresh store; -1 when it failed. The
 // new records it wrote go to Written when given, the rows it stored to
-// Stored, what the store holds after it to Counted. The single file's
+// Stored, what the store holds after it to Counted, the process's peak of
+// resident memory before those are read to Peak (kB). The single file's
 // accidents all get their points.
 double controllerRun(const TFiles& F, bool Single, int* Written = nullptr, TStoredSingle* Stored = nullptr,
-                     policebench::TStoredAccidents* Counted = nullptr)
+                     policebench::TStoredAccidents* Counted = nullptr, long long* Peak = nullptr)
 {
     TStore store;
     if (!store.Open())
@@ -365,6 +366,8 @@ double controllerRun(const TFiles& F, bool Single, int* Written = nullptr, TStor
                      c->Counts().NewRecords);
         return -1;
     }
+    if (Peak)
+        *Peak = karbo::test::PeakResidentKb();
     if (Stored)
         *Stored = storedSingle(store.Folder());
     if (Counted)
@@ -531,15 +534,17 @@ int main(int argc, char** argv)
     }
     // "controller FILE": the single file FILE through the controller alone
     // on a fresh store, for the dialog's benchmark: "controller <ms> <records
-    // stored> <points stored>".
+    // stored> <points stored> <peak kB>" (the process's peak before the
+    // count, which reads the whole store).
     if (argc > 2 && QByteArray(argv[1]) == "controller") {
         TFiles given;
         given.Single = QString::fromLocal8Bit(argv[2]);
         policebench::TStoredAccidents counted{-1, -1};
-        const double ms = controllerRun(given, true, nullptr, nullptr, &counted);
+        long long peak = -1;
+        const double ms = controllerRun(given, true, nullptr, nullptr, &counted, &peak);
         if (ms < 0)
             return 1;
-        std::printf("controller %.1f %lld %lld\n", ms, counted.Records, counted.Points);
+        std::printf("controller %.1f %lld %lld %lld\n", ms, counted.Records, counted.Points, peak);
         return 0;
     }
     // "detail-controller FOLDER" and "detail-raw FOLDER": the detail files

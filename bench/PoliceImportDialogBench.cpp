@@ -18,8 +18,11 @@
 // rounds, each side's median, the dialog's path against the controller's
 // (aim within 1.3×). Each side's run counts the accident records and their
 // points in its store once it has ended; a side that stored another number
-// than the file's accidents fails the benchmark. "dialog FILE" runs the
-// user's side once and prints "dialog <ms> <records> <points>".
+// than the file's accidents fails the benchmark. Each side also answers the
+// peak of its process's resident memory (the program's: from its start to
+// its end, before the benchmark reads the store to count it); the medians
+// are printed beside the times. "dialog FILE" runs the user's side once and
+// prints "dialog <ms> <records> <points> <peak kB>".
 #include "BenchDialogSide.h"
 #include "BenchSideProcess.h"
 #include "BenchSize.h"
@@ -27,6 +30,7 @@
 #include "PoliceImportFiles.h"
 #include "journeys/Journey.h"
 #include "support/OwnHome.h"
+#include "support/ProcessMemory.h"
 #include "support/TestSupport.h"
 
 #include <QAbstractButton>
@@ -93,21 +97,32 @@ int runDialog(int argc, char** argv, const QString& File)
 {
     TDialogRun run;
     policebench::TStoredAccidents stored{-1, -1};
+    qint64 peak = -1;
     if (!RunProgramSide(
             argc, argv, [&](journey::TJourney& Journey) { return userImports(Journey, File, run); }, run.Through,
-            [&stored](journey::TJourney& J) { stored = policebench::StoredAccidents(J.File(QStringLiteral("data"))); }))
+            [&stored, &peak](journey::TJourney& J) {
+                // The count reads the whole store, which would add its pages.
+                peak = karbo::test::PeakResidentKb();
+                stored = policebench::StoredAccidents(J.File(QStringLiteral("data")));
+            }))
         return 1;
     std::fprintf(stderr, "the wizard's messages: %s\n", qPrintable(run.Messages.join(QStringLiteral(" | "))));
-    std::printf("dialog %.1f %lld %lld\n", run.Ms, stored.Records, stored.Points);
+    std::printf("dialog %.1f %lld %lld %lld\n", run.Ms, stored.Records, stored.Points, peak);
     return 0;
 }
 
-// One side run in a process of its own (Program, this benchmark when
-// empty): its milliseconds, none when it failed; a side that stored another
-// count of records or points than Count ends the benchmark.
-std::optional<double> runSide(const QString& Side, const QString& Program, const QString& File, int Count)
+struct TSideRun
 {
-    const std::optional<QStringList> out = RunSideProcess(Program, {Side, File}, 4);
+    double Ms = -1;
+    double PeakMb = -1;
+};
+
+// One side run in a process of its own (Program, this benchmark when
+// empty): its milliseconds and peak, none when it failed; a side that stored
+// another count of records or points than Count ends the benchmark.
+std::optional<TSideRun> runSide(const QString& Side, const QString& Program, const QString& File, int Count)
+{
+    const std::optional<QStringList> out = RunSideProcess(Program, {Side, File}, 5);
     if (!out)
         return std::nullopt;
     const long long records = (*out)[2].toLongLong(), points = (*out)[3].toLongLong();
@@ -115,7 +130,7 @@ std::optional<double> runSide(const QString& Side, const QString& Program, const
                qPrintable(Side), records, points, Count);
     const double ms = (*out)[1].toDouble();
     BenchCheck(ms > 0, "the %s path was not timed", qPrintable(Side));
-    return ms;
+    return TSideRun{ms, (*out)[4].toDouble() / 1024};
 }
 
 } // namespace
@@ -139,19 +154,24 @@ int main(int argc, char** argv)
         }
     }
 
-    std::vector<double> dialog, controller;
+    std::vector<double> dialog, controller, dialogPeak, controllerPeak;
     for (int round = 0; round < Rounds; ++round) {
-        const std::optional<double> c = runSide(QStringLiteral("controller"), QStringLiteral("PoliceImportBench"), file, count);
-        const std::optional<double> d = runSide(QStringLiteral("dialog"), QString(), file, count);
+        const std::optional<TSideRun> c =
+            runSide(QStringLiteral("controller"), QStringLiteral("PoliceImportBench"), file, count);
+        const std::optional<TSideRun> d = runSide(QStringLiteral("dialog"), QString(), file, count);
         if (!c || !d)
             return 1;
-        controller.push_back(*c);
-        dialog.push_back(*d);
-        std::fprintf(stderr, "round %d: dialog %.1f ms, controller %.1f ms, ratio %.2f\n", round + 1, *d, *c, *d / *c);
+        controller.push_back(c->Ms);
+        dialog.push_back(d->Ms);
+        controllerPeak.push_back(c->PeakMb);
+        dialogPeak.push_back(d->PeakMb);
+        std::fprintf(stderr, "round %d: dialog %.1f ms (peak %.0f MB), controller %.1f ms (peak %.0f MB), ratio %.2f\n",
+                     round + 1, d->Ms, d->PeakMb, c->Ms, c->PeakMb, d->Ms / c->Ms);
     }
     const double d = Median(dialog), c = Median(controller);
     std::printf("police import of a single file of %d accidents (45 columns, every accident its point): through the "
-                "wizard in the program %.1f ms, through the controller %.1f ms; dialog to controller %.2f (aim 1.3)\n",
-                count, d, c, d / c);
+                "wizard in the program %.1f ms, through the controller %.1f ms; dialog to controller %.2f (aim 1.3); "
+                "peak resident memory of the program %.0f MB, of the controller's process %.0f MB\n",
+                count, d, c, d / c, Median(dialogPeak), Median(controllerPeak));
     return 0;
 }

@@ -363,10 +363,32 @@ QList<int> keyColumns(TPolInput Input, const TPolColumns& Columns)
 
 // ---------------------------------------------------------------- grid
 
-QByteArrayView TPolGrid::CellBytes(qsizetype Index) const
+uint32_t TPolGrid::CellEnd(size_t Index) const
 {
-    const uint32_t from = Index == 0 ? 0 : FCellEnd[size_t(Index - 1)];
-    return QByteArrayView(FBytes.constData() + from, FCellEnd[size_t(Index)] - from);
+    const uint8_t* at = FCellEnd.data() + Index * size_t(FEndWidth);
+    switch (FEndWidth) {
+    case 1:
+        return *at;
+    case 2:
+        return uint32_t(at[0]) | uint32_t(at[1]) << 8;
+    default:
+        return uint32_t(at[0]) | uint32_t(at[1]) << 8 | uint32_t(at[2]) << 16 | uint32_t(at[3]) << 24;
+    }
+}
+
+QByteArrayView TPolGrid::CellBytes(int Row, int Column) const
+{
+    const size_t index = size_t(FRowFirstCell[size_t(Row)]) + size_t(Column);
+    const uint32_t row = FRowFirstByte[size_t(Row)];
+    uint32_t from, to;
+    if (FEndWidth == 4) {
+        from = Column == 0 ? row : CellEnd(index - 1);
+        to = CellEnd(index);
+    } else {
+        from = row + (Column == 0 ? 0 : CellEnd(index - 1));
+        to = row + CellEnd(index);
+    }
+    return QByteArrayView(FBytes.constData() + from, to - from);
 }
 
 int TPolGrid::CellCount(int Row) const
@@ -380,7 +402,7 @@ QString TPolGrid::Cell(int Row, int Column) const
 {
     if (Column < 0 || Column >= CellCount(Row))
         return QString();
-    const QByteArrayView bytes = CellBytes(qsizetype(FRowFirstCell[size_t(Row)]) + Column);
+    const QByteArrayView bytes = CellBytes(Row, Column);
     if (bytes.isEmpty())
         return QString();
     for (const char c : bytes)
@@ -403,19 +425,48 @@ QStringList TPolGrid::Row(int Row) const
     return cells;
 }
 
+void TPolGrid::Widen(int Width)
+{
+    const size_t cells = FCellEnd.size() / size_t(FEndWidth);
+    std::vector<uint8_t> wide(cells * size_t(Width));
+    for (size_t r = 0; r < FRowFirstCell.size(); ++r) {
+        const size_t last = r + 1 < FRowFirstCell.size() ? FRowFirstCell[r + 1] : cells;
+        const uint32_t base = Width == 4 && FEndWidth < 4 ? FRowFirstByte[r] : 0;
+        for (size_t i = FRowFirstCell[r]; i < last; ++i) {
+            const uint32_t end = base + CellEnd(i);
+            for (int k = 0; k < Width; ++k)
+                wide[i * size_t(Width) + size_t(k)] = uint8_t(end >> (8 * k));
+        }
+    }
+    FCellEnd = std::move(wide);
+    FEndWidth = Width;
+}
+
 void TPolGrid::AppendCell(QByteArrayView Utf8)
 {
     // The offsets are 32 bits: a grid beyond them is a file too big to read.
     if (quint64(FBytes.size()) + quint64(Utf8.size()) > std::numeric_limits<uint32_t>::max() ||
-        FCellEnd.size() >= std::numeric_limits<uint32_t>::max())
+        FCellEnd.size() / size_t(FEndWidth) >= std::numeric_limits<uint32_t>::max())
         throw std::bad_alloc();
     FBytes.append(Utf8);
-    FCellEnd.push_back(uint32_t(FBytes.size()));
+    uint32_t end = uint32_t(FBytes.size()) - FRowFirstByte.back();
+    if (FEndWidth < 4) {
+        const int needed = end <= std::numeric_limits<uint8_t>::max()    ? 1
+                           : end <= std::numeric_limits<uint16_t>::max() ? 2
+                                                                         : 4;
+        if (needed > FEndWidth)
+            Widen(needed);
+    }
+    if (FEndWidth == 4)
+        end = uint32_t(FBytes.size());
+    for (int k = 0; k < FEndWidth; ++k)
+        FCellEnd.push_back(uint8_t(end >> (8 * k)));
 }
 
 void TPolGrid::EndRow()
 {
-    FRowFirstCell.push_back(uint32_t(FCellEnd.size()));
+    FRowFirstCell.push_back(uint32_t(FCellEnd.size() / size_t(FEndWidth)));
+    FRowFirstByte.push_back(uint32_t(FBytes.size()));
 }
 
 void TPolGrid::AppendRow(const QStringList& Cells)
@@ -430,6 +481,7 @@ void TPolGrid::Squeeze()
     FBytes.squeeze();
     FCellEnd.shrink_to_fit();
     FRowFirstCell.shrink_to_fit();
+    FRowFirstByte.shrink_to_fit();
     Lines.squeeze();
 }
 

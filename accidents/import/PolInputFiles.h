@@ -49,7 +49,10 @@ struct TPolInputError
 // The cells are kept compactly, as the bytes of their UTF-8 text one after
 // another with the end of each cell, so that a police export of hundreds of
 // thousands of lines costs about its own size in memory rather than an
-// object per cell; a cell becomes text when it is asked for.
+// object per cell; a cell becomes text when it is asked for. A cell's end
+// is counted from its row's first byte in one byte, the width of an
+// export's rows, or in two where a row is longer; a grid with a row beyond
+// them counts every end from the grid's first byte in four.
 class TPolGrid
 {
 public:
@@ -78,14 +81,24 @@ public:
     void Squeeze();
 
 private:
-    // The raw cell at Index of FCellEnd, in UTF-8.
-    QByteArrayView CellBytes(qsizetype Index) const;
+    // The raw cell Column of Row, in UTF-8; Column lies inside the row.
+    QByteArrayView CellBytes(int Row, int Column) const;
+    // The end of cell Index, counted as FEndWidth counts it.
+    uint32_t CellEnd(size_t Index) const;
+    // Every end, the row being given included, in Width bytes.
+    void Widen(int Width);
 
     QByteArray FBytes;
-    // The end of each cell in FBytes, the cells of all rows in order.
-    std::vector<uint32_t> FCellEnd;
-    // Row r's cells are FCellEnd[FRowFirstCell[r]] up to the next row's first.
+    // The end of each cell, the cells of all rows in order, FEndWidth bytes
+    // each: in one or two counted from its row's first byte, in four from the
+    // first byte of FBytes.
+    std::vector<uint8_t> FCellEnd;
+    int FEndWidth = 1;
+    // Row r's cells are those from FRowFirstCell[r] up to the next row's
+    // first, its bytes from FRowFirstByte[r]; the last entry of each is
+    // where the row being given begins.
     std::vector<uint32_t> FRowFirstCell{0};
+    std::vector<uint32_t> FRowFirstByte{0};
 };
 
 // The column positions of a header, looked up by name without regard to

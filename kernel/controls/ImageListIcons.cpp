@@ -2,6 +2,8 @@
 
 #include "kernel/controls/Resources.h"
 
+#include <QCoreApplication>
+
 QList<QIcon> ImageListIcons(const TBtnImageList* Images)
 {
     QList<QIcon> icons;
@@ -15,6 +17,25 @@ QList<QIcon> ImageListIcons(const TBtnImageList* Images)
 
 QList<QIcon> GuiImageIcons()
 {
+    // Every tree and grid of the program takes the same list: made once for
+    // each load of the images, the icons shared, not once per window.
+    // Their pixmaps go with the application, not after it.
+    static const TBtnImageList* made = nullptr;
+    static quint64 madeGeneration = 0;
+    static QList<QIcon> icons;
     const TAplikRes* res = AplikRes();
-    return ImageListIcons(res ? &res->ImagesGUI : nullptr);
+    const TBtnImageList* images = res ? &res->ImagesGUI : nullptr;
+    if (!images || !images->Loaded() || !QCoreApplication::instance())
+        return ImageListIcons(images);
+    if (images != made || images->Generation() != madeGeneration) {
+        if (!made)
+            qAddPostRoutine([] {
+                icons.clear();
+                made = nullptr;
+            });
+        icons = ImageListIcons(images);
+        made = images;
+        madeGeneration = images->Generation();
+    }
+    return icons;
 }

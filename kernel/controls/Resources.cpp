@@ -305,8 +305,16 @@ void TBtnImageList::Assign(const TBtnImageList& Source)
     FNormal = Source.FNormal;
     FDisabled = Source.FDisabled;
     FHot = Source.FHot;
+    Changed();
     if (OnChange)
         OnChange();
+}
+
+void TBtnImageList::Changed()
+{
+    // Main thread only, as the pictures' users are.
+    static quint64 generations = 0;
+    FGeneration = ++generations;
 }
 
 void TBtnImageList::SetId(const QString& Value)
@@ -329,6 +337,7 @@ void TBtnImageList::LoadImages()
 {
     FNormal = FDisabled = FHot = QImage();
     FCount = 0;
+    Changed();
     auto notify = [this] {
         if (OnChange)
             OnChange();
@@ -396,9 +405,14 @@ QImage TBtnImageList::GetPicture(int Index, bool Enabled, bool Hot) const
 {
     QImage img(FWidth, FHeight, QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::transparent);
-    QPainter p(&img);
-    Draw(p, Index, 0, 0, Enabled, Hot);
-    return img;
+    {
+        QPainter p(&img);
+        Draw(p, Index, 0, 0, Enabled, Hot);
+    }
+    // A painted image keeps its paint engine, about twice its own pixels,
+    // for as long as it lives; a copy of its pixels goes without, and an
+    // icon lives as long as the program.
+    return img.copy();
 }
 
 QIcon TBtnImageList::GetIcon(int Index) const

@@ -90,6 +90,10 @@ public:
     // tells OnChange, which is not copied.
     void Assign(const TBtnImageList& Source);
     bool Loaded() const { return !FNormal.isNull(); }
+    // Changes with every load and assignment, never to a number an earlier
+    // load of any list had: whoever keeps what the pictures gave knows by it
+    // when to make it anew.
+    quint64 Generation() const { return FGeneration; }
 
     // Draws image Index at (X, Y): highlighted when Hot and Enabled, greyed
     // when not Enabled.
@@ -114,6 +118,8 @@ private:
     QImage FNormal;
     QImage FDisabled;
     QImage FHot;
+    quint64 FGeneration = 0;
+    void Changed();
 };
 
 // The application resource module: the shared image lists and dialogs.

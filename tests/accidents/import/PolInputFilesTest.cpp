@@ -494,6 +494,20 @@ const CompactCase compactCases[] = {
                 "\n"
                 "A5;b;c")},
     {"DetailShorterThanItsPreamble", false, QByteArray("a;b\nc;d\n")},
+    // Rows whose cells are exactly 255 bytes, more, exactly 65 535 bytes,
+    // then a row beyond them: the cells of every row before and after each
+    // must stay as they were.
+    {"SingleRowsAtAndBeyondEightAndSixteenBits", true,
+     QByteArray("p1;p2a;\x9f" "as;p14\r\n"
+                "A1;1.2.2024;1230;5\r\n"
+                "B1;") + QByteArray(253, 'w') + QByteArray("\r\n"
+                "B2;") + QByteArray(254, 'v') + QByteArray(";9\r\n"
+                "A2;") + QByteArray(65533, 'y') + QByteArray("\r\n"
+                "A3;\xe8;") + QByteArray(70000, 'z') + QByteArray(";7;8\r\n"
+                "A4;1;2;3\r\n")},
+    {"DetailRowBeyondSixteenBits", false,
+     QByteArray("Policie\nobdobi\n-\np1;p2a;obec\nA1;b;c\nA2;") +
+         QByteArray(40000, 'x').replace('x', "\xc4\x8c") + QByteArray(";c\nA3;d;\xc3\xa1\n")},
 };
 INSTANTIATE_TEST_SUITE_P(Police, PolCompactGrid, testing::ValuesIn(compactCases),
                          [](const testing::TestParamInfo<CompactCase>& i) { return std::string(i.param.Name); });

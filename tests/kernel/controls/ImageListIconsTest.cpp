@@ -72,5 +72,33 @@ INSTANTIATE_TEST_SUITE_P(Cases, ImageListIconsOf,
                                                       true}),
                          [](const ::testing::TestParamInfo<TIconsCase>& i) { return std::string(i.param.name); });
 
+// The program's GUI images are one list of icons for every tree and grid,
+// made anew once the images are loaded again (another size), and made of a
+// new resource module that stands where a gone one stood.
+TEST(GuiImageIcons, SharedUntilTheImagesLoadAgain)
+{
+    const auto key = [](const QList<QIcon>& Icons) { return Icons.value(5).pixmap(QSize(16, 16)).cacheKey(); };
+    {
+        TAplikRes res;
+        const QList<QIcon> first = GuiImageIcons();
+        ASSERT_EQ(first.size(), 640);
+        const QList<QIcon> second = GuiImageIcons();
+        ASSERT_EQ(second.size(), 640);
+        EXPECT_EQ(key(second), key(first));
+
+        res.ImagesGUI.Resize(32);
+        const QList<QIcon> larger = GuiImageIcons();
+        ASSERT_EQ(larger.size(), 640);
+        EXPECT_NE(key(larger), key(first));
+        EXPECT_EQ(Argb(larger[5].pixmap(QSize(32, 32)).toImage()), Argb(res.ImagesGUI.GetPicture(5)));
+        EXPECT_EQ(res.ImagesGUI.GetPicture(5).size(), QSize(32, 32));
+    }
+    EXPECT_TRUE(GuiImageIcons().isEmpty());
+    TAplikRes again;
+    const QList<QIcon> anew = GuiImageIcons();
+    ASSERT_EQ(anew.size(), 640);
+    EXPECT_EQ(Argb(anew[5].pixmap(QSize(16, 16)).toImage()), Argb(again.ImagesGUI.GetPicture(5)));
+}
+
 } // namespace
 } // namespace imagelisticonstest
