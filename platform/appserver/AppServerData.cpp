@@ -44,7 +44,10 @@ bool MakeOwnerFolder(const QString& Path, QString& Error)
     return true;
 }
 
-bool OpenAlias(IidaSession& Session, const QString& Alias, const QString& Path, QString& Error)
+// Existed: the folder's store file was there before this start; then it is
+// named, as what could not be opened (a damaged file, one of another kind,
+// one the user may not read), not as a database that could not be made.
+bool OpenAlias(IidaSession& Session, const QString& Alias, const QString& Path, bool Existed, QString& Error)
 {
     if (!MakeOwnerFolder(Path, Error))
         return false;
@@ -57,7 +60,13 @@ bool OpenAlias(IidaSession& Session, const QString& Alias, const QString& Path, 
         Session.DatabaseDelete(Alias);
     }
     if (!Session.DatabaseCreate(Alias, {Path})) {
-        Error = QStringLiteral("Databázi %1 nelze vytvořit: %2").arg(Alias, Session.GetLastErrorText());
+        if (Existed)
+            Error = QStringLiteral("Databázi %1 (soubor %2) nelze otevřít: %3")
+                        .arg(Alias,
+                             QDir::toNativeSeparators(Path + QLatin1Char('/') + EngineStoreFileName),
+                             Session.GetLastErrorText());
+        else
+            Error = QStringLiteral("Databázi %1 nelze vytvořit: %2").arg(Alias, Session.GetLastErrorText());
         return false;
     }
     return true;
@@ -323,7 +332,7 @@ bool AppServerProvision(IidaManager& Mgr, const QString& SessionName, const QStr
         ReportEmptyStore(folder, QString::fromUtf8(d.What));
         const QString store = folder + QLatin1Char('/') + EngineStoreFileName;
         const bool existed = QFileInfo::exists(store);
-        if (!OpenAlias(*session, d.Alias, folder, Error)) {
+        if (!OpenAlias(*session, d.Alias, folder, existed, Error)) {
             // A store that this start made and could not write into (a full
             // disk) held nothing: the next start makes it as new, instead of
             // telling the user that its data were lost.

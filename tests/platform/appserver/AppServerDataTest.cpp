@@ -221,6 +221,44 @@ INSTANTIATE_TEST_SUITE_P(Stores, ProvisioningEmptyStore,
                                          EmptyStoreCase{"app", "Úložiště hodnot serveru"}),
                          [](const testing::TestParamInfo<EmptyStoreCase>& i) { return std::string(i.param.Folder); });
 
+class ProvisioningForeignStore : public ProvisionFixture, public testing::WithParamInterface<EmptyStoreCase>
+{
+};
+
+// A store file that is no store (overwritten, or another program's file put
+// in its place) is named as what could not be opened, not as a database that
+// could not be made, and it stays as it was for the user to restore.
+TEST_P(ProvisioningForeignStore, IsNamedAsTheFileThatCouldNotBeOpenedAndKept)
+{
+    TAdminPasswordEnv env("abc-123");
+    const QString folder = DataPath() + QLatin1Char('/') + QLatin1String(GetParam().Folder);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString file = folder + QLatin1Char('/') + EngineStoreFileName;
+    const QByteArray foreign = QByteArray("Toto neni databaze. ").repeated(400);
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(foreign), foreign.size());
+    }
+    karbo::test::LogCapture log;
+    TWarnings warnings;
+    QString error;
+    EXPECT_FALSE(Provision(DataPath(), error));
+    EXPECT_TRUE(error.contains(QStringLiteral(" (soubor ") + QDir::toNativeSeparators(file)
+                               + QStringLiteral(") nelze otevřít: ")))
+        << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("poškozený"))) << error.toStdString();
+    EXPECT_FALSE(error.contains(QStringLiteral("vytvořit"))) << error.toStdString();
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), foreign);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, ProvisioningForeignStore,
+                         testing::Values(EmptyStoreCase{"cfg", ""}, EmptyStoreCase{"grf", ""},
+                                         EmptyStoreCase{"app", ""}),
+                         [](const testing::TestParamInfo<EmptyStoreCase>& i) { return std::string(i.param.Folder); });
+
 TEST_F(Provisioning, AFirstRunSaysNothing)
 {
     TAdminPasswordEnv env("abc-123");
