@@ -219,7 +219,17 @@ QString TImportNehodyPolDlg::ChangeFileExt(const QString& Name, const QString& E
             break;
         }
     }
-    return (dot < 0 ? Name : Name.left(dot)) + Extension;
+    if (dot < 0)
+        return Name + Extension;
+    // The file system tells cases apart: a name is found only as it is
+    // spelled. The same extension in another case is the file the user
+    // named, and a lower-case extension gives way to a lower-case one, as
+    // the files beside it are most likely spelled.
+    const QString old = Name.mid(dot);
+    if (old.compare(Extension, Qt::CaseInsensitive) == 0)
+        return Name;
+    const bool lower = old == old.toLower() && old != old.toUpper();
+    return Name.left(dot) + (lower ? Extension.toLower() : Extension);
 }
 
 void TImportNehodyPolDlg::rbtXmlClick(QAbstractButton* Sender)

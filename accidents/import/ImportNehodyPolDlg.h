@@ -69,7 +69,9 @@ public:
     static QString FormatExtension(int Tag);
     // Name with its extension (the part after the last "." behind the last
     // folder delimiter or drive colon) replaced by Extension, or Extension
-    // appended when it has none.
+    // appended when it has none; an extension that is already Extension in
+    // another case stays as spelled, and a lower-case one is replaced in
+    // lower case.
     static QString ChangeFileExt(const QString& Name, const QString& Extension);
     // Whether the dialog shows the detail-file variant.
     static bool ZefuVariant();

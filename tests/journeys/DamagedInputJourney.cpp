@@ -165,6 +165,9 @@ TEST(DamagedInputJourney, ABrokenPoliceFileAndACutShapefileAreRefusedAndTheIntac
     const QString refusal = seen.Broken.Report.first();
     EXPECT_TRUE(refusal.contains(seen.BrokenFile)) << refusal.toStdString();
     EXPECT_TRUE(refusal.contains(QStringLiteral("řádek 3"))) << refusal.toStdString();
+    // The next run offers the refused file as it was typed: on a file system
+    // that tells cases apart, a name spelled otherwise is another file.
+    EXPECT_EQ(seen.Police.Offered, seen.BrokenFile);
     const QString police = seen.Police.Report.join(QStringLiteral(" | "));
     EXPECT_TRUE(seen.Police.Report.contains(QStringLiteral("Nových záznamů: 3"))) << police.toStdString();
     // The cut shapefile: the read error, the record and the file named, and

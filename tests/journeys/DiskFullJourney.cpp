@@ -117,6 +117,7 @@ TScript LogInToTheMap(TJourney& J)
 struct TSeen
 {
     journey::TImportSeen Earlier, Full, Again, EarlierAgain;
+    QString BigFile;
     qint64 FreeBeforeFull = -1;
 };
 
@@ -142,6 +143,7 @@ TEST(DiskFullJourney, DISABLED_TheImportThatFillsTheDisk)
             co_return;
         seen.FreeBeforeFull = FreeBytes(disk);
         const journey::TImportFiles big = WriteAccidents(J, QStringLiteral("velky"), cEarlier, cBig);
+        seen.BigFile = big.Accidents;
         auto full = journey::ImportPolice(J, false, big, seen.Full, false, 600000);
         co_await full;
         // The analyst makes room: the other file goes.
@@ -170,6 +172,9 @@ TEST(DiskFullJourney, DISABLED_TheImportThatFillsTheDisk)
     }
     EXPECT_TRUE(full.contains(QStringLiteral("Nic nebylo importováno."))) << full.toStdString();
     EXPECT_FALSE(full.contains(QStringLiteral("Nových záznamů: %1").arg(cBig))) << full.toStdString();
+    // The wizard offers the file of the failed run as it was typed, for the
+    // analyst to run it again.
+    EXPECT_EQ(seen.Again.Offered, seen.BigFile);
     // Nothing of it stayed: with room again, every accident is new.
     EXPECT_TRUE(seen.Again.Report.contains(QStringLiteral("Nových záznamů: %1").arg(cBig))) << joined(seen.Again);
     EXPECT_TRUE(seen.Again.Report.contains(QStringLiteral("Nových objektů: %1").arg(cBig))) << joined(seen.Again);

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTextDocumentFragment>
@@ -169,6 +170,8 @@ TScript ImportPolice(TJourney& J, bool Zefu, TImportFiles Files, TImportSeen& S,
     QWidget* wizard = co_await shown;
     QPointer<QWidget> guard(wizard);
     S.Caption = wizard->windowTitle();
+    if (auto* source = wizard->findChild<QLineEdit*>(QStringLiteral("cbeSourceFileName")))
+        S.Offered = source->text();
     if (Zefu) {
         J.Click(wizard, Files.Form == TPoliceForm::Xml ? QStringLiteral("rbtXml") : QStringLiteral("rbtCsv"));
         J.Type(wizard, QStringLiteral("cbeChodci"), Files.Pedestrians);

@@ -19,6 +19,9 @@ namespace journey {
 struct TImportSeen
 {
     QString Caption;
+    // The source file the wizard offered as it came up (the one of the run
+    // before, as it was typed), before the journey typed its own.
+    QString Offered;
     QStringList Report;
     // The log's lines, written from the command to the wizard's close, of
     // tables that their last owner released unclosed: a table the import

@@ -121,12 +121,13 @@ TEST_F(PolImportDlg, AFormatClickChangesOnlyTheNamesTypedIn)
         d.cbeVozidla->setText(u("/data/v2024.d/vozidla"));
         d.cbeNasledky->setText(u("C:nasledky.Csv"));
         d.rbtXml->click();
-        EXPECT_EQ(d.cbeSourceFileName->text(), u("/data/nehody.XML"));
+        EXPECT_EQ(d.cbeSourceFileName->text(), u("/data/nehody.xml"));
         EXPECT_EQ(d.cbeChodci->text(), QString());
         EXPECT_EQ(d.cbeVozidla->text(), u("/data/v2024.d/vozidla.XML"));
         EXPECT_EQ(d.cbeNasledky->text(), u("C:nasledky.XML"));
         d.rbtCsv->click();
-        EXPECT_EQ(d.cbeSourceFileName->text(), u("/data/nehody.CSV"));
+        EXPECT_EQ(d.cbeSourceFileName->text(), u("/data/nehody.csv"));
+        EXPECT_EQ(d.cbeNasledky->text(), u("C:nasledky.CSV"));
     });
 }
 
@@ -143,12 +144,17 @@ void PrintTo(const TExtCase& c, std::ostream* os)
 }
 
 const TExtCase extCases[] = {
-    {"ReplacesTheExtension", "a/b/nehody.csv", "a/b/nehody.XML"},
+    {"ReplacesTheExtension", "a/b/nehody.csv", "a/b/nehody.xml"},
+    {"ReplacesAnUpperCaseOne", "A/NEHODY.CSV", "A/NEHODY.XML"},
+    {"ReplacesAMixedCaseOneInUpperCase", "a/nehody.Csv", "a/nehody.XML"},
+    {"KeepsTheSameInLowerCase", "a/b/nehody.xml", "a/b/nehody.xml"},
+    {"KeepsTheSameInMixedCase", "a/b/nehody.Xml", "a/b/nehody.Xml"},
     {"AppendsToANameWithout", "a/b/nehody", "a/b/nehody.XML"},
     {"LeavesADotInAFolder", "a/b.c/nehody", "a/b.c/nehody.XML"},
     {"LeavesADotInAWindowsFolder", "c:\\x.y\\nehody", "c:\\x.y\\nehody.XML"},
     {"StopsAtADriveColon", "c:nehody", "c:nehody.XML"},
-    {"ReplacesOnlyTheLastExtension", "nehody.2024.csv", "nehody.2024.XML"},
+    {"ReplacesOnlyTheLastExtension", "nehody.2024.csv", "nehody.2024.xml"},
+    {"ReplacesAnEmptyOne", "nehody.", "nehody.XML"},
 };
 
 class PolImportDlgExt : public testing::TestWithParam<TExtCase>
@@ -246,14 +252,18 @@ TEST_F(PolImportDlg, TheControllersSettingsFillThePage)
 {
     SetZefu(true);
     const QString section = u("TImportNehodyPolDlg\\UnknownDestFileName\\Controller");
+    Cfg->Dyn->WriteString(section, u("SourceFileName"), u("/data/nehody.xml"));
     Cfg->Dyn->WriteString(section, u("ChodFile"), u("ch.xml"));
-    Cfg->Dyn->WriteString(section, u("VozFile"), u("vo.xml"));
-    Cfg->Dyn->WriteString(section, u("NaslFile"), u("na.xml"));
+    Cfg->Dyn->WriteString(section, u("VozFile"), u("vo.csv"));
+    Cfg->Dyn->WriteString(section, u("NaslFile"), u("na"));
     Cfg->Dyn->WriteBoolean(section, u("Uzemi"), true);
     Cfg->Dyn->WriteInteger(section, u("ImpFormat"), ifXml);
     Show([&](TImportNehodyPolDlg& d) {
-        EXPECT_EQ(d.cbeChodci->text(), u("ch.XML"));
-        EXPECT_EQ(d.cbeVozidla->text(), u("vo.XML"));
+        // Each name as it was kept, where its extension is already the
+        // format's: a file system that tells cases apart finds it only so.
+        EXPECT_EQ(d.cbeSourceFileName->text(), u("/data/nehody.xml"));
+        EXPECT_EQ(d.cbeChodci->text(), u("ch.xml"));
+        EXPECT_EQ(d.cbeVozidla->text(), u("vo.xml"));
         EXPECT_EQ(d.cbeNasledky->text(), u("na.XML"));
         EXPECT_TRUE(d.chbUzemi->isChecked());
         EXPECT_TRUE(d.rbtXml->isChecked());
