@@ -100,6 +100,16 @@ QString TFileDialog::Refusal(const QString& File) const
     return QString();
 }
 
+void TFileDialog::SetDefaultExt(const QString& Value)
+{
+    // A mask taken as it is would be appended whole: "plan" saved as
+    // "plan.*.dgn", a name with an asterisk in it.
+    QString ext = Value;
+    if (ext.startsWith(QLatin1String("*.")))
+        ext.remove(0, 2);
+    setDefaultSuffix(ext);
+}
+
 bool TFileDialog::Execute()
 {
     for (;;) {

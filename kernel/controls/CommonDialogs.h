@@ -43,9 +43,10 @@ public:
     // The 1-based number of the filter entry shown; 0 when there is no filter.
     int FilterIndex() const;
     void SetFilterIndex(int Value);
-    // Appended to a file name typed without an extension (".bmp" or "bmp").
+    // Appended to a file name typed without an extension (".bmp", "bmp" or
+    // the mask "*.bmp").
     QString DefaultExt() const { return defaultSuffix(); }
-    void SetDefaultExt(const QString& Value) { setDefaultSuffix(Value); }
+    void SetDefaultExt(const QString& Value);
     // The file chosen by the last Execute, or the one the dialog will offer.
     const QString& FileName() const { return FFileName; }
     void SetFileName(const QString& Value);

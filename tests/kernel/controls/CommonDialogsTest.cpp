@@ -179,12 +179,17 @@ TEST_F(ExecuteTest, CancelKeepsTheFileName)
 
 TEST_F(ExecuteTest, DefaultExtensionIsAddedToANameWithout)
 {
-    TFileDialog dialog(QFileDialog::AcceptSave);
-    dialog.SetDefaultExt(u(".bmp"));
-    dialog.setDirectory(dir.path());
-    answer({u("plan")});
-    ASSERT_TRUE(dialog.Execute());
-    EXPECT_EQ(dialog.FileName(), QDir(dir.path()).filePath(u("plan.bmp")));
+    // The extension given with its dot, without it, or as the filter's mask.
+    for (const QString& given : {u(".bmp"), u("bmp"), u("*.bmp")}) {
+        TFileDialog dialog(QFileDialog::AcceptSave);
+        dialog.SetDefaultExt(given);
+        EXPECT_EQ(dialog.DefaultExt(), u("bmp")) << given.toStdString();
+        dialog.setDirectory(dir.path());
+        runs = 0;
+        answer({u("plan")});
+        ASSERT_TRUE(dialog.Execute());
+        EXPECT_EQ(dialog.FileName(), QDir(dir.path()).filePath(u("plan.bmp"))) << given.toStdString();
+    }
 }
 
 TEST(StandardColorDialog, OffersTheStandardColoursByColumns)
