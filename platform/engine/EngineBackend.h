@@ -388,5 +388,9 @@ bool IsStoreReservedName(const QString& name);
 std::unique_ptr<IBackendConnection> OpenSqliteBackend(const QString& path, const TBackendOptions& options);
 // Returns once the write-ahead logs that commits of this process left large
 // have been copied back into their stores (a thread of its own does that
-// after such a commit, see SqliteBackend.cpp).
+// after such a commit, see SqliteBackend.cpp); a log copied whole is cut to
+// nothing where no reader or writer still uses it.
 void WaitForStoreCheckpoints();
+// The size a store's write-ahead log is cut back to when it starts again
+// from its beginning, where it could not be cut to nothing at once.
+constexpr qint64 StoreWalSizeLimit = 16 * 1024 * 1024;

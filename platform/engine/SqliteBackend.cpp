@@ -469,8 +469,19 @@ private:
             // The log is found at the first read (of the header alone here).
             // Readers and writers go on meanwhile; what a reader still needs
             // stays in the log for the next time.
-            if (sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr) == SQLITE_OK)
-                sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            int logged = 0;
+            int copied = 0;
+            if (sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr) == SQLITE_OK &&
+                sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logged, &copied) == SQLITE_OK &&
+                logged > 0 && copied == logged) {
+                // Everything is in the store file: the log goes back to
+                // nothing, or a large transaction's log (an import's, a
+                // pack's: gigabytes at an office's size) would hold its disk
+                // space until the program ends. Without a busy handler this
+                // gives up at once while a reader or a writer still uses the
+                // log; the next write then cuts it to StoreWalSizeLimit.
+                sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+            }
         }
         sqlite3_close_v2(db);
     }
@@ -549,6 +560,7 @@ public:
                     Exec(QStringLiteral("PRAGMA auto_vacuum = INCREMENTAL"));
                 Exec(QStringLiteral("PRAGMA journal_mode = WAL"));
                 Exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
+                Exec(QStringLiteral("PRAGMA journal_size_limit = %1").arg(StoreWalSizeLimit));
                 sqlite3_wal_hook(FDb, &CheckpointElsewhere, nullptr);
                 FCheckpointed = true;
             }

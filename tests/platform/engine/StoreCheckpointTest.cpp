@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <ostream>
@@ -178,6 +179,59 @@ TEST(StoreCheckpointClose, AStoreClosedRightAfterALargeCommitKeepsEveryRow)
         EXPECT_EQ(Count(db), (round + 1) * 20000) << "round " << round;
         sqlite3_close(db);
     }
+}
+
+qint64 LogSize(const QString& Store)
+{
+    return QFileInfo(Store + QStringLiteral("-wal")).size();
+}
+
+// A large transaction's log (an import's, a pack's) does not keep its disk
+// space while the program goes on: copied back whole, it is cut to nothing
+// with the store still open; where a reader still used it then, the next
+// write cuts it to the limit once it starts again from its beginning.
+TEST(StoreCheckpointLog, ALargeCommitsLogGivesItsSpaceBackWhileTheStoreStaysOpen)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString ours = dir.filePath(QStringLiteral("engine.sqlite"));
+    auto engine = OpenSqliteBackend(ours, TBackendOptions());
+    engine->Exec(QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, n INTEGER, txt TEXT)"));
+    // About 6 MB of log.
+    engine->Begin();
+    engine->Exec(Insert(1, 20000));
+    engine->Commit();
+    WaitForStoreCheckpoints();
+    EXPECT_EQ(LogSize(ours), 0);
+
+    // A reader of the state before it while the copy runs: the log stays,
+    // more than the limit of it, for what the reader may still need; the
+    // reader ends, the next small write gives the space back.
+    const int big = int(StoreWalSizeLimit / 300) + 20000;
+    sqlite3* reader = nullptr;
+    ASSERT_EQ(sqlite3_open(ours.toUtf8().constData(), &reader), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(reader, "BEGIN", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_EQ(Count(reader), 20000);
+    engine->Begin();
+    engine->Exec(Insert(20001, big));
+    engine->Commit();
+    WaitForStoreCheckpoints();
+    EXPECT_EQ(Count(reader), 20000) << "the reader's snapshot stays as it began";
+    EXPECT_GT(LogSize(ours), StoreWalSizeLimit);
+    sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(reader);
+    engine->Begin();
+    engine->Exec(Insert(20001 + big, 10));
+    engine->Commit();
+    WaitForStoreCheckpoints();
+    EXPECT_LE(LogSize(ours), StoreWalSizeLimit);
+
+    // Nothing of it is lost: the file and its log hold every row.
+    auto other = OpenSqliteBackend(ours, TBackendOptions());
+    IBackendStatement& s = other->Prepare(QStringLiteral("SELECT count(*) FROM t"));
+    TStatementUse u(s);
+    ASSERT_TRUE(s.Step());
+    EXPECT_EQ(s.ColumnInt(0), 20000 + big + 10);
 }
 
 INSTANTIATE_TEST_SUITE_P(
