@@ -47,8 +47,8 @@ const QString TImportShpToGrfController::MsgOutOfRange =
                    "Nebylo nic zapsáno.<BR>Očekává se: <I>%s</I>");
 
 const QString TImportShpToGrfController::MsgIndexFailed =
-    QStringLiteral("<B>Indexy souboru se nepodařilo vytvořit, cílový soubor zůstal beze změny!</B><BR>Databáze: "
-                   "<I>%s</I><BR>Soubor: <I>%s</I><BR>Popis chyby: <I>%s</I>");
+    QStringLiteral("<B>Prostorový index souboru se nepodařilo vytvořit, cílový soubor zůstal beze změny!</B><BR>"
+                   "Databáze: <I>%s</I><BR>Soubor: <I>%s</I><BR>Popis chyby: <I>%s</I>");
 
 namespace {
 
