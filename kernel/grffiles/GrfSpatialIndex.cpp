@@ -35,6 +35,22 @@ bool TGrfRectIndexDeferral::Restore()
     return EnsureGrfRectIndex(*FTable);
 }
 
+TGrfBulkFill::TGrfBulkFill(const IidaDataSourcePtr& Table, qint64 Incoming)
+{
+    if (!Table || Incoming <= 0 || !IdaBulkFillTarget(*Table) || Table->GetRecordCount() > Incoming)
+        return;
+    FStamps.emplace(Table.get());
+    FRect.emplace(Table);
+}
+
+bool TGrfBulkFill::Restore()
+{
+    const bool ok = (!FStamps || FStamps->Restore()) && (!FRect || FRect->Restore());
+    FStamps.reset();
+    FRect.reset();
+    return ok;
+}
+
 bool GrfRectIndexRows(IidaTable& Table, TidaSpatialIndexRows& Rows)
 {
     return Table.SpatialIndexRows(GrfRectIndexDesc(), Rows);

@@ -7,9 +7,11 @@
 // (or whose index the store keeps in an earlier form), when the table is
 // opened.
 #include "kernel/base/MapTypes.h"
+#include "kernel/ida/IdaBulkFill.h"
 #include "kernel/ida/IdaIntf.h"
 
 #include <array>
+#include <optional>
 #include <vector>
 
 inline constexpr qint64 GrfRectIndexOffset = qint64(1) << 31;
@@ -50,6 +52,31 @@ public:
 private:
     IidaTablePtr FTable;
     bool FDeferred = false;
+};
+
+// A bulk write of Incoming objects into a graphic file's table inside its
+// database's transaction. Where the table holds no more rows than come, the
+// spatial index and the stamping of the table's change time wait for
+// Restore, which packs the index once over all the rows and stamps the table
+// once: inserting each new rectangle into a tree that grows with the run
+// costs a search and splits of its nodes, and the stamping a look-up, for
+// every row. Into a larger table the rows go into the index as they come
+// (Restore then has nothing to do). A read by area meanwhile finds the rows
+// through the table's order instead of the spatial index: the same rows. A
+// rollback gives everything back as it was.
+class TGrfBulkFill
+{
+public:
+    TGrfBulkFill(const IidaDataSourcePtr& Table, qint64 Incoming);
+    TGrfBulkFill(const TGrfBulkFill&) = delete;
+    TGrfBulkFill& operator=(const TGrfBulkFill&) = delete;
+    // False when the store refused to make the index or the stamping again:
+    // the caller rolls back.
+    bool Restore();
+
+private:
+    std::optional<TidaChangeTimeDeferral> FStamps;
+    std::optional<TGrfRectIndexDeferral> FRect;
 };
 
 // The index's rows (row key, group, x1, y1, x2, y2), ordered by row key.

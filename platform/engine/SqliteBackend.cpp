@@ -17,6 +17,8 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <functional>
+#include <limits>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -955,22 +957,40 @@ public:
         const int capacity = (nodeBytes - 4) / cellBytes;
         if (capacity < 4)
             return byTree();
+        // A cell of a level being packed: at the leaves the row's place in
+        // the read (its key and group are held beside, in that order), above
+        // them the child node's number; 20 bytes a row, where the rows of a
+        // large import are held all at once.
         struct TCell
         {
-            qint64 Key;
+            qint32 Id;
             qint32 C[4];
-            qint64 Row; // the row's place in the read, for a leaf's cell
         };
+        qint64 rows = 0;
+        {
+            auto s = PrepareOnce(QStringLiteral("SELECT count(*) FROM %1").arg(Table));
+            if (s->Step())
+                rows = s->ColumnInt(0);
+        }
+        // Nodes are numbered in 32 bits as well.
+        if (rows >= std::numeric_limits<qint32>::max() / 2)
+            return byTree();
         std::vector<TCell> cells;
         std::vector<qint64> rowKeys;
-        std::vector<TnxValue> extras;
+        // The group of each row, a whole number in every tree the engine
+        // makes: held as one, a value of another kind goes the tree's way.
+        std::vector<qint64> groups;
+        cells.reserve(size_t(rows));
+        rowKeys.reserve(size_t(rows));
+        groups.reserve(size_t(rows));
         {
             auto s = PrepareOnce(QStringLiteral("SELECT %1 FROM %2").arg(Values, Table));
             sqlite3_stmt* st = static_cast<TSqliteStatement&>(*s).Handle();
             while (s->Step()) {
-                if (sqlite3_column_type(st, 0) != SQLITE_INTEGER)
+                if (sqlite3_column_type(st, 0) != SQLITE_INTEGER || sqlite3_column_type(st, 5) != SQLITE_INTEGER ||
+                    cells.size() >= size_t(std::numeric_limits<qint32>::max() / 2))
                     return byTree();
-                TCell c{sqlite3_column_int64(st, 0), {}, qint64(cells.size())};
+                TCell c{qint32(cells.size()), {}};
                 for (int i = 0; i < 4; ++i) {
                     const int t = sqlite3_column_type(st, i + 1);
                     if (t != SQLITE_INTEGER && t != SQLITE_FLOAT)
@@ -981,14 +1001,15 @@ public:
                 if (c.C[0] > c.C[1] || c.C[2] > c.C[3])
                     return byTree();
                 cells.push_back(c);
-                rowKeys.push_back(c.Key);
-                extras.push_back(s->Column(5));
+                rowKeys.push_back(sqlite3_column_int64(st, 0));
+                groups.push_back(sqlite3_column_int64(st, 5));
             }
         }
         if (cells.empty())
             return;
-        {
-            // Two rows of one key: the tree refuses the second.
+        // Two rows of one key: the tree refuses the second. A table's rows
+        // come in the order of their keys, which then need no sorted copy.
+        if (std::adjacent_find(rowKeys.begin(), rowKeys.end(), std::greater_equal<qint64>()) != rowKeys.end()) {
             std::vector<qint64> keys = rowKeys;
             std::sort(keys.begin(), keys.end());
             if (std::adjacent_find(keys.begin(), keys.end()) != keys.end())
@@ -996,14 +1017,14 @@ public:
         }
         auto writeNode = PrepareOnce(QStringLiteral("INSERT OR REPLACE INTO %1 (nodeno, data) VALUES (?1, ?2)").arg(shadow("_node")));
         auto writeParent = PrepareOnce(QStringLiteral("INSERT INTO %1 (nodeno, parentnode) VALUES (?1, ?2)").arg(shadow("_parent")));
-        std::vector<qint64> leafOf(cells.size());
+        std::vector<qint32> leafOf(cells.size());
         QByteArray node(nodeBytes, '\0');
         const auto put = [&](int At, quint64 V, int Bytes) {
             for (int i = Bytes - 1; i >= 0; --i, V >>= 8)
                 node[At + i] = char(V & 0xff);
         };
         const auto center = [](const TCell& c, int Axis) { return qint64(c.C[2 * Axis]) + c.C[2 * Axis + 1]; };
-        qint64 nextNode = 2;
+        qint32 nextNode = 2;
         int depth = 0;
         for (bool leaves = true;; leaves = false) {
             const bool root = qint64(cells.size()) <= capacity;
@@ -1025,16 +1046,17 @@ public:
                 }
             }
             std::vector<TCell> parents;
+            parents.reserve(runs.size());
             for (const auto& [from, to] : runs) {
-                const qint64 number = root ? 1 : nextNode++;
+                const qint32 number = root ? 1 : nextNode++;
                 node.fill('\0');
                 put(0, root ? quint64(depth) : 0, 2);
                 put(2, quint64(to - from), 2);
-                TCell box{number, {cells[from].C[0], cells[from].C[1], cells[from].C[2], cells[from].C[3]}, 0};
+                TCell box{number, {cells[from].C[0], cells[from].C[1], cells[from].C[2], cells[from].C[3]}};
                 for (size_t i = from; i < to; ++i) {
                     const TCell& c = cells[i];
                     const int at = 4 + int(i - from) * cellBytes;
-                    put(at, quint64(c.Key), 8);
+                    put(at, leaves ? quint64(rowKeys[size_t(c.Id)]) : quint64(c.Id), 8);
                     for (int k = 0; k < 4; ++k)
                         put(at + 8 + 4 * k, quint32(c.C[k]), 4);
                     box.C[0] = std::min(box.C[0], c.C[0]);
@@ -1042,10 +1064,10 @@ public:
                     box.C[2] = std::min(box.C[2], c.C[2]);
                     box.C[3] = std::max(box.C[3], c.C[3]);
                     if (leaves) {
-                        leafOf[size_t(c.Row)] = number;
+                        leafOf[size_t(c.Id)] = number;
                     } else {
                         TStatementUse u(*writeParent);
-                        writeParent->Bind(1, TnxValue::Int(c.Key));
+                        writeParent->Bind(1, TnxValue::Int(c.Id));
                         writeParent->Bind(2, TnxValue::Int(number));
                         writeParent->Step();
                     }
@@ -1061,13 +1083,13 @@ public:
             cells = std::move(parents);
             ++depth;
         }
-        // Each row's leaf and its extra value, in the order the rows were read.
+        // Each row's leaf and its group, in the order the rows were read.
         auto writeRow = PrepareOnce(QStringLiteral("INSERT INTO %1 VALUES (?1, ?2, ?3)").arg(shadow("_rowid")));
         for (size_t i = 0; i < rowKeys.size(); ++i) {
             TStatementUse u(*writeRow);
             writeRow->Bind(1, TnxValue::Int(rowKeys[i]));
             writeRow->Bind(2, TnxValue::Int(leafOf[i]));
-            writeRow->Bind(3, extras[i]);
+            writeRow->Bind(3, TnxValue::Int(groups[i]));
             writeRow->Step();
         }
     }

@@ -204,7 +204,9 @@ IShpElementPtr TShpFile::readRecord(int Index)
     // the file, rather than in the library's words about a failed read.
     if (Index >= 0 && Index < h->nRecords && h->panRecOffset && h->panRecSize) {
         const qint64 end = qint64(h->panRecOffset[Index]) + qint64(h->panRecSize[Index]) + 8;
-        const qint64 size = ShpLibFileSize(h->fpSHP);
+        if (FShpSize < 0 || !FReadOnly)
+            FShpSize = ShpLibFileSize(h->fpSHP);
+        const qint64 size = FShpSize;
         if (size >= 0 && end > size)
             recordFailed(number, QStringLiteral("soubor je neúplný nebo poškozený, záznam podle indexu .shx leží "
                                                 "za jeho koncem: ") +

@@ -131,6 +131,9 @@ private:
     QString FFileName;
     void* FHandle = nullptr; // shapelib's SHPHandle
     bool FReadOnly = false;
+    // The main file's size, asked once of a file opened read-only (nothing
+    // of this program writes it meanwhile), else at each record.
+    qint64 FShpSize = -1;
     TShpFileHdrRec FFileHdr;
     int FPos = 0;
     bool FBoF = true;

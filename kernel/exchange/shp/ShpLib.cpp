@@ -178,24 +178,11 @@ bool isParts(int Type)
            || Type == SHPT_POLYGONM || Type == SHPT_POLYGONZ;
 }
 
-void putI32(QByteArray& B, int32_t V)
-{
-    char b[4];
-    qToLittleEndian(V, b);
-    B.append(b, 4);
-}
 void putF64(QByteArray& B, double V)
 {
     char b[8];
     qToLittleEndian(V, b);
     B.append(b, 8);
-}
-void putArray(QByteArray& B, double Min, double Max, const double* Values, int Count)
-{
-    putF64(B, Min);
-    putF64(B, Max);
-    for (int i = 0; i < Count; ++i)
-        putF64(B, Values ? Values[i] : 0.0);
 }
 
 // Reads little-endian values from the front of a content, remembering a
@@ -311,26 +298,47 @@ TShpElmCnt ShpObjectToContent(const SHPObject& Obj)
     }
     if (!isParts(type) && !isMultiPoint(type))
         return b;
-    putF64(b, Obj.dfXMin);
-    putF64(b, Obj.dfYMin);
-    putF64(b, Obj.dfXMax);
-    putF64(b, Obj.dfYMax);
+    // Sized once and filled in place: a line of hundreds of vertices took
+    // as many appends, each checking and growing the array.
+    const int parts = isParts(type) ? std::max(Obj.nParts, 0) : 0;
+    const bool z = hasZ(type), m = hasM(type);
+    b.resize(qsizetype(32 + 4 + (isParts(type) ? 4 + 4 * qsizetype(parts) : 0) + 16 * qsizetype(n) +
+                       (int(z) + int(m)) * (16 + 8 * qsizetype(n))));
+    char* at = b.data();
+    const auto i32 = [&at](int32_t V) {
+        qToLittleEndian(V, at);
+        at += 4;
+    };
+    const auto f64 = [&at](double V) {
+        qToLittleEndian(V, at);
+        at += 8;
+    };
+    const auto array = [&](double Min, double Max, const double* Values) {
+        f64(Min);
+        f64(Max);
+        for (int i = 0; i < n; ++i)
+            f64(Values ? Values[i] : 0.0);
+    };
+    f64(Obj.dfXMin);
+    f64(Obj.dfYMin);
+    f64(Obj.dfXMax);
+    f64(Obj.dfYMax);
     if (isParts(type)) {
-        const int parts = std::max(Obj.nParts, 0);
-        putI32(b, parts);
-        putI32(b, n);
+        i32(parts);
+        i32(n);
         for (int i = 0; i < parts; ++i)
-            putI32(b, Obj.panPartStart[i]);
+            i32(Obj.panPartStart[i]);
     } else
-        putI32(b, n);
+        i32(n);
     for (int i = 0; i < n; ++i) {
-        putF64(b, Obj.padfX[i]);
-        putF64(b, Obj.padfY[i]);
+        f64(Obj.padfX[i]);
+        f64(Obj.padfY[i]);
     }
-    if (hasZ(type))
-        putArray(b, Obj.dfZMin, Obj.dfZMax, Obj.padfZ, n);
-    if (hasM(type))
-        putArray(b, Obj.dfMMin, Obj.dfMMax, Obj.padfM, n);
+    if (z)
+        array(Obj.dfZMin, Obj.dfZMax, Obj.padfZ);
+    if (m)
+        array(Obj.dfMMin, Obj.dfMMax, Obj.padfM);
+    Q_ASSERT(at == b.constData() + b.size());
     return b;
 }
 

@@ -9,9 +9,14 @@
 #include "kernel/definitions/ObjLevels.h"
 #include "kernel/grffiles/ObjIdtLock.h"
 #include "kernel/objects/ObjectFactory.h"
+#include "support/GrfIndexRows.h"
 
 #include <QDir>
 #include <QScopeGuard>
+
+#include <algorithm>
+#include <array>
+#include <set>
 
 namespace ImportShpToGrfTest {
 
@@ -875,5 +880,132 @@ TEST(ShpImportExtent, TheEastNorthFormOfTheGridIsAccepted)
     EXPECT_FALSE(TImportShpToGrfController::ExtentRefusal(TShpRect{{-100, 10}, {-90, 20}}, ctWGS, uomtMetre).isEmpty());
     EXPECT_TRUE(TImportShpToGrfController::ExtentRefusal(TShpRect{{14, 49}, {15, 50}}, ctWGS, uomtMetre).isEmpty());
 }
+
+// ---- the spatial index of what a run wrote -----------------------------------------
+
+using karbo::test::GrfIndexAsStored;
+using karbo::test::GrfIndexByTheRows;
+
+// The places of the lines of level 2 that a read of the window gives.
+std::set<std::pair<double, double>> LinesInWindow(const IGrfFilePtr& File, const TMapRectF& Window)
+{
+    std::set<std::pair<double, double>> out;
+    File->ReadObjectsRect(pmNone, QString(), TGrfKinds{2}, QList<uint16_t>{2}, roLevel, Window, QString(), TMapSpread(),
+                          [&](const IGrfObjectPtr& O) {
+                              const auto line = std::dynamic_pointer_cast<IObjLine>(O);
+                              EXPECT_TRUE(line);
+                              if (line && !line->GetElements().isEmpty() && !line->GetElements()[0].isEmpty())
+                                  out.insert({line->GetElements()[0][0].X, line->GetElements()[0][0].Y});
+                          });
+    return out;
+}
+
+struct TIndexCase
+{
+    const char* Name;
+    // Lines of level 2 the active file holds before the run.
+    int Existing;
+    // The administration hook raises at this call (0: never): the run rolls back.
+    int RaiseAt;
+};
+void PrintTo(const TIndexCase& c, std::ostream* os) { *os << c.Name; }
+
+class ShpImportIndex : public ShpImport, public testing::WithParamInterface<TIndexCase>
+{};
+
+// Whatever the file held before, the imported lines stand in the file as
+// the shapefile gave them, the spatial index holds every row of the file as
+// the rows say, and a read of a window gives exactly the lines that meet it,
+// also while the run is writing (a hook reads by area halfway). A run that
+// fails leaves the rows and the index as they were.
+TEST_P(ShpImportIndex, HoldsEveryRowAndAWindowGivesTheLinesThatMeetIt)
+{
+    const TIndexCase& c = GetParam();
+    for (int i = 1; i <= c.Existing; ++i)
+        ASSERT_TRUE(Layer->File->ObjectWrite(grftogrftest::Existing(2, i), true));
+    // 300 lines of 2 to 5 vertices on a grid, of sizes from 1 to 40 m.
+    constexpr int count = 300;
+    QList<TShape> shapes;
+    for (int i = 0; i < count; ++i) {
+        const double y = 25.0 * (i % 20), x = 31.0 * (i / 20), size = 1 + (i * 7) % 40;
+        TShape s{{0}, {At(y, x)}};
+        for (int v = 1; v <= 1 + i % 4; ++v)
+            s.Points << At(y + size * v / 4, x + size * ((v * 3) % 4) / 4);
+        shapes << s;
+    }
+    const QString file = Shp(u("linie"));
+    WriteShp(file, SHPT_ARC, shapes);
+    // Windows across the grid; their edges meet no vertex (the vertices lie
+    // on whole and quarter metres of At's grid, the edges a tenth beside).
+    const QList<TMapRectF> windows{{At(-100, -100), At(1000, 1000)}, {At(40.1, 60.1), At(160.1, 200.1)},
+                                   {At(300.1, 10.1), At(330.1, 420.1)}, {At(480.1, 0.1), At(490.1, 0.2)}};
+    const auto expected = [&](const TMapRectF& W, int Lines) {
+        std::set<std::pair<double, double>> out;
+        for (int i = 0; i < Lines; ++i) {
+            const QList<TMapCoordF>& p = shapes[i].Points;
+            const auto [minX, maxX] = std::minmax_element(p.begin(), p.end(), [](auto& a, auto& b) { return a.X < b.X; });
+            const auto [minY, maxY] = std::minmax_element(p.begin(), p.end(), [](auto& a, auto& b) { return a.Y < b.Y; });
+            if (minX->X <= W.P2.X && maxX->X >= W.P1.X && minY->Y <= W.P2.Y && maxY->Y >= W.P1.Y)
+                out.insert({p[0].X, p[0].Y});
+        }
+        return out;
+    };
+    // Halfway through the run, what a read by area sees of the lines
+    // written so far.
+    int calls = 0, seenAt = 0;
+    bool seenRight = false;
+    Hooks->OnAccept = [&] {
+        if (++calls != count / 2)
+            return;
+        seenAt = calls;
+        seenRight = LinesInWindow(Layer->File, windows[1]) == expected(windows[1], calls - 1);
+    };
+    Hooks->RaiseAt = c.RaiseAt;
+    const karbo::test::TGrfIndexRows before = GrfIndexByTheRows(Layer->File);
+    const TFileState stateBefore = ActiveState();
+    const auto controller = Controller(file, 2, nimFree);
+    controller->Import();
+    if (c.RaiseAt) {
+        EXPECT_EQ(controller->LastResult(), lrError);
+        EXPECT_EQ(ActiveState(), stateBefore);
+        EXPECT_EQ(GrfIndexAsStored(Layer->File), before);
+        return;
+    }
+    ASSERT_EQ(controller->LastResult(), lrOK) << AllShown().toStdString();
+    EXPECT_EQ(controller->DestCount(), count);
+    EXPECT_EQ(seenAt, count / 2);
+    EXPECT_TRUE(seenRight);
+    // The imported lines as they came, after those that were there.
+    const QList<IGrfObjectPtr> all = Imported();
+    ASSERT_EQ(all.size(), c.Existing + count);
+    std::set<std::pair<double, double>> imported, given;
+    for (const IGrfObjectPtr& o : all)
+        if (const auto line = std::dynamic_pointer_cast<IObjLine>(o); line && o->GetNumber() > c.Existing) {
+            ASSERT_EQ(line->GetElements().size(), 1);
+            imported.insert({line->GetElements()[0][0].X, line->GetElements()[0][0].Y});
+        }
+    for (const TShape& s : shapes)
+        given.insert({s.Points[0].X, s.Points[0].Y});
+    EXPECT_EQ(imported, given);
+    const karbo::test::TGrfIndexRows index = GrfIndexAsStored(Layer->File);
+    EXPECT_EQ(index.size(), before.size() + count);
+    EXPECT_EQ(index, GrfIndexByTheRows(Layer->File));
+    for (const TMapRectF& w : windows) {
+        const auto meeting = expected(w, count);
+        EXPECT_FALSE(meeting.empty());
+        EXPECT_EQ(LinesInWindow(Layer->File, w), meeting) << w.P1.X << " " << w.P1.Y;
+    }
+    // The index keeps following the file's writes after the run.
+    ASSERT_TRUE(Layer->File->ObjectDelete(all.back()->GetIdt()));
+    EXPECT_EQ(GrfIndexAsStored(Layer->File), GrfIndexByTheRows(Layer->File));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ShpImportIndex,
+                         testing::Values(TIndexCase{"intoAnEmptyFile", 0, 0},
+                                         TIndexCase{"intoAFileOfFewerObjects", 40, 0},
+                                         TIndexCase{"intoAFileOfMoreObjects", 400, 0},
+                                         TIndexCase{"failingHalfwayIntoAnEmptyFile", 0, 200},
+                                         TIndexCase{"failingHalfwayIntoAFileOfMoreObjects", 400, 200}),
+                         [](const testing::TestParamInfo<TIndexCase>& i) { return std::string(i.param.Name); });
 
 } // namespace ImportShpToGrfTest

@@ -59,7 +59,15 @@ public:
             rec.Kinds = TDroKinds{3};
         return rec;
     }
-    bool AcceptObject(TDBAction A, IGrfObject&, QString& LogText) override { return answer(A, u("AcceptObject"), LogText); }
+    // Runs at each AcceptObject before it answers (none: nothing).
+    std::function<void()> OnAccept;
+
+    bool AcceptObject(TDBAction A, IGrfObject&, QString& LogText) override
+    {
+        if (OnAccept)
+            OnAccept();
+        return answer(A, u("AcceptObject"), LogText);
+    }
     bool DbAdmin(TDBAction A, std::shared_ptr<IGrfObject>& GrfObj, QString& LogText) override
     {
         ++Calls;

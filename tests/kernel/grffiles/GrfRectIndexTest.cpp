@@ -1,6 +1,7 @@
 #include "GrfFixture.h"
 
 #include "kernel/grffiles/GrfSpatialIndex.h"
+#include "support/GrfIndexRows.h"
 
 #include <QRandomGenerator>
 
@@ -16,42 +17,13 @@ using namespace grftest;
 
 namespace {
 
-using TIndexRows = std::vector<std::array<qint64, 5>>;
+using TIndexRows = karbo::test::TGrfIndexRows;
 
 class GrfRectIndex : public GrfFixture
 {
 protected:
-    // Every row of the file as its spatial index must hold it: the group and
-    // the rectangle by its least and greatest values of each axis.
-    static TIndexRows FromTable(const IGrfFilePtr& File)
-    {
-        TIndexRows out;
-        const IidaTablePtr table = std::dynamic_pointer_cast<IidaTable>(File->GetDataSource());
-        EXPECT_TRUE(table);
-        std::vector<char> row(size_t(table->GetRecordSize()), 0);
-        for (bool more = table->First(); more; more = table->Next()) {
-            EXPECT_TRUE(table->RecordRead(row.data(), false));
-            const TGrfFileRec r = TGrfFile::RowToRec(*table, row.data());
-            const qint64 x1 = uint32_t(r.Rect.P1.X), y1 = uint32_t(r.Rect.P1.Y), x2 = uint32_t(r.Rect.P2.X),
-                         y2 = uint32_t(r.Rect.P2.Y);
-            out.push_back({GrfRectIndexGroup(r.Idt.Kind, r.Idt.Level), std::min(x1, x2), std::min(y1, y2),
-                           std::max(x1, x2), std::max(y1, y2)});
-            table->RecordNull(row.data());
-        }
-        std::sort(out.begin(), out.end());
-        return out;
-    }
-    static TIndexRows FromIndex(const IGrfFilePtr& File)
-    {
-        const IidaTablePtr table = std::dynamic_pointer_cast<IidaTable>(File->GetDataSource());
-        std::vector<std::array<qint64, 6>> rows;
-        EXPECT_TRUE(GrfRectIndexRows(*table, rows));
-        TIndexRows out;
-        for (const auto& r : rows)
-            out.push_back({r[1], r[2], r[3], r[4], r[5]});
-        std::sort(out.begin(), out.end());
-        return out;
-    }
+    static TIndexRows FromTable(const IGrfFilePtr& File) { return karbo::test::GrfIndexByTheRows(File); }
+    static TIndexRows FromIndex(const IGrfFilePtr& File) { return karbo::test::GrfIndexAsStored(File); }
 };
 
 TEST_F(GrfRectIndex, MatchesTheTableAfterAddsReplacesDeletesAndARolledBackWrite)

@@ -17,6 +17,7 @@
 #include "kernel/exchange/import/ImportRun.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
 #include "kernel/forms/cfg/Progress.h"
+#include "kernel/grffiles/GrfSpatialIndex.h"
 #include "kernel/objects/AreaDisplay.h"
 #include "kernel/objects/GrfRoutines.h"
 #include "kernel/objects/ObjArea.h"
@@ -44,6 +45,10 @@ const QString TImportShpToGrfController::MsgOutOfRange =
     QStringLiteral("<B>Soubor nelze importovat!</B><BR>Soubor: <I>%s</I><BR>Rozsah souřadnic souboru: <I>%s</I><BR>"
                    "Takové souřadnice nelze převést do souřadnic S-JTSK, které grafický soubor ukládá. "
                    "Nebylo nic zapsáno.<BR>Očekává se: <I>%s</I>");
+
+const QString TImportShpToGrfController::MsgIndexFailed =
+    QStringLiteral("<B>Prostorový index souboru se nepodařilo vytvořit, cílový soubor zůstal beze změny!</B><BR>"
+                   "Databáze: <I>%s</I><BR>Soubor: <I>%s</I><BR>Popis chyby: <I>%s</I>");
 
 namespace {
 
@@ -382,11 +387,23 @@ void TImportShpToGrfController::Import()
         FDestFile->ReserveIdtNumbers(
             TGrfIdts(FSourceFile->GetElementCount(),
                      TGrfIdt::Make(templateKinds[ShpTypeToFileType(FSourceFile->GetFileHdr().ShpKind)], FGrfLevel, 0, 0)));
+    // Into a file that holds no more objects than the shapefile brings, the
+    // spatial index is packed once at the end instead of growing by every
+    // object (a tree of 200 000 rectangles took a fifth of the run).
+    TGrfBulkFill indexes(FDestFile->GetDataSource(), FSourceFile->GetElementCount());
     FLastResult = FSourceFile->ReadElements(
         [this](const IShpElementPtr& Element, void* Cookie, bool& Abort, QString& LogText) {
             ImportElement(Element, Cookie, Abort, LogText);
         },
         nullptr, pmProgress, ProgressCaption);
+    // Without its server the run's commit tells, and nothing else is tried.
+    const bool indexFailed = FLastResult != lrError && !FFailures.ConnectionLost() && !indexes.Restore();
+    if (indexFailed) {
+        MessageErrorFmt(MsgIndexFailed, {FDestFile->GetDatabaseName(), FDestFile->GetTableName(),
+                                         FDestFile->GetLastErrorStr()});
+        FLastResult = lrError;
+        FDestCount = 0;
+    }
     const bool nothingWritten = FFailures.NothingWritten(FLastResult, FDestCount);
     if (nothingWritten)
         FLastResult = lrError;
@@ -405,8 +422,9 @@ void TImportShpToGrfController::Import()
                     QStringLiteral(" objektů") + BadRecordsText(FBadRecords));
         break;
     default:
-        MessageError(nothingWritten ? FFailures.Message(FSourceFile->GetFileName()) + BadRecordsText(FBadRecords)
-                                    : QStringLiteral("Chyba při čtení zdrojového souboru!"));
+        if (!indexFailed)
+            MessageError(nothingWritten ? FFailures.Message(FSourceFile->GetFileName()) + BadRecordsText(FBadRecords)
+                                        : QStringLiteral("Chyba při čtení zdrojového souboru!"));
         break;
     }
     if (FLastResult != lrError && FDestCount > 0)

@@ -68,6 +68,10 @@ public:
     // A source whose extent does not convert to the positive S-JTSK that
     // graphic files store: the file, its extent and the form expected.
     static const QString MsgOutOfRange;
+    // The file's spatial index (or its change time), made once at the end
+    // of a large run, could not be made: database, file, reason. Nothing of
+    // the run stays.
+    static const QString MsgIndexFailed;
 
     // Why the source's extent (Rect, in the file's coordinates) cannot be
     // stored with this coordinate type and unit; empty when it can.
