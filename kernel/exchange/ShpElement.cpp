@@ -3,6 +3,7 @@
 #include "kernel/base/AreaOps.h"
 #include "kernel/base/Geometry.h"
 #include "kernel/base/IStream.h"
+#include "kernel/base/Polyline.h"
 #include "kernel/base/RotatedRect.h"
 #include "kernel/base/StreamValues.h"
 #include "kernel/objects/ObjArcShape.h"
@@ -539,6 +540,12 @@ IGrfObjectPtr TShpPolygonOf<TCnt, Kind>::SaveToGrf() const
 {
     TLines rings;
     if (!this->ToMapLines(this->FCnt, rings))
+        return nullptr;
+    // Rings are taken as read, but a record none of whose rings encloses
+    // anything (no part, empty parts, fewer than three distinct points)
+    // would be written as an area without a shape.
+    if (std::none_of(rings.cbegin(), rings.cend(),
+                     [](const TDynCoordFArray& Ring) { return RemoveDuplicateCoordsRing(Ring).size() >= 3; }))
         return nullptr;
     auto area = NewMapObject<tObjArea>();
     area->SetElements(rings);
