@@ -427,6 +427,13 @@ bool TArchiveMgr::RestoreGrfObject(TRestore& R)
             continue;
         QString log;
         *obj = ArchiveImageObject(file, *image, log);
+        // An image carries its object's identifier, and the restore writes
+        // the object it names: one naming another object would replace that
+        // one and leave this one as it is.
+        if (*obj && image == &R.Target && (*obj)->GetIdt() != R.Idt) {
+            log = QStringLiteral("obraz objektu patří jinému objektu (") + GrfIdtToStr((*obj)->GetIdt()) + u')';
+            obj->reset();
+        }
         if (!*obj) {
             ProgressError(idt + QLatin1Char(' ') + log);
             return true;
