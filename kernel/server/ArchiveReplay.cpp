@@ -337,6 +337,16 @@ bool TArchiveMgr::Restore(const TArchiveDbRec& Rec, bool Backward, TRestore& R)
     R.Idt = Rec.Idt;
     R.Target = Backward ? Rec.OldRec : Rec.NewRec;
     R.Expected = Backward ? Rec.NewRec : Rec.OldRec;
+    // An empty image means the object was absent; where the kind of the
+    // change says it was there, the image was lost from the row, and a
+    // restore without it would delete or create what the change never did.
+    const bool oldLost = (Rec.State == asDelete || Rec.State == asEdit) && Rec.OldRec.isEmpty();
+    const bool newLost = (Rec.State == asCreate || Rec.State == asEdit) && Rec.NewRec.isEmpty();
+    if (oldLost || newLost) {
+        R.Msg = QStringLiteral("poškozená archivní změna, chybí obraz ") +
+                (oldLost ? QStringLiteral("před změnou") : QStringLiteral("po změně"));
+        return true;
+    }
     return Rec.GrfObject ? RestoreGrfObject(R) : RestoreDbRecord(R);
 }
 

@@ -408,7 +408,13 @@ INSTANTIATE_TEST_SUITE_P(
                           QStringLiteral("%A obraz objektu patří jinému objektu (%O)"), TGrfIdt::Make(1, 2, 0, 2)},
         TDamagedImageCase{"ImageOfAnotherLevel", false,
                           "\"OldRec\"=replace(\"OldRec\", '<level>2</level>', '<level>7</level>')",
-                          QStringLiteral("%A obraz objektu patří jinému objektu (%O)"), TGrfIdt::Make(1, 7, 0, 1)}),
+                          QStringLiteral("%A obraz objektu patří jinému objektu (%O)"), TGrfIdt::Make(1, 7, 0, 1)},
+        TDamagedImageCase{"EditWithoutItsEarlierImage", false, "\"OldRec\"=''",
+                          QStringLiteral("1. %A: poškozená archivní změna, chybí obraz před změnou"), TGrfIdt()},
+        TDamagedImageCase{"EditWithoutItsLaterImage", false, "\"NewRec\"=NULL",
+                          QStringLiteral("1. %A: poškozená archivní změna, chybí obraz po změně"), TGrfIdt()},
+        TDamagedImageCase{"RecordEditWithoutItsEarlierImage", true, "\"OldRec\"=''",
+                          QStringLiteral("1. %A: poškozená archivní změna, chybí obraz před změnou"), TGrfIdt()}),
     [](const testing::TestParamInfo<TDamagedImageCase>& I) { return std::string(I.param.Name); });
 
 // ---------------------------------------------------------------- recording of the replay
