@@ -27,12 +27,15 @@
 
 #include "kernel/base/DateTime.h"
 #include <QFileInfo>
+#include <limits>
 
 const QString TImportGrfToGrfController::LocalSession = QStringLiteral("local");
 const QString TImportGrfToGrfController::StylesTable = QStringLiteral("Styles");
 const QString TImportGrfToGrfController::ArchiveCaption = QStringLiteral("Import grafiky z interního formátu");
 const QString TImportGrfToGrfController::CollisionCaption = QStringLiteral("Import grafických objektů");
 const QString TImportGrfToGrfController::ProgressCaption = QStringLiteral("Importuji");
+const QString TImportGrfToGrfController::MsgSourceObjectUnreadable =
+    QStringLiteral("objekt zdrojového souboru je poškozen a nelze jej přečíst");
 
 namespace {
 
@@ -409,8 +412,22 @@ void TImportGrfToGrfController::ImportLevels()
 
 TReadResult TImportGrfToGrfController::ReadObjects()
 {
-    return FSourceFile->ReadObjects(pmProgress, ProgressCaption, TGrfIdt(), TGrfIdt(), ObjectFilter(),
-                                    [this](const IGrfObjectPtr& Obj) { ImportObject(Obj); });
+    // The read names each row it cannot load and passes over it; a row
+    // passed over is a failed object of the run, so that a source whose
+    // every object is damaged does not end as a success of none.
+    const QString filter = ObjectFilter();
+    constexpr int32_t low = std::numeric_limits<int32_t>::min(), high = std::numeric_limits<int32_t>::max();
+    const int rows = FSourceFile->Count(TGrfIdt::Make(1, 0, low, low), TGrfIdt::Make(9, 65535, high, high), filter);
+    int loaded = 0;
+    const TReadResult result = FSourceFile->ReadObjects(pmProgress, ProgressCaption, TGrfIdt(), TGrfIdt(), filter,
+                                                        [this, &loaded](const IGrfObjectPtr& Obj) {
+                                                            ++loaded;
+                                                            ImportObject(Obj);
+                                                        });
+    if (result == lrOK)
+        for (int i = loaded; i < rows; ++i)
+            FFailures.Add(MsgSourceObjectUnreadable);
+    return result;
 }
 
 void TImportGrfToGrfController::ImportObject(const IGrfObjectPtr& Source)
