@@ -1,4 +1,5 @@
 #include "kernel/exchange/ShpElement.h"
+#include "kernel/exchange/StoredMapCoords.h"
 
 #include "kernel/base/AreaOps.h"
 #include "kernel/base/Geometry.h"
@@ -43,10 +44,6 @@ constexpr int64_t PartBytes = 4;
 constexpr int64_t CoordBytes = 16;
 // The shape type in front of the content, counted in the header's length.
 constexpr int64_t ShpKindBytes = 4;
-
-// The largest map coordinate a graphic file stores: its rectangle columns
-// hold unsigned 32-bit millimetres.
-constexpr double MaxStoredMapCoord = 4294967.295;
 
 // What the pile point of a point record shows: the graphic kind of a point,
 // the first point definition, the first level.
@@ -297,8 +294,7 @@ bool TShpElement::ToMap(const TShpCoord& C, TMapCoordF& P) const
 {
     if (!ShpToMapCoord(C, FCoordType, FUoM, P))
         return false;
-    // Also false for a coordinate that is no number.
-    return P.Y >= 0 && P.Y <= MaxStoredMapCoord && P.X >= 0 && P.X <= MaxStoredMapCoord;
+    return StorableMapCoord(P);
 }
 
 bool TShpElement::ToMapLines(const TShpElmCntPolyLine& Cnt, TLines& Lines) const
