@@ -45,6 +45,9 @@ const QString msgWriteFailed = QStringLiteral("<B>Objekt se nepodařilo zapsat!<
                                               "Databáze: <I>%s</I><BR>Soubor: <I>%s</I>");
 const QString msgReadFailed = QStringLiteral("<B>Objekt se nepodařilo přečíst!</B><BR>Objekt: <I>%s</I><BR>"
                                              "Databáze: <I>%s</I><BR>Soubor: <I>%s</I>");
+const QString msgSourceTableDamaged =
+    QStringLiteral("<B>Zdrojový soubor je poškozen, import nelze provést!</B><BR>Databáze: <I>%s</I><BR>"
+                   "Soubor: <I>%s</I><BR>Popis chyby: <I>%s</I>");
 const QString msgCollision = QStringLiteral("%s již v souboru %s existuje.");
 const QString msgLinkTableFailed = QStringLiteral("Chyba při zápisu tabulky definičnch souborů");
 const QString msgLevelFailed = QStringLiteral("Chyba při přidávání vrstvy ");
@@ -279,6 +282,20 @@ void TImportGrfToGrfController::Import()
         }
     }
 
+    // A palette or link table that the source holds but cannot give back
+    // would bring every object with colours or definitions it does not
+    // mean: the run is refused before anything is written.
+    for (const auto& [kind, caption] : {std::pair{TObjPalette::Kind, QStringLiteral("paleta barev")},
+                                        std::pair{tObjLinkTable::Kind, QStringLiteral("tabulka definičních souborů")}}) {
+        const TGrfIdt idt = TGrfIdt::Make(kind, 0, 0, 0);
+        QString why;
+        if (FSourceFile->ObjectExists(idt) && !FSourceFile->ObjectRead(idt, why)) {
+            FLastResult = lrError;
+            const QString reason = caption + QStringLiteral(" nelze přečíst (") + why + u')';
+            MessageErrorFmt(msgSourceTableDamaged, {SourceDatabaseName(), SourceTableName(), reason});
+            return;
+        }
+    }
     FSourceObjPalette = FSourceFile->GetPalette();
     FSourceObjLinkTable = ReadLinkTable(FSourceFile);
     FDestObjLinkTable = ReadLinkTable(FDestFile);

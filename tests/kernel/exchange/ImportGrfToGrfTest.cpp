@@ -587,6 +587,46 @@ INSTANTIATE_TEST_SUITE_P(Stores, GrfToGrfDamagedSource,
                                          TDamagedSourceCase{"UnknownVersion", "\"Version\" = 99999"}),
                          [](const testing::TestParamInfo<TDamagedSourceCase>& i) { return std::string(i.param.Name); });
 
+// A source whose palette or link table its store holds damaged: the objects
+// would come with colours or definitions they do not mean, so the run is
+// refused, naming the file and the table, before anything is written.
+struct TDamagedTableCase
+{
+    const char* Name;
+    uint8_t Kind;
+    QString Table;
+};
+void PrintTo(const TDamagedTableCase& c, std::ostream* os) { *os << c.Name; }
+
+class GrfToGrfDamagedTable : public GrfToGrf, public testing::WithParamInterface<TDamagedTableCase>
+{
+};
+
+TEST_P(GrfToGrfDamagedTable, RefusesTheRunBeforeAnythingIsWritten)
+{
+    AddToSource({Line(5, 1, 2), Line(3, 2, 0), Point(12, 3, 0)});
+    karbo::test::StoreFileExec(DatabaseDir(SrcDb), u("UPDATE \"%1\" SET \"Data\" = X'0102' WHERE \"Kind\" = %2")
+                                                     .arg(SrcTbl)
+                                                     .arg(GetParam().Kind));
+    const TFileState before = ActiveState();
+    const auto controller = Controller();
+    controller->Import();
+    EXPECT_EQ(controller->LastResult(), lrError);
+    EXPECT_EQ(controller->DestCount(), 0);
+    ASSERT_EQ(Shown.size(), 1) << Shown.join(u("\n")).toStdString();
+    EXPECT_TRUE(Shown[0].startsWith(u("E: <B>Zdrojový soubor je poškozen, import nelze provést!</B><BR>Databáze: "
+                                      "<I>Zdroj</I><BR>Soubor: <I>Mapa</I><BR>Popis chyby: <I>") +
+                                    GetParam().Table + u(" nelze přečíst")))
+        << Shown[0].toStdString();
+    EXPECT_EQ(ActiveState(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, GrfToGrfDamagedTable,
+                         testing::Values(TDamagedTableCase{"Palette", TObjPalette::Kind, u("paleta barev")},
+                                         TDamagedTableCase{"LinkTable", tObjLinkTable::Kind,
+                                                           u("tabulka definičních souborů")}),
+                         [](const testing::TestParamInfo<TDamagedTableCase>& i) { return std::string(i.param.Name); });
+
 // One damaged object of three is that object's error: the others last.
 TEST_F(GrfToGrf, OneDamagedSourceObjectOfThreeKeepsTheOthers)
 {
