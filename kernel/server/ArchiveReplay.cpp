@@ -530,13 +530,18 @@ bool TArchiveMgr::RestoreDbRecord(TRestore& R)
     TidaRecordBuffer target(table);
     TidaRecordBuffer current(table);
     QString version;
+    // An image that does not read is damaged, not absent: taken for absent,
+    // the record would be deleted or taken for one created meanwhile.
+    bool unreadable = false;
     const auto parse = [&](const QString& Image, TidaRecordBuffer& Rec) {
         if (Image.isEmpty())
             return false;
         const IXmlDocumentPtr xml = TXmlDocument::CreateFromXml(Image);
         const IXmlNodePtr root = xml ? xml->DocumentElement() : nullptr;
-        if (!root)
+        if (!root) {
+            unreadable = true;
             return false;
+        }
         table->RecordFromXML(Rec.Data(), xml);
         const QString v = root->GetAttributes(QStringLiteral("version")).toString();
         if (!v.isEmpty())
@@ -545,6 +550,10 @@ bool TArchiveMgr::RestoreDbRecord(TRestore& R)
     };
     const bool hasExpected = parse(R.Expected, expected);
     const bool hasTarget = parse(R.Target, target);
+    if (unreadable) {
+        R.Msg = QStringLiteral("obraz záznamu nelze přečíst");
+        return true;
+    }
     if (!hasExpected && !hasTarget)
         return true;
     if (!version.isEmpty()) {

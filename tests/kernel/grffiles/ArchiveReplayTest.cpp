@@ -414,7 +414,11 @@ INSTANTIATE_TEST_SUITE_P(
         TDamagedImageCase{"EditWithoutItsLaterImage", false, "\"NewRec\"=NULL",
                           QStringLiteral("1. %A: poškozená archivní změna, chybí obraz po změně"), TGrfIdt()},
         TDamagedImageCase{"RecordEditWithoutItsEarlierImage", true, "\"OldRec\"=''",
-                          QStringLiteral("1. %A: poškozená archivní změna, chybí obraz před změnou"), TGrfIdt()}),
+                          QStringLiteral("1. %A: poškozená archivní změna, chybí obraz před změnou"), TGrfIdt()},
+        TDamagedImageCase{"RecordEditWithItsEarlierImageCut", true, "\"OldRec\"=substr(\"OldRec\", 1, 40)",
+                          QStringLiteral("1. %A: obraz záznamu nelze přečíst"), TGrfIdt()},
+        TDamagedImageCase{"RecordEditWithItsLaterImageCut", true, "\"NewRec\"=substr(\"NewRec\", 1, 40)",
+                          QStringLiteral("1. %A: obraz záznamu nelze přečíst"), TGrfIdt()}),
     [](const testing::TestParamInfo<TDamagedImageCase>& I) { return std::string(I.param.Name); });
 
 // ---------------------------------------------------------------- recording of the replay
