@@ -22,6 +22,7 @@
 #include "kernel/grffiles/SelectFile.h"
 #include "kernel/ida/IdaManager.h"
 #include "kernel/ida/IdaRecordBuffer.h"
+#include "kernel/ida/IdaRoutines.h"
 #include "kernel/ida/IdaWriteTransaction.h"
 #include "kernel/objects/GrfObject.h"
 #include "kernel/objects/GrfRoutines.h"
@@ -99,6 +100,18 @@ TCollisionSolution Decide(TCollisionSolution& Decision, const QString& TableName
         Decision = CollisionDialogAnswer(CollisionCaption, TableName, Info,
                                          {csAbort, csOverwrite, csSkip, csOverwriteAll, csSkipAll}, Names);
     return Decision;
+}
+
+// Whether a record's image holds a value of the field, under its name or
+// one of its old names, as the table reads it.
+bool ImageHoldsField(const IXmlNodePtr& Root, const TidaField& Field)
+{
+    QStringList names{Field.Name};
+    names += Field.OldName.split(u';', Qt::SkipEmptyParts);
+    for (const QString& name : names)
+        if (const IXmlNodePtr node = Root->Find(StrToXmlName(name.trimmed())); node && !VarIsNull(node->Value()))
+            return true;
+    return false;
 }
 
 } // namespace
@@ -531,8 +544,17 @@ bool TArchiveMgr::RestoreDbRecord(TRestore& R)
     TidaRecordBuffer current(table);
     QString version;
     // An image that does not read is damaged, not absent: taken for absent,
-    // the record would be deleted or taken for one created meanwhile.
+    // the record would be deleted or taken for one created meanwhile. One
+    // without a value of each key field is another table's (or its key is
+    // damaged): it would fill the record with nothing under no key.
     bool unreadable = false;
+    bool foreign = false;
+    const TidaFields fields = table->GetFieldList();
+    const QString primaryKey = table->GetPrimaryIndexName();
+    const int primaryAt = table->IndexIndex(primaryKey);
+    const QStringList keyNames = primaryAt >= 0 ? table->GetIndices(primaryAt).Definition.split(
+                                                      QLatin1Char(';'), Qt::SkipEmptyParts)
+                                                : QStringList();
     const auto parse = [&](const QString& Image, TidaRecordBuffer& Rec) {
         if (Image.isEmpty())
             return false;
@@ -542,6 +564,12 @@ bool TArchiveMgr::RestoreDbRecord(TRestore& R)
             unreadable = true;
             return false;
         }
+        for (const QString& key : keyNames)
+            for (const TidaField& f : fields)
+                if (SameText(f.Name, key.trimmed()) && !ImageHoldsField(root, f)) {
+                    foreign = true;
+                    return false;
+                }
         table->RecordFromXML(Rec.Data(), xml);
         const QString v = root->GetAttributes(QStringLiteral("version")).toString();
         if (!v.isEmpty())
@@ -550,8 +578,9 @@ bool TArchiveMgr::RestoreDbRecord(TRestore& R)
     };
     const bool hasExpected = parse(R.Expected, expected);
     const bool hasTarget = parse(R.Target, target);
-    if (unreadable) {
-        R.Msg = QStringLiteral("obraz záznamu nelze přečíst");
+    if (unreadable || foreign) {
+        R.Msg = unreadable ? QStringLiteral("obraz záznamu nelze přečíst")
+                           : QStringLiteral("obraz záznamu nepatří této tabulce");
         return true;
     }
     if (!hasExpected && !hasTarget)

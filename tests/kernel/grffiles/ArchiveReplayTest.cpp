@@ -417,6 +417,12 @@ INSTANTIATE_TEST_SUITE_P(
                           QStringLiteral("1. %A: poškozená archivní změna, chybí obraz před změnou"), TGrfIdt()},
         TDamagedImageCase{"RecordEditWithItsEarlierImageCut", true, "\"OldRec\"=substr(\"OldRec\", 1, 40)",
                           QStringLiteral("1. %A: obraz záznamu nelze přečíst"), TGrfIdt()},
+        TDamagedImageCase{"RecordEditWithAnotherTablesImage", true,
+                          "\"OldRec\"='<?xml version=\"1.0\"?><record><kind>1</kind><number>1</number></record>'",
+                          QStringLiteral("1. %A: obraz záznamu nepatří této tabulce"), TGrfIdt()},
+        TDamagedImageCase{"RecordEditWithAnotherTablesLaterImage", true,
+                          "\"NewRec\"='<?xml version=\"1.0\"?><record><kind>1</kind><number>1</number></record>'",
+                          QStringLiteral("1. %A: obraz záznamu nepatří této tabulce"), TGrfIdt()},
         TDamagedImageCase{"RecordEditWithItsLaterImageCut", true, "\"NewRec\"=substr(\"NewRec\", 1, 40)",
                           QStringLiteral("1. %A: obraz záznamu nelze přečíst"), TGrfIdt()}),
     [](const testing::TestParamInfo<TDamagedImageCase>& I) { return std::string(I.param.Name); });
