@@ -1,8 +1,10 @@
 #include "kernel/exchange/ShpElement.h"
+#include "kernel/exchange/StoredMapCoords.h"
 
 #include "kernel/base/AreaOps.h"
 #include "kernel/base/Geometry.h"
 #include "kernel/base/IStream.h"
+#include "kernel/base/Polyline.h"
 #include "kernel/base/RotatedRect.h"
 #include "kernel/base/StreamValues.h"
 #include "kernel/objects/ObjArcShape.h"
@@ -42,10 +44,6 @@ constexpr int64_t PartBytes = 4;
 constexpr int64_t CoordBytes = 16;
 // The shape type in front of the content, counted in the header's length.
 constexpr int64_t ShpKindBytes = 4;
-
-// The largest map coordinate a graphic file stores: its rectangle columns
-// hold unsigned 32-bit millimetres.
-constexpr double MaxStoredMapCoord = 4294967.295;
 
 // What the pile point of a point record shows: the graphic kind of a point,
 // the first point definition, the first level.
@@ -296,8 +294,7 @@ bool TShpElement::ToMap(const TShpCoord& C, TMapCoordF& P) const
 {
     if (!ShpToMapCoord(C, FCoordType, FUoM, P))
         return false;
-    // Also false for a coordinate that is no number.
-    return P.Y >= 0 && P.Y <= MaxStoredMapCoord && P.X >= 0 && P.X <= MaxStoredMapCoord;
+    return StorableMapCoord(P);
 }
 
 bool TShpElement::ToMapLines(const TShpElmCntPolyLine& Cnt, TLines& Lines) const
@@ -539,6 +536,12 @@ IGrfObjectPtr TShpPolygonOf<TCnt, Kind>::SaveToGrf() const
 {
     TLines rings;
     if (!this->ToMapLines(this->FCnt, rings))
+        return nullptr;
+    // Rings are taken as read, but a record none of whose rings encloses
+    // anything (no part, empty parts, fewer than three distinct points)
+    // would be written as an area without a shape.
+    if (std::none_of(rings.cbegin(), rings.cend(),
+                     [](const TDynCoordFArray& Ring) { return RemoveDuplicateCoordsRing(Ring).size() >= 3; }))
         return nullptr;
     auto area = NewMapObject<tObjArea>();
     area->SetElements(rings);

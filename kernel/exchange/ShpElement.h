@@ -18,10 +18,11 @@
 // Refusals, never a wrong object: LoadFromData refuses content whose counts
 // the bytes cannot hold or whose parts do not follow one another (the
 // element keeps what it held); SaveToGrf and SaveToPile give nothing for a
-// record with a WGS84 point outside the national grid's conversion or with
+// record with a WGS84 point outside the national grid's conversion, with
 // a map coordinate that a graphic file cannot store (negative, as a file of
-// positive S-JTSK values gives, or beyond the unsigned range). The caller
-// reports the record and goes on.
+// positive S-JTSK values gives, or beyond the unsigned range), or with no
+// part that a line or area could keep (a polygon needs one ring of three
+// distinct points). The caller reports the record and goes on.
 //
 // An element belongs to one thread at a time.
 #include "kernel/exchange/ShpTypes.h"

@@ -22,6 +22,7 @@
 #include "kernel/grffiles/SelectFile.h"
 #include "kernel/ida/IdaManager.h"
 #include "kernel/ida/IdaRecordBuffer.h"
+#include "kernel/ida/IdaRoutines.h"
 #include "kernel/ida/IdaWriteTransaction.h"
 #include "kernel/objects/GrfObject.h"
 #include "kernel/objects/GrfRoutines.h"
@@ -99,6 +100,18 @@ TCollisionSolution Decide(TCollisionSolution& Decision, const QString& TableName
         Decision = CollisionDialogAnswer(CollisionCaption, TableName, Info,
                                          {csAbort, csOverwrite, csSkip, csOverwriteAll, csSkipAll}, Names);
     return Decision;
+}
+
+// Whether a record's image holds a value of the field, under its name or
+// one of its old names, as the table reads it.
+bool ImageHoldsField(const IXmlNodePtr& Root, const TidaField& Field)
+{
+    QStringList names{Field.Name};
+    names += Field.OldName.split(u';', Qt::SkipEmptyParts);
+    for (const QString& name : names)
+        if (const IXmlNodePtr node = Root->Find(StrToXmlName(name.trimmed())); node && !VarIsNull(node->Value()))
+            return true;
+    return false;
 }
 
 } // namespace
@@ -337,6 +350,16 @@ bool TArchiveMgr::Restore(const TArchiveDbRec& Rec, bool Backward, TRestore& R)
     R.Idt = Rec.Idt;
     R.Target = Backward ? Rec.OldRec : Rec.NewRec;
     R.Expected = Backward ? Rec.NewRec : Rec.OldRec;
+    // An empty image means the object was absent; where the kind of the
+    // change says it was there, the image was lost from the row, and a
+    // restore without it would delete or create what the change never did.
+    const bool oldLost = (Rec.State == asDelete || Rec.State == asEdit) && Rec.OldRec.isEmpty();
+    const bool newLost = (Rec.State == asCreate || Rec.State == asEdit) && Rec.NewRec.isEmpty();
+    if (oldLost || newLost) {
+        R.Msg = QStringLiteral("poškozená archivní změna, chybí obraz ") +
+                (oldLost ? QStringLiteral("před změnou") : QStringLiteral("po změně"));
+        return true;
+    }
     return Rec.GrfObject ? RestoreGrfObject(R) : RestoreDbRecord(R);
 }
 
@@ -427,6 +450,13 @@ bool TArchiveMgr::RestoreGrfObject(TRestore& R)
             continue;
         QString log;
         *obj = ArchiveImageObject(file, *image, log);
+        // An image carries its object's identifier, and the restore writes
+        // the object it names: one naming another object would replace that
+        // one and leave this one as it is.
+        if (*obj && image == &R.Target && (*obj)->GetIdt() != R.Idt) {
+            log = QStringLiteral("obraz objektu patří jinému objektu (") + GrfIdtToStr((*obj)->GetIdt()) + u')';
+            obj->reset();
+        }
         if (!*obj) {
             ProgressError(idt + QLatin1Char(' ') + log);
             return true;
@@ -513,13 +543,33 @@ bool TArchiveMgr::RestoreDbRecord(TRestore& R)
     TidaRecordBuffer target(table);
     TidaRecordBuffer current(table);
     QString version;
+    // An image that does not read is damaged, not absent: taken for absent,
+    // the record would be deleted or taken for one created meanwhile. One
+    // without a value of each key field is another table's (or its key is
+    // damaged): it would fill the record with nothing under no key.
+    bool unreadable = false;
+    bool foreign = false;
+    const TidaFields fields = table->GetFieldList();
+    const QString primaryKey = table->GetPrimaryIndexName();
+    const int primaryAt = table->IndexIndex(primaryKey);
+    const QStringList keyNames = primaryAt >= 0 ? table->GetIndices(primaryAt).Definition.split(
+                                                      QLatin1Char(';'), Qt::SkipEmptyParts)
+                                                : QStringList();
     const auto parse = [&](const QString& Image, TidaRecordBuffer& Rec) {
         if (Image.isEmpty())
             return false;
         const IXmlDocumentPtr xml = TXmlDocument::CreateFromXml(Image);
         const IXmlNodePtr root = xml ? xml->DocumentElement() : nullptr;
-        if (!root)
+        if (!root) {
+            unreadable = true;
             return false;
+        }
+        for (const QString& key : keyNames)
+            for (const TidaField& f : fields)
+                if (SameText(f.Name, key.trimmed()) && !ImageHoldsField(root, f)) {
+                    foreign = true;
+                    return false;
+                }
         table->RecordFromXML(Rec.Data(), xml);
         const QString v = root->GetAttributes(QStringLiteral("version")).toString();
         if (!v.isEmpty())
@@ -528,6 +578,11 @@ bool TArchiveMgr::RestoreDbRecord(TRestore& R)
     };
     const bool hasExpected = parse(R.Expected, expected);
     const bool hasTarget = parse(R.Target, target);
+    if (unreadable || foreign) {
+        R.Msg = unreadable ? QStringLiteral("obraz záznamu nelze přečíst")
+                           : QStringLiteral("obraz záznamu nepatří této tabulce");
+        return true;
+    }
     if (!hasExpected && !hasTarget)
         return true;
     if (!version.isEmpty()) {

@@ -174,8 +174,11 @@ tDgnElementPtr tDgnReader::ReadElement(bool MakeComplex)
     NextElement();
     if (!element)
         return nullptr;
+    // Components carry the complex flag: where a count or length claims
+    // more than follows, the next element without it is an element of its
+    // own, not a part that its bytes would be read as.
     if (auto* chain = dynamic_cast<tDgnComplexChains2d*>(element.get())) {
-        for (int i = 0; i < components && !FEof && !FPastDesign; ++i) {
+        for (int i = 0; i < components && !FEof && !FPastDesign && fHdr.Complex; ++i) {
             chain->AddElmLine(fHdr, readBody());
             NextElement();
         }
@@ -189,7 +192,7 @@ tDgnElementPtr tDgnReader::ReadElement(bool MakeComplex)
         ++FDepth;
         const auto leave = qScopeGuard([this] { --FDepth; });
         const int64_t end = int64_t(cell->ComponentsSize()) + FDgnLocations.Current;
-        while (FDgnLocations.Current < end && !FEof) {
+        while (FDgnLocations.Current < end && !FEof && fHdr.Complex) {
             tDgnElementPtr part = ReadElement(MakeComplex);
             if (!part)
                 break;
@@ -219,7 +222,7 @@ tDgnElementPtr tDgnReader::ReadElement(bool MakeComplex, int Position)
         if (cell && cell->Words() != 0) {
             const int64_t end = int64_t(Position) + 2 * int64_t(cell->Words());
             NextElement();
-            while (FDgnLocations.Current < end && !FEof) {
+            while (FDgnLocations.Current < end && !FEof && fHdr.Complex) {
                 int ignored = 0;
                 tDgnElementPtr part = buildCurrent(MakeComplex, ignored);
                 if (auto* display = dynamic_cast<tDgnDisplayElement*>(part.get())) {

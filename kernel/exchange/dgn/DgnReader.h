@@ -12,7 +12,9 @@
 // drawing that stops at an element's end before its end-of-design word. Behind the
 // end-of-design word whatever follows (padding) is passed over quietly.
 // An element that its class cannot decode is left out, but never unseen:
-// the reader names it (position, type, reason) to the caller.
+// the reader names it (position, type, reason) to the caller. A cell or a
+// complex chain or shape takes as its parts only the elements that follow
+// it flagged as components, however many its count or length claims.
 #include "kernel/base/CommonTypes.h"
 #include "kernel/base/Exceptions.h"
 #include "kernel/exchange/dgn/DgnElement.h"

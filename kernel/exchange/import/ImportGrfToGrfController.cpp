@@ -27,12 +27,15 @@
 
 #include "kernel/base/DateTime.h"
 #include <QFileInfo>
+#include <limits>
 
 const QString TImportGrfToGrfController::LocalSession = QStringLiteral("local");
 const QString TImportGrfToGrfController::StylesTable = QStringLiteral("Styles");
 const QString TImportGrfToGrfController::ArchiveCaption = QStringLiteral("Import grafiky z interního formátu");
 const QString TImportGrfToGrfController::CollisionCaption = QStringLiteral("Import grafických objektů");
 const QString TImportGrfToGrfController::ProgressCaption = QStringLiteral("Importuji");
+const QString TImportGrfToGrfController::MsgSourceObjectUnreadable =
+    QStringLiteral("objekt zdrojového souboru je poškozen a nelze jej přečíst");
 
 namespace {
 
@@ -42,6 +45,9 @@ const QString msgWriteFailed = QStringLiteral("<B>Objekt se nepodařilo zapsat!<
                                               "Databáze: <I>%s</I><BR>Soubor: <I>%s</I>");
 const QString msgReadFailed = QStringLiteral("<B>Objekt se nepodařilo přečíst!</B><BR>Objekt: <I>%s</I><BR>"
                                              "Databáze: <I>%s</I><BR>Soubor: <I>%s</I>");
+const QString msgSourceTableDamaged =
+    QStringLiteral("<B>Zdrojový soubor je poškozen, import nelze provést!</B><BR>Databáze: <I>%s</I><BR>"
+                   "Soubor: <I>%s</I><BR>Popis chyby: <I>%s</I>");
 const QString msgCollision = QStringLiteral("%s již v souboru %s existuje.");
 const QString msgLinkTableFailed = QStringLiteral("Chyba při zápisu tabulky definičnch souborů");
 const QString msgLevelFailed = QStringLiteral("Chyba při přidávání vrstvy ");
@@ -276,6 +282,20 @@ void TImportGrfToGrfController::Import()
         }
     }
 
+    // A palette or link table that the source holds but cannot give back
+    // would bring every object with colours or definitions it does not
+    // mean: the run is refused before anything is written.
+    for (const auto& [kind, caption] : {std::pair{TObjPalette::Kind, QStringLiteral("paleta barev")},
+                                        std::pair{tObjLinkTable::Kind, QStringLiteral("tabulka definičních souborů")}}) {
+        const TGrfIdt idt = TGrfIdt::Make(kind, 0, 0, 0);
+        QString why;
+        if (FSourceFile->ObjectExists(idt) && !FSourceFile->ObjectRead(idt, why)) {
+            FLastResult = lrError;
+            const QString reason = caption + QStringLiteral(" nelze přečíst (") + why + u')';
+            MessageErrorFmt(msgSourceTableDamaged, {SourceDatabaseName(), SourceTableName(), reason});
+            return;
+        }
+    }
     FSourceObjPalette = FSourceFile->GetPalette();
     FSourceObjLinkTable = ReadLinkTable(FSourceFile);
     FDestObjLinkTable = ReadLinkTable(FDestFile);
@@ -409,8 +429,22 @@ void TImportGrfToGrfController::ImportLevels()
 
 TReadResult TImportGrfToGrfController::ReadObjects()
 {
-    return FSourceFile->ReadObjects(pmProgress, ProgressCaption, TGrfIdt(), TGrfIdt(), ObjectFilter(),
-                                    [this](const IGrfObjectPtr& Obj) { ImportObject(Obj); });
+    // The read names each row it cannot load and passes over it; a row
+    // passed over is a failed object of the run, so that a source whose
+    // every object is damaged does not end as a success of none.
+    const QString filter = ObjectFilter();
+    constexpr int32_t low = std::numeric_limits<int32_t>::min(), high = std::numeric_limits<int32_t>::max();
+    const int rows = FSourceFile->Count(TGrfIdt::Make(1, 0, low, low), TGrfIdt::Make(9, 65535, high, high), filter);
+    int loaded = 0;
+    const TReadResult result = FSourceFile->ReadObjects(pmProgress, ProgressCaption, TGrfIdt(), TGrfIdt(), filter,
+                                                        [this, &loaded](const IGrfObjectPtr& Obj) {
+                                                            ++loaded;
+                                                            ImportObject(Obj);
+                                                        });
+    if (result == lrOK)
+        for (int i = loaded; i < rows; ++i)
+            FFailures.Add(MsgSourceObjectUnreadable);
+    return result;
 }
 
 void TImportGrfToGrfController::ImportObject(const IGrfObjectPtr& Source)

@@ -165,6 +165,9 @@ public:
     int DestCount() const { return FDestCount; }
     // How the last run's read ended.
     TReadResult LastResult() const { return FLastResult; }
+    // The reason of a source object that its store holds but the read could
+    // not load (each named in the progress list by the read itself).
+    static const QString MsgSourceObjectUnreadable;
 
 protected:
     // Begins the run's archive step (Caption, over the active database) and

@@ -18,6 +18,7 @@
 #include "kernel/controls/CrCombos.h"
 #include "kernel/controls/CrEdits.h"
 #include "kernel/exchange/ExchangeDialogs.h"
+#include "kernel/exchange/StoredMapCoords.h"
 #include "kernel/exchange/import/ActiveFileImport.h"
 #include "kernel/forms/ClassCreators.h"
 #include "kernel/forms/cfg/Progress.h"
@@ -616,6 +617,10 @@ void TImportGrfFromTxtDlg::ImportLine(const QString& Line, uint16_t Level)
         const int unit = cmbPresnost->currentIndex();
         const double divisor = unit == 1 ? 100 : unit == 2 ? 1000 : 1;
         p = TMapCoordF(c2 / divisor, c3 / divisor);
+    }
+    if (!StorableMapCoord(p)) {
+        fail(QStringLiteral("souřadnice mimo ukládaný rozsah: ") + columns[1] + u' ' + columns[2]);
+        return;
     }
     CreatePointObject(idt, p, Level);
 }

@@ -473,6 +473,42 @@ INSTANTIATE_TEST_SUITE_P(
                     TUnitCase{"wgs84_swapped", 1, 0, true, "P 14.421 50.087", Wgs(50.087, 14.421)}),
     [](const testing::TestParamInfo<TUnitCase>& I) { return std::string(I.param.Name); });
 
+// Coordinates that are numbers but lie beyond what a graphic file stores:
+// the line's error says so in its own words, the next line is imported.
+struct TOutOfRangeCase
+{
+    const char* Name;
+    int Presnost;
+    const char* Line;
+};
+void PrintTo(const TOutOfRangeCase& C, std::ostream* Os) { *Os << C.Name; }
+
+class TxtImportOutOfRange : public TxtImport, public testing::WithParamInterface<TOutOfRangeCase>
+{
+};
+
+TEST_P(TxtImportOutOfRange, IsTheLinesErrorAndTheRunGoesOn)
+{
+    const TOutOfRangeCase& c = GetParam();
+    Dlg->cmbPresnost->setCurrentIndex(c.Presnost);
+    const QString good = c.Presnost == 1 ? u("Q 74000050 104500025") : u("Q 740000.5 1045000.25");
+    Run(u(c.Line) + u("\n") + good + u("\n"));
+    EXPECT_EQ(PointCoords().size(), 1);
+    ASSERT_EQ(Errors().size(), 1) << Errors().join(u("\n")).toStdString();
+    const QStringList columns = u(c.Line).split(u' ');
+    EXPECT_TRUE(Errors()[0].contains(u("Chyba: X1  (souřadnice mimo ukládaný rozsah: ") + columns[1] + u' ' +
+                                     columns[2] + u(")")))
+        << Errors()[0].toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, TxtImportOutOfRange,
+    testing::Values(TOutOfRangeCase{"metresBeyondTheFieldY", 0, "X1 5000000 1045000"},
+                    TOutOfRangeCase{"metresBeyondTheFieldX", 0, "X1 740000 4294968"},
+                    TOutOfRangeCase{"hugeExponent", 0, "X1 1e300 1045000"},
+                    TOutOfRangeCase{"centimetresBeyondTheField", 1, "X1 74000050 1e15"}),
+    [](const testing::TestParamInfo<TOutOfRangeCase>& I) { return std::string(I.param.Name); });
+
 TEST_F(TxtImport, Wgs84OutsideTheRangeIsTheLinesError)
 {
     Dlg->cmbTypSour->setCurrentIndex(1);

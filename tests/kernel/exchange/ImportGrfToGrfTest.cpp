@@ -550,6 +550,97 @@ TEST_F(GrfToGrf, OneObjectRefusedOfThreeKeepsTheOthers)
     EXPECT_TRUE(Shown.contains(u("I: Import úspěšně dokončen.<br>Naimportováno 2 objektů"))) << Shown.join(u("\n")).toStdString();
 }
 
+// A source whose every selected object is damaged in its store, as another
+// program or a hand with SQL may leave it: each object is named in the
+// progress list, and the run that imported none of them is an error that
+// says so, not a success of no objects.
+struct TDamagedSourceCase
+{
+    const char* Name;
+    // The damage, as SQL over the source's graphic file.
+    const char* Damage;
+};
+void PrintTo(const TDamagedSourceCase& c, std::ostream* os) { *os << c.Name; }
+
+class GrfToGrfDamagedSource : public GrfToGrf, public testing::WithParamInterface<TDamagedSourceCase>
+{
+};
+
+TEST_P(GrfToGrfDamagedSource, ImportsNothingAndEndsWithAnErrorThatSaysSo)
+{
+    AddToSource({Line(5, 1, 2), Line(3, 2, 0), Point(12, 3, 0)});
+    karbo::test::StoreFileExec(DatabaseDir(SrcDb), u("UPDATE \"%1\" SET %2 WHERE \"Kind\" < 10")
+                                                     .arg(SrcTbl, QString::fromUtf8(GetParam().Damage)));
+    const TFileState before = ActiveState();
+    const auto controller = Controller();
+    controller->Import();
+    EXPECT_EQ(controller->LastResult(), lrError);
+    EXPECT_EQ(controller->DestCount(), 0);
+    ExpectNothingWrittenShown(3, TImportGrfToGrfController::MsgSourceObjectUnreadable);
+    EXPECT_EQ(ActiveState(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, GrfToGrfDamagedSource,
+                         testing::Values(TDamagedSourceCase{"GarbageData", "\"Data\" = X'00'"},
+                                         TDamagedSourceCase{"NoData", "\"Data\" = NULL"},
+                                         TDamagedSourceCase{"CutData", "\"Data\" = substr(\"Data\", 1, 5)"},
+                                         TDamagedSourceCase{"UnknownVersion", "\"Version\" = 99999"}),
+                         [](const testing::TestParamInfo<TDamagedSourceCase>& i) { return std::string(i.param.Name); });
+
+// A source whose palette or link table its store holds damaged: the objects
+// would come with colours or definitions they do not mean, so the run is
+// refused, naming the file and the table, before anything is written.
+struct TDamagedTableCase
+{
+    const char* Name;
+    uint8_t Kind;
+    QString Table;
+};
+void PrintTo(const TDamagedTableCase& c, std::ostream* os) { *os << c.Name; }
+
+class GrfToGrfDamagedTable : public GrfToGrf, public testing::WithParamInterface<TDamagedTableCase>
+{
+};
+
+TEST_P(GrfToGrfDamagedTable, RefusesTheRunBeforeAnythingIsWritten)
+{
+    AddToSource({Line(5, 1, 2), Line(3, 2, 0), Point(12, 3, 0)});
+    karbo::test::StoreFileExec(DatabaseDir(SrcDb), u("UPDATE \"%1\" SET \"Data\" = X'0102' WHERE \"Kind\" = %2")
+                                                     .arg(SrcTbl)
+                                                     .arg(GetParam().Kind));
+    const TFileState before = ActiveState();
+    const auto controller = Controller();
+    controller->Import();
+    EXPECT_EQ(controller->LastResult(), lrError);
+    EXPECT_EQ(controller->DestCount(), 0);
+    ASSERT_EQ(Shown.size(), 1) << Shown.join(u("\n")).toStdString();
+    EXPECT_TRUE(Shown[0].startsWith(u("E: <B>Zdrojový soubor je poškozen, import nelze provést!</B><BR>Databáze: "
+                                      "<I>Zdroj</I><BR>Soubor: <I>Mapa</I><BR>Popis chyby: <I>") +
+                                    GetParam().Table + u(" nelze přečíst")))
+        << Shown[0].toStdString();
+    EXPECT_EQ(ActiveState(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, GrfToGrfDamagedTable,
+                         testing::Values(TDamagedTableCase{"Palette", TObjPalette::Kind, u("paleta barev")},
+                                         TDamagedTableCase{"LinkTable", tObjLinkTable::Kind,
+                                                           u("tabulka definičních souborů")}),
+                         [](const testing::TestParamInfo<TDamagedTableCase>& i) { return std::string(i.param.Name); });
+
+// One damaged object of three is that object's error: the others last.
+TEST_F(GrfToGrf, OneDamagedSourceObjectOfThreeKeepsTheOthers)
+{
+    AddToSource({Line(5, 1, 2), Line(3, 2, 0), Point(12, 3, 0)});
+    karbo::test::StoreFileExec(DatabaseDir(SrcDb), u("UPDATE \"%1\" SET \"Data\" = X'00' WHERE \"Kind\" = 1").arg(SrcTbl));
+    const auto controller = Controller();
+    controller->Import();
+    EXPECT_EQ(controller->LastResult(), lrOK);
+    EXPECT_EQ(controller->DestCount(), 2);
+    EXPECT_EQ(Imported().size(), 2);
+    ASSERT_EQ(Errors().size(), 1) << Progress->Lines.join(u("\n")).toStdString();
+    EXPECT_TRUE(Errors()[0].contains(GrfIdtToStr(TGrfIdt::Make(1, 12, 0, 3)))) << Errors()[0].toStdString();
+}
+
 TEST_F(GrfToGrf, AnUnreadableSourceStopsBeforeAnythingIsWritten)
 {
     Layer->File->Close();

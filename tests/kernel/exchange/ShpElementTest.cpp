@@ -834,7 +834,20 @@ INSTANTIATE_TEST_SUITE_P(
                      TBytes().Box({0, 0}, {0, 0}).I32(1).I32(3).I32(0).C({-700000, -1100000}).C({700000, 1100000})
                          .C({-700000, -1100000})},
         TRefusedCase{"jtsk_beyond_stored_range", skMultiPointZ, ctJTSK,
-                     TBytes().Box({0, 0}, {0, 0}).I32(1).C({-5000000, -1100000})}),
+                     TBytes().Box({0, 0}, {0, 0}).I32(1).C({-5000000, -1100000})},
+        // Polygons that enclose nothing: no part, empty parts, rings of fewer
+        // than three distinct points.
+        TRefusedCase{"polygon_without_parts", skPolygon, ctJTSK, TBytes().Box({0, 0}, {0, 0}).I32(0).I32(0)},
+        TRefusedCase{"polygon_of_empty_parts", skPolygon, ctJTSK,
+                     TBytes().Box({0, 0}, {0, 0}).I32(2).I32(0).I32(0).I32(0)},
+        TRefusedCase{"polygon_ring_of_one_point", skPolygon, ctJTSK,
+                     TBytes().Box({0, 0}, {0, 0}).I32(1).I32(1).I32(0).C({-700000, -1100000})},
+        TRefusedCase{"polygonz_closed_ring_of_two_points", skPolygonZ, ctJTSK,
+                     TBytes().Box({0, 0}, {0, 0}).I32(1).I32(3).I32(0).C({-700000, -1100000})
+                         .C({-700010, -1100000}).C({-700000, -1100000})},
+        TRefusedCase{"polygonm_rings_of_one_repeated_point", skPolygonM, ctJTSK,
+                     TBytes().Box({0, 0}, {0, 0}).I32(2).I32(4).I32(0).I32(2).C({-700000, -1100000})
+                         .C({-700000, -1100000}).C({-700020, -1100020}).C({-700020, -1100020})}),
     karbo::test::CaseName());
 
 // ---- pile elements -----------------------------------------------------------------

@@ -352,6 +352,81 @@ INSTANTIATE_TEST_SUITE_P(
                     {"2. %B: %B zamčeno uživatelem Novák"},
                     {"1:1", "2:2"}}));
 
+// ---------------------------------------------------------------- damaged stored images
+
+// A change whose stored image someone altered in the archive's table: the
+// replay names the change and its fault, and leaves every object and record
+// as it was.
+struct TDamagedImageCase
+{
+    const char* Name;
+    // The change is of an application record, not of a graphic object.
+    bool Record;
+    // The assignment to the last action's change, as SQL.
+    const char* Damage;
+    // The replay's error list, with %A for point 1's identifier and %O for the
+    // identifier that the damaged image names.
+    QString Error;
+    TGrfIdt Other;
+};
+void PrintTo(const TDamagedImageCase& C, std::ostream* Os) { *Os << C.Name; }
+
+class DamagedImages : public ArchiveReplay, public testing::WithParamInterface<TDamagedImageCase>
+{
+};
+
+TEST_P(DamagedImages, UndoNamesTheChangeAndRestoresNothingOfIt)
+{
+    const TDamagedImageCase& c = GetParam();
+    if (c.Record) {
+        Operation(QStringLiteral("záznam"), [&] { PutRecord(1, QStringLiteral("a")); });
+        Operation(QStringLiteral("oprava"), [&] { PutRecord(1, QStringLiteral("b")); });
+    } else {
+        PutPoint(1, 1);
+        PutPoint(2, 3);
+        Operation(QStringLiteral("úprava"), [&] { PutPoint(1, 2); });
+    }
+    StoreFileExec(Dir.path(), QStringLiteral("UPDATE \"Archive_Db\" SET %1 WHERE \"GroupId\"=%2")
+                                  .arg(QString::fromUtf8(c.Damage))
+                                  .arg(LastGroup()));
+    const QStringList points = Points();
+    const QStringList records = Records();
+    Mgr->Undo();
+    const QString idt = c.Record ? GrfIdtToStr(TGrfIdt()) : GrfIdtToStr(TGrfIdt::Make(1, 2, 0, 1));
+    EXPECT_EQ(Errors(), QStringList{QString(c.Error).replace(QStringLiteral("%A"), idt)
+                                        .replace(QStringLiteral("%O"), GrfIdtToStr(c.Other))});
+    EXPECT_EQ(Presenter->Asked, QStringList());
+    EXPECT_EQ(Points(), points);
+    EXPECT_EQ(Records(), records);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Archive, DamagedImages,
+    testing::Values(
+        TDamagedImageCase{"ImageOfAnotherObject", false,
+                          "\"OldRec\"=replace(\"OldRec\", '<number>1</number>', '<number>2</number>')",
+                          QStringLiteral("%A obraz objektu patří jinému objektu (%O)"), TGrfIdt::Make(1, 2, 0, 2)},
+        TDamagedImageCase{"ImageOfAnotherLevel", false,
+                          "\"OldRec\"=replace(\"OldRec\", '<level>2</level>', '<level>7</level>')",
+                          QStringLiteral("%A obraz objektu patří jinému objektu (%O)"), TGrfIdt::Make(1, 7, 0, 1)},
+        TDamagedImageCase{"EditWithoutItsEarlierImage", false, "\"OldRec\"=''",
+                          QStringLiteral("1. %A: poškozená archivní změna, chybí obraz před změnou"), TGrfIdt()},
+        TDamagedImageCase{"EditWithoutItsLaterImage", false, "\"NewRec\"=NULL",
+                          QStringLiteral("1. %A: poškozená archivní změna, chybí obraz po změně"), TGrfIdt()},
+        TDamagedImageCase{"RecordEditWithoutItsEarlierImage", true, "\"OldRec\"=''",
+                          QStringLiteral("1. %A: poškozená archivní změna, chybí obraz před změnou"), TGrfIdt()},
+        TDamagedImageCase{"RecordEditWithItsEarlierImageCut", true, "\"OldRec\"=substr(\"OldRec\", 1, 40)",
+                          QStringLiteral("1. %A: obraz záznamu nelze přečíst"), TGrfIdt()},
+        TDamagedImageCase{"RecordEditWithAnotherTablesImage", true,
+                          "\"OldRec\"='<?xml version=\"1.0\"?><record><kind>1</kind><number>1</number></record>'",
+                          QStringLiteral("1. %A: obraz záznamu nepatří této tabulce"), TGrfIdt()},
+        TDamagedImageCase{"RecordEditWithAnotherTablesLaterImage", true,
+                          "\"NewRec\"='<?xml version=\"1.0\"?><record><kind>1</kind><number>1</number></record>'",
+                          QStringLiteral("1. %A: obraz záznamu nepatří této tabulce"), TGrfIdt()},
+        TDamagedImageCase{"RecordEditWithItsLaterImageCut", true, "\"NewRec\"=substr(\"NewRec\", 1, 40)",
+                          QStringLiteral("1. %A: obraz záznamu nelze přečíst"), TGrfIdt()}),
+    [](const testing::TestParamInfo<TDamagedImageCase>& I) { return std::string(I.param.Name); });
+
 // ---------------------------------------------------------------- recording of the replay
 
 TEST_F(ArchiveReplay, UndoOfACreationRecordsTheDeletionInANewActionWithTheStepsBoundsAndStreet)

@@ -7,6 +7,8 @@
 // in elements that are the valid drawing's; never a crash, a read outside a
 // buffer, an endless loop or a gigantic allocation.
 #include "../dgn/DgnFixtures.h"
+#include "kernel/exchange/dgn/DgnCellElements.h"
+#include "kernel/exchange/dgn/DgnLineElements.h"
 #include "kernel/exchange/dgn/DgnReader.h"
 #include "support/DamagedInput.h"
 
@@ -192,6 +194,74 @@ TEST_P(DgnDamaged, EndsWithTheReadersErrorOrTheValidElements)
 
 INSTANTIATE_TEST_SUITE_P(Forms, DgnDamaged, ::testing::ValuesIn(damages()),
                          [](const ::testing::TestParamInfo<TDamage>& i) { return i.param.Name; });
+
+// A complex element whose count or length claims more than its components:
+// the elements after them are elements of their own, not parts of it, and
+// the drawing reads as the valid one, each complex element with its parts.
+struct TCountDamage
+{
+    std::string Name;
+    // The element of the standard drawing, and the word of it set to Value.
+    QString What;
+    int Word = 0;
+    int Value = 0;
+};
+
+void PrintTo(const TCountDamage& d, std::ostream* os) { *os << d.Name; }
+
+class DgnDamagedCounts : public ::testing::TestWithParam<TCountDamage>
+{
+};
+
+// Each element read as "kind@offset", a complex one with its parts' count.
+QStringList readParts(const QString& Path, TReadResult& Result)
+{
+    QStringList seen;
+    QString log;
+    Result = tDgnReader::Execute(
+        Path, rmReadOnly,
+        [&](tDgnElement* E, float, bool&, tDgnSettings&) {
+            if (!E)
+                return;
+            QString s = QString::number(E->GetElementType()) + u'@' + QString::number(E->ElementHdr().FileOffset);
+            if (const auto* chain = dynamic_cast<tDgnComplexChains2d*>(E))
+                s += u'/' + QString::number(chain->ElmLines().size());
+            if (const auto* cell = dynamic_cast<tDgnComplexElement*>(E))
+                s += u'/' + QString::number(cell->ComponentCount());
+            seen << s;
+        },
+        log, true);
+    return seen;
+}
+
+TEST_P(DgnDamagedCounts, TheElementsAfterTheComponentsStayTheirOwn)
+{
+    const TCountDamage& d = GetParam();
+    const TDrawing drawing = StandardDrawing();
+    const int at = drawing.offsetOf(d.What);
+    ASSERT_GE(at, 0);
+    QTemporaryDir dir;
+    const QString validPath = dir.filePath(QStringLiteral("dobry.dgn"));
+    const QString path = dir.filePath(QStringLiteral("spatny.dgn"));
+    ASSERT_TRUE(WriteFile(validPath, drawing.Data));
+    ASSERT_TRUE(WriteFile(path, wordAt(drawing.Data, at + d.Word, d.Value)));
+    TReadResult validResult = lrError, result = lrError;
+    const QStringList whole = readParts(validPath, validResult);
+    ASSERT_EQ(validResult, lrOK);
+    const karbo::test::TCaseWatch watch(d.Name);
+    const QStringList seen = readParts(path, result);
+    EXPECT_EQ(result, lrOK);
+    EXPECT_EQ(seen, whole);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Complex, DgnDamagedCounts,
+    ::testing::Values(TCountDamage{"ChainOfFiveComponentsOfThree", QStringLiteral("chain"), 38, 5},
+                      TCountDamage{"ChainOfMostComponents", QStringLiteral("chain"), 38, 0x7FFF},
+                      TCountDamage{"ComplexShapeOfFourComponentsOfTwo", QStringLiteral("complexshape"), 38, 4},
+                      TCountDamage{"CellLongerThanItsComponents", QStringLiteral("cell"), 36, 0x7FFF},
+                      TCountDamage{"CellOverTheNextElement", QStringLiteral("cell"), 36, 0x0200}),
+    [](const ::testing::TestParamInfo<TCountDamage>& i) { return i.param.Name; });
 
 } // namespace
 

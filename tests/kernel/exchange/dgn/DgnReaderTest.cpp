@@ -334,12 +334,13 @@ TEST_F(DgnReaderFiles, CallbackThatRaisesEndsInError)
 TEST_F(DgnReaderFiles, CellsNestedAsDeepAsTheirLengthWordAllowsAreRead)
 {
     // 1 400 cell headers, each holding all that follows it (the 16-bit
-    // total length allows no more), then a line.
-    const QByteArray line = Line({1000, 1000}, {2000, 2000}, {.Level = 3});
+    // total length allows no more), then a line; all but the outermost are
+    // components.
+    const QByteArray line = Line({1000, 1000}, {2000, 2000}, {.Level = 3, .Complex = true});
     constexpr int Depth = 1400;
     QByteArray data = Seed();
     for (int i = 0; i < Depth; ++i) {
-        QByteArray cell = Cell(QByteArray(), "HNIZDO");
+        QByteArray cell = Cell(QByteArray(), "HNIZDO", {.Complex = i > 0});
         const int inside = (Depth - 1 - i) * int(cell.size()) + int(line.size());
         const int words = inside / 2 + 27;
         ASSERT_LE(words, 0xFFFF);
