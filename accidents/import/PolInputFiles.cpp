@@ -32,6 +32,7 @@ namespace {
 constexpr int cDetailHeaderLine = 4;
 
 const QString msgTruncatedLine = QStringLiteral("Řádek má méně položek (%d) než záhlaví (%d)");
+const QString msgLongLine = QStringLiteral("Řádek má více položek (%d) než záhlaví (%d)");
 const QString msgTruncatedXml = QStringLiteral("Dokument XML je neúplný nebo poškozený: %s");
 const QString msgNotUtf8 = QStringLiteral("Text položek není v kódování UTF-8");
 const QString msgSingleUtf8 = QStringLiteral("Soubor je v kódování UTF-8, očekává se záhlaví v kódové stránce 852 "
@@ -937,6 +938,18 @@ bool CheckPolGrid(const QString& FileName, const TPolGrid& Grid, TPolInput Input
         if (!Grid.Xml && cells < width) {
             fault(Grid.Where(r), Format(msgTruncatedLine, {cells, width}));
             continue;
+        }
+        // A field beyond the header's is a separator inside a cell or two
+        // lines run together: every field after it would be read as the
+        // next column's. Empty fields there are a closing ";".
+        if (!Grid.Xml && cells > width) {
+            bool beyond = false;
+            for (int c = width; c < cells && !beyond; ++c)
+                beyond = !Grid.Cell(r, c).isEmpty();
+            if (beyond) {
+                fault(Grid.Where(r), Format(msgLongLine, {cells, width}));
+                continue;
+            }
         }
         if (!key.isEmpty()) {
             QStringList parts;

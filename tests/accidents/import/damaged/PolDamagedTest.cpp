@@ -309,6 +309,83 @@ TEST_P(PolDamaged, IsRefusedNamingTheFileOrReadsTheValidRows)
 INSTANTIATE_TEST_SUITE_P(Forms, PolDamaged, ::testing::ValuesIn(damages()),
                          [](const ::testing::TestParamInfo<TDamage>& i) { return i.param.Name; });
 
+// ---- damaged rows that read whole and that the checks refuse
+
+// Lines 1 to 3 of a detail text file, which carry no data.
+#define PREAMBLE "Policie CR\nobdobi\n-\n"
+
+struct TRefusal
+{
+    std::string Name;
+    TForm Form = TForm::Single;
+    TPolInput Input = TPolInput::Single;
+    QByteArray Bytes;
+    // What the refusal says, and the line (or table row) it names.
+    QString Fault;
+    int Line = 0;
+};
+
+void PrintTo(const TRefusal& r, std::ostream* os) { *os << r.Name; }
+
+const TRefusal refusals[] = {
+    {"singleCellWithSeparator", TForm::Single, TPolInput::Single, "p1;p2a;p14;obec\nA1;1.1.2024;5;Praha; Nusle\n",
+     QString::fromUtf8("Řádek má více položek (5) než záhlaví (4)"), 2},
+    {"textLinesRunTogether", TForm::Text, TPolInput::Accidents, PREAMBLE "p1;p2a;p36\nA1;1.1.2024;5A2;2.1.2024;5\n",
+     QString::fromUtf8("Řádek má více položek (5) než záhlaví (3)"), 5},
+};
+
+class PolRefused : public ::testing::TestWithParam<TRefusal>
+{
+};
+
+// The refusal of a file, empty when it is read and passes the checks.
+QString refusalOf(TForm F, TPolInput Input, const QString& Path)
+{
+    TPolGrid grid;
+    TPolInputError error;
+    int nodes = 0;
+    const bool read = F == TForm::Single ? ReadPolSingleFile(Path, grid, error)
+                      : F == TForm::Text ? ReadPolTextGrid(Path, grid, error)
+                                         : ReadPolXmlGrid(Path, grid, nodes, error);
+    if (!read || !CheckPolGrid(Path, grid, Input, error))
+        return error.Message.isEmpty() ? QStringLiteral("?") : error.Message;
+    return QString();
+}
+
+TEST_P(PolRefused, SaysWhatIsWrongAndWhere)
+{
+    const TRefusal& c = GetParam();
+    const TempDir dir;
+    const QString path = dir.file(QStringLiteral("spatny.csv"));
+    karbo::test::WriteDamagedFile(path, c.Bytes);
+    const QString where = (c.Form == TForm::Xml ? QStringLiteral("řádek tabulky ") : QStringLiteral("řádek ")) +
+                          QString::number(c.Line);
+    EXPECT_EQ(refusalOf(c.Form, c.Input, path).toStdString(),
+              QString(c.Fault + QStringLiteral("<BR>Soubor: <I>") + path + QStringLiteral("</I>, ") + where).toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, PolRefused, ::testing::ValuesIn(refusals),
+                         [](const ::testing::TestParamInfo<TRefusal>& i) { return i.param.Name; });
+
+// What the refusals above must not catch: the same items as the police
+// write them.
+TEST(PolRefusedNot, TheItemsAsThePoliceWriteThem)
+{
+    const TempDir dir;
+    const QString path = dir.file(QStringLiteral("dobry.csv"));
+    const std::pair<TForm, QByteArray> files[] = {
+        // A closing ";" after a last field, and one more.
+        {TForm::Single, "p1;p2a;p14;obec\nA1;1.1.2024;5;Praha;\nA2;1.1.2024;5;Praha;;\n"},
+        {TForm::Text, PREAMBLE "p1;p2a;p36\nA1;1.1.2024;5;\n"},
+    };
+    for (const auto& [form, bytes] : files) {
+        karbo::test::WriteDamagedFile(path, bytes);
+        EXPECT_EQ(refusalOf(form, form == TForm::Single ? TPolInput::Single : TPolInput::Accidents, path).toStdString(),
+                  "")
+            << bytes.constData();
+    }
+}
+
 } // namespace
 
 } // namespace poldamagedtest
