@@ -104,6 +104,17 @@ double SingleFileTime(double Date, const QString& Text)
     return Date + double(t / 100) / 24 + double(t % 100) / 24 / 60;
 }
 
+bool PolSingleTimeValid(const QString& Text)
+{
+    const QString text = Text.trimmed();
+    if (text.isEmpty())
+        return true;
+    const int64_t t = StrToInt64DefDec(text, -1);
+    if (t == -1 && StrToInt64DefDec(text, 0) == 0)
+        return false;
+    return t == cPolUnknownTime || (t >= 0 && t / 100 <= 23 && t % 100 <= 59);
+}
+
 void ParseTime(const QString& Text, double& Cas, tCasPresnost& Precision)
 {
     Precision = cpDen;

@@ -40,6 +40,7 @@ const QString msgSingleUtf8 = QStringLiteral("Soubor je v kódování UTF-8, oč
 const QString msgMissingColumn = QStringLiteral("Chybí položka \"%s\"");
 const QString msgDuplicate = QStringLiteral("Záznam %s je uveden podruhé (poprvé na %s)");
 const QString msgBadDate = QStringLiteral("Neplatné datum \"%s\" v položce \"%s\"");
+const QString msgBadTime = QStringLiteral("Neplatný čas \"%s\" v položce \"%s\"");
 const QString msgBadAmount = QStringLiteral("Hodnota \"%s\" položky \"%s\" se nevejde do rozsahu čísla");
 const QString msgCellBeyond = QStringLiteral("Buňka s indexem %s leží za posledním sloupcem (%d), který vstupní "
                                              "soubor může mít");
@@ -77,6 +78,7 @@ constexpr int cMaxXmlRow = 1048576;
 const QString colId = QStringLiteral("p1");
 const QString colDate = QStringLiteral("p2a");
 const QString colVehicle = QStringLiteral("id_vozidla");
+const QString colSingleTime = QString::fromUtf8("čas");
 
 TPolInputError errorAt(const QString& FileName, const QString& Where, const QString& What)
 {
@@ -923,6 +925,7 @@ bool CheckPolGrid(const QString& FileName, const TPolGrid& Grid, TPolInput Input
     QHash<QString, int> seen;
     const int dateColumn =
         Input == TPolInput::Accidents || Input == TPolInput::Single ? columns.ColumnIndex(colDate) : -1;
+    const int timeColumn = Input == TPolInput::Single ? columns.ColumnIndex(colSingleTime) : -1;
     QList<QPair<int, QString>> amounts;
     for (const TAmountColumn& a : amountColumns)
         if (a.Input == Input && columns.Has(QString::fromLatin1(a.Name)))
@@ -968,6 +971,11 @@ bool CheckPolGrid(const QString& FileName, const TPolGrid& Grid, TPolInput Input
             const QString text = Grid.Cell(r, dateColumn);
             if (!ParsePolDate(text, Grid.Xml ? TPolDateForm::Xml : TPolDateForm::Text))
                 fault(Grid.Where(r), Format(msgBadDate, {text, colDate}));
+        }
+        if (timeColumn >= 0) {
+            const QString text = Grid.Cell(r, timeColumn);
+            if (!PolSingleTimeValid(text))
+                fault(Grid.Where(r), Format(msgBadTime, {text.trimmed(), colSingleTime}));
         }
         for (const auto& [column, name] : amounts) {
             // The value is stored as hundredths in 32 bits: it is compared

@@ -332,6 +332,15 @@ const TRefusal refusals[] = {
      QString::fromUtf8("Řádek má více položek (5) než záhlaví (4)"), 2},
     {"textLinesRunTogether", TForm::Text, TPolInput::Accidents, PREAMBLE "p1;p2a;p36\nA1;1.1.2024;5A2;2.1.2024;5\n",
      QString::fromUtf8("Řádek má více položek (5) než záhlaví (3)"), 5},
+    // The time of the single file, its header "čas" in code page 852.
+    {"singleTimeOfTheNextDay", TForm::Single, TPolInput::Single, "p1;p2a;\x9F" "as\nA1;1.1.2024;2460\n",
+     QString::fromUtf8("Neplatný čas \"2460\" v položce \"čas\""), 2},
+    {"singleTimeMinutesBeyondTheHour", TForm::Single, TPolInput::Single, "p1;p2a;\x9F" "as\nA1;1.1.2024;1275\n",
+     QString::fromUtf8("Neplatný čas \"1275\" v položce \"čas\""), 2},
+    {"singleTimeNegative", TForm::Single, TPolInput::Single, "p1;p2a;\x9F" "as\nA1;1.1.2024;-130\n",
+     QString::fromUtf8("Neplatný čas \"-130\" v položce \"čas\""), 2},
+    {"singleTimeNoNumber", TForm::Single, TPolInput::Single, "p1;p2a;\x9F" "as\nA1;1.1.2024;12:30\n",
+     QString::fromUtf8("Neplatný čas \"12:30\" v položce \"čas\""), 2},
 };
 
 class PolRefused : public ::testing::TestWithParam<TRefusal>
@@ -377,6 +386,9 @@ TEST(PolRefusedNot, TheItemsAsThePoliceWriteThem)
         // A closing ";" after a last field, and one more.
         {TForm::Single, "p1;p2a;p14;obec\nA1;1.1.2024;5;Praha;\nA2;1.1.2024;5;Praha;;\n"},
         {TForm::Text, PREAMBLE "p1;p2a;p36\nA1;1.1.2024;5;\n"},
+        // Every time of a day, the unknown time and none.
+        {TForm::Single, "p1;p2a;\x9F" "as\nA1;1.1.2024;0\nA2;1.1.2024;2359\nA3;1.1.2024;905\nA4;1.1.2024;2560\n"
+                        "A5;1.1.2024;\n"},
     };
     for (const auto& [form, bytes] : files) {
         karbo::test::WriteDamagedFile(path, bytes);
