@@ -20,6 +20,7 @@
 #include <functional>
 #include <limits>
 #include <new>
+#include <tuple>
 
 const QString cPolErrOpen = QStringLiteral("Chyba otevření souboru: ");
 const QString cPolErrFormat = QStringLiteral("Chybný formát vstupního souboru !");
@@ -41,6 +42,7 @@ const QString msgMissingColumn = QStringLiteral("Chybí položka \"%s\"");
 const QString msgDuplicate = QStringLiteral("Záznam %s je uveden podruhé (poprvé na %s)");
 const QString msgBadDate = QStringLiteral("Neplatné datum \"%s\" v položce \"%s\"");
 const QString msgBadTime = QStringLiteral("Neplatný čas \"%s\" v položce \"%s\"");
+const QString msgBadDecimal = QStringLiteral("Hodnota \"%s\" položky \"%s\" není číslo, které lze uložit");
 const QString msgBadAmount = QStringLiteral("Hodnota \"%s\" položky \"%s\" se nevejde do rozsahu čísla");
 const QString msgCellBeyond = QStringLiteral("Buňka s indexem %s leží za posledním sloupcem (%d), který vstupní "
                                              "soubor může mít");
@@ -926,6 +928,21 @@ bool CheckPolGrid(const QString& FileName, const TPolGrid& Grid, TPolInput Input
     const int dateColumn =
         Input == TPolInput::Accidents || Input == TPolInput::Single ? columns.ColumnIndex(colDate) : -1;
     const int timeColumn = Input == TPolInput::Single ? columns.ColumnIndex(colSingleTime) : -1;
+    // The decimal items: the coordinates of the point and the kilometre.
+    QList<std::tuple<int, QString, double>> decimals;
+    const auto decimal = [&](const char* Name, double Limit) {
+        const QString name = QString::fromLatin1(Name);
+        if (columns.Has(name))
+            decimals.append({columns.ColumnIndex(name), name, Limit});
+    };
+    if (Input == TPolInput::Single)
+        for (const char* name : {"x", "y"})
+            decimal(name, cPolMaxCoordinate);
+    if (Input == TPolInput::Accidents) {
+        for (const char* name : {"a", "b", "d", "e", "f", "g"})
+            decimal(name, cPolMaxCoordinate);
+        decimal("p38", cPolMaxKilometre);
+    }
     QList<QPair<int, QString>> amounts;
     for (const TAmountColumn& a : amountColumns)
         if (a.Input == Input && columns.Has(QString::fromLatin1(a.Name)))
@@ -976,6 +993,11 @@ bool CheckPolGrid(const QString& FileName, const TPolGrid& Grid, TPolInput Input
             const QString text = Grid.Cell(r, timeColumn);
             if (!PolSingleTimeValid(text))
                 fault(Grid.Where(r), Format(msgBadTime, {text.trimmed(), colSingleTime}));
+        }
+        for (const auto& [column, name, limit] : decimals) {
+            const QString text = Grid.Cell(r, column).trimmed();
+            if (!PolDecimalFits(text, limit))
+                fault(Grid.Where(r), Format(msgBadDecimal, {text, name}));
         }
         for (const auto& [column, name] : amounts) {
             // The value is stored as hundredths in 32 bits: it is compared

@@ -341,6 +341,25 @@ const TRefusal refusals[] = {
      QString::fromUtf8("Neplatný čas \"-130\" v položce \"čas\""), 2},
     {"singleTimeNoNumber", TForm::Single, TPolInput::Single, "p1;p2a;\x9F" "as\nA1;1.1.2024;12:30\n",
      QString::fromUtf8("Neplatný čas \"12:30\" v položce \"čas\""), 2},
+    // Coordinates that would give no point or one the graphic file cannot
+    // keep, a kilometre beyond its field.
+    {"singleCoordinateNaN", TForm::Single, TPolInput::Single, "p1;p2a;x;y\nA1;1.1.2024;NaN;-1045000\n",
+     QString::fromUtf8("Hodnota \"NaN\" položky \"x\" není číslo, které lze uložit"), 2},
+    {"singleCoordinateBeyondTheFile", TForm::Single, TPolInput::Single, "p1;p2a;x;y\nA1;1.1.2024;-740000;1e300\n",
+     QString::fromUtf8("Hodnota \"1e300\" položky \"y\" není číslo, které lze uložit"), 2},
+    {"singleCoordinateNoNumber", TForm::Single, TPolInput::Single, "p1;p2a;x;y\nA1;1.1.2024;-740 000,5;-1045000\n",
+     QString::fromUtf8("Hodnota \"-740 000,5\" položky \"x\" není číslo, které lze uložit"), 2},
+    {"textCoordinateInfinite", TForm::Text, TPolInput::Accidents, PREAMBLE "p1;p2a;f;g\nA1;1.1.2024;inf;5\n",
+     QString::fromUtf8("Hodnota \"inf\" položky \"f\" není číslo, které lze uložit"), 5},
+    {"textKilometreBeyondItsField", TForm::Text, TPolInput::Accidents, PREAMBLE "p1;p2a;p38\nA1;1.1.2024;1e39\n",
+     QString::fromUtf8("Hodnota \"1e39\" položky \"p38\" není číslo, které lze uložit"), 5},
+    {"xmlCoordinateBeyondTheFile", TForm::Xml, TPolInput::Accidents,
+     "<?xml version=\"1.0\"?>\n<Workbook xmlns=\"urn:schemas-microsoft-com:office:spreadsheet\" "
+     "xmlns:ss=\"urn:schemas-microsoft-com:office:spreadsheet\"><Worksheet><Table ss:ExpandedColumnCount=\"3\">\n"
+     "<Row><Cell><Data>p1</Data></Cell><Cell><Data>p2a</Data></Cell><Cell><Data>d</Data></Cell></Row>\n"
+     "<Row><Cell><Data>A1</Data></Cell><Cell><Data>1.1.2024 0:00</Data></Cell><Cell><Data>4294968</Data></Cell></Row>\n"
+     "</Table></Worksheet></Workbook>\n",
+     QString::fromUtf8("Hodnota \"4294968\" položky \"d\" není číslo, které lze uložit"), 2},
 };
 
 class PolRefused : public ::testing::TestWithParam<TRefusal>
@@ -389,6 +408,9 @@ TEST(PolRefusedNot, TheItemsAsThePoliceWriteThem)
         // Every time of a day, the unknown time and none.
         {TForm::Single, "p1;p2a;\x9F" "as\nA1;1.1.2024;0\nA2;1.1.2024;2359\nA3;1.1.2024;905\nA4;1.1.2024;2560\n"
                         "A5;1.1.2024;\n"},
+        // Coordinates and kilometres written either way, none given.
+        {TForm::Single, "p1;p2a;x;y\nA1;1.1.2024;-740000,5;-1045000.25\nA2;1.1.2024;NULL;\n"},
+        {TForm::Text, PREAMBLE "p1;p2a;f;g;p38\nA1;1.1.2024;740000.5;4294967,295;12,5\nA2;1.1.2024;;null;\n"},
     };
     for (const auto& [form, bytes] : files) {
         karbo::test::WriteDamagedFile(path, bytes);
