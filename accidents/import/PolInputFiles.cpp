@@ -42,6 +42,7 @@ const QString msgMissingColumn = QStringLiteral("Chybí položka \"%s\"");
 const QString msgDuplicate = QStringLiteral("Záznam %s je uveden podruhé (poprvé na %s)");
 const QString msgBadDate = QStringLiteral("Neplatné datum \"%s\" v položce \"%s\"");
 const QString msgBadTime = QStringLiteral("Neplatný čas \"%s\" v položce \"%s\"");
+const QString msgNoAccident = QStringLiteral("Nehoda \"%s\" tohoto záznamu v souboru nehod není");
 const QString msgBadDecimal = QStringLiteral("Hodnota \"%s\" položky \"%s\" není číslo, které lze uložit");
 const QString msgBadAmount = QStringLiteral("Hodnota \"%s\" položky \"%s\" se nevejde do rozsahu čísla");
 const QString msgCellBeyond = QStringLiteral("Buňka s indexem %s leží za posledním sloupcem (%d), který vstupní "
@@ -86,6 +87,37 @@ TPolInputError errorAt(const QString& FileName, const QString& Where, const QStr
 {
     return {What + Format(cPolErrAt, {FileName, Where})};
 }
+
+// The faults found in one file. Every fault is listed, so that one run shows
+// all that is to be mended; a file damaged throughout lists its first ones.
+class TFaultList
+{
+public:
+    explicit TFaultList(const QString& FileName) : FFileName(FileName) {}
+    void Add(const QString& Where, const QString& What)
+    {
+        if (FFaults.size() < cMaxFaults)
+            FFaults << errorAt(FFileName, Where, What).Message;
+        else
+            ++FMore;
+    }
+    // True when none was found; else false with all of them in Error.
+    bool Passed(TPolInputError& Error) const
+    {
+        if (FFaults.isEmpty())
+            return true;
+        QStringList lines = FFaults;
+        if (FMore > 0)
+            lines << Format(msgMoreFaults, {FMore});
+        Error = {lines.join(QStringLiteral("<BR>"))};
+        return false;
+    }
+
+private:
+    QString FFileName;
+    QStringList FFaults;
+    int FMore = 0;
+};
 
 // Decimal digits (with a sign) that no 64-bit number holds.
 bool tooLongNumber(const QString& Text)
@@ -905,16 +937,8 @@ bool CheckPolGrid(const QString& FileName, const TPolGrid& Grid, TPolInput Input
         Error = {msgEmptyFile + Format(QStringLiteral("<BR>Soubor: <I>%s</I>"), {FileName})};
         return false;
     }
-    // Every fault of the file is listed, so that one run shows all that is
-    // to be mended; a file damaged throughout lists its first faults.
-    QStringList faults;
-    int more = 0;
-    const auto fault = [&](const QString& Where, const QString& What) {
-        if (faults.size() < cMaxFaults)
-            faults << errorAt(FileName, Where, What).Message;
-        else
-            ++more;
-    };
+    TFaultList faults(FileName);
+    const auto fault = [&faults](const QString& Where, const QString& What) { faults.Add(Where, What); };
     const TPolColumns columns(Grid.Header());
     bool keyMissing = false;
     for (const QString& name : requiredColumns(Input))
@@ -1016,10 +1040,21 @@ bool CheckPolGrid(const QString& FileName, const TPolGrid& Grid, TPolInput Input
                 fault(Grid.Where(r), Format(msgBadAmount, {text, name}));
         }
     }
-    if (faults.isEmpty())
-        return true;
-    if (more > 0)
-        faults << Format(msgMoreFaults, {more});
-    Error = {faults.join(QStringLiteral("<BR>"))};
-    return false;
+    return faults.Passed(Error);
+}
+
+bool CheckPolDetailAccidents(const QString& FileName, const TPolGrid& Detail, const TPolGrid& Accidents,
+                             TPolInputError& Error)
+{
+    const int id = TPolColumns(Accidents.Header()).ColumnIndex(colId);
+    QSet<QString> ids;
+    for (int r = 1; r < Accidents.Count(); ++r)
+        ids.insert(fold(Accidents.Cell(r, id).trimmed()));
+    TFaultList faults(FileName);
+    for (int r = 1; r < Detail.Count(); ++r) {
+        const QString accident = Detail.Cell(r, 0).trimmed();
+        if (!ids.contains(fold(accident)))
+            faults.Add(Detail.Where(r), Format(msgNoAccident, {accident}));
+    }
+    return faults.Passed(Error);
 }

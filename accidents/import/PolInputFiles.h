@@ -160,6 +160,13 @@ bool ReadPolXmlGrid(const QString& FileName, TPolGrid& Grid, int& TableNodes, TP
 // (the first hundred) is listed in Error, one a line with its file line; an
 // empty grid (an empty file) is refused as such.
 bool CheckPolGrid(const QString& FileName, const TPolGrid& Grid, TPolInput Input, TPolInputError& Error);
+// Checks that every row of a detail grid belongs to an accident of the
+// accidents grid: its first cell is, without regard to case, the "p1" of
+// an accident row. The import finds a detail only by its accident, so a row
+// of another would be left out without a word. The faults as CheckPolGrid
+// lists them.
+bool CheckPolDetailAccidents(const QString& FileName, const TPolGrid& Detail, const TPolGrid& Accidents,
+                             TPolInputError& Error);
 
 // The texts of the messages.
 extern const QString cPolErrOpen;          // "Chyba otevření souboru: "
