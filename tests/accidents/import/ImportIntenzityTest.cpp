@@ -16,6 +16,11 @@
 
 #include <QThread>
 
+#include <functional>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
 namespace importintenzitytest {
 
 using namespace polimport_world;
@@ -546,6 +551,77 @@ TEST_P(IntensityNothing, LeavesEveryStoredIntensity)
 
 INSTANTIATE_TEST_SUITE_P(Intensity, IntensityNothing, testing::ValuesIn(nothingCases),
                          [](const testing::TestParamInfo<TNothingCase>& i) { return std::string(i.param.Name); });
+
+// Files that are huge for what they hold; each is read in memory of about
+// its own size and gives its one section.
+struct TDamagedCase
+{
+    const char* Name;
+    // The file after its one valid line.
+    std::function<QByteArray()> Rest;
+};
+
+void PrintTo(const TDamagedCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+const TDamagedCase damagedCases[] = {
+    {"LineOfAHundredMegabytes", []() -> QByteArray { return QByteArray(100 << 20, ';'); }},
+    {"HundredMillionEmptyLines", []() -> QByteArray { return "\n" + QByteArray(100'000'000, '\n'); }},
+};
+
+class IntensityDamaged : public Intensity, public testing::WithParamInterface<TDamagedCase>
+{
+};
+
+// The address space of the process bounded for a while, as a machine with
+// little memory bounds it: an allocation beyond throws.
+class TAddressSpaceLimit
+{
+public:
+    explicit TAddressSpaceLimit(qint64 Extra)
+    {
+#ifndef __SANITIZE_ADDRESS__
+        QFile statm(u("/proc/self/statm"));
+        if (!statm.open(QIODevice::ReadOnly) || getrlimit(RLIMIT_AS, &FBefore) != 0)
+            return;
+        const qint64 pages = statm.readAll().split(' ').value(0).toLongLong();
+        rlimit bound = FBefore;
+        bound.rlim_cur = rlim_t(pages * sysconf(_SC_PAGESIZE) + Extra);
+        FSet = setrlimit(RLIMIT_AS, &bound) == 0;
+#else
+        (void)Extra;
+#endif
+    }
+    ~TAddressSpaceLimit()
+    {
+        if (FSet)
+            setrlimit(RLIMIT_AS, &FBefore);
+    }
+
+private:
+    rlimit FBefore{};
+    bool FSet = false;
+};
+
+TEST_P(IntensityDamaged, IsReadInMemoryOfItsOwnSize)
+{
+    MakeNetwork({{1, 2}}, 2);
+    const QString file = WriteFile(u("intenzity.csv"), "1;2;;;;;9;10" + GetParam().Rest());
+    std::shared_ptr<TScripted> c;
+    {
+        const TAddressSpaceLimit limit(qint64(1) << 30);
+        c = Run(file);
+    }
+    ASSERT_TRUE(c->Completed()) << Shown.join(u'|').toStdString();
+    EXPECT_EQ(c->Counts(), (TIntenzityCounts{1, 0, 0}));
+    EXPECT_EQ(Section(1, 2).Tam.Values[iOsobni], 9);
+    EXPECT_EQ(Section(1, 2).Tam.Values[iPomala], 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(Intensity, IntensityDamaged, testing::ValuesIn(damagedCases),
+                         [](const testing::TestParamInfo<TDamagedCase>& i) { return std::string(i.param.Name); });
 
 TEST_F(Intensity, ClearingStatementsQuoteTheTableAndClearEveryCount)
 {
