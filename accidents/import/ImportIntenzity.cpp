@@ -2,6 +2,7 @@
 
 #include "accidents/data/RedNetDefs.h"
 #include "accidents/data/RedNetRecords.h"
+#include "accidents/import/ImportInputFile.h"
 #include "accidents/import/ImportIntenzityDlg.h"
 #include "kernel/base/CommonRoutines.h"
 #include "kernel/base/Format.h"
@@ -175,7 +176,7 @@ void TImportIntenzity::PerformProcessing_Internal()
     QByteArray all;
     {
         QFile file(FSourceFileName);
-        if (FSourceFileName.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+        if (!IsRegularInputFile(FSourceFileName) || !file.open(QIODevice::ReadOnly)) {
             MessageError(MsgOpenFile + FSourceFileName);
             return;
         }

@@ -1,5 +1,6 @@
 #include "accidents/import/PolInputFiles.h"
 
+#include "accidents/import/ImportInputFile.h"
 #include "accidents/import/PolConversion.h"
 
 #include "kernel/base/AnsiText.h"
@@ -163,7 +164,7 @@ QString fold(const QString& Text)
 bool forEachLine(const QString& FileName, const std::function<bool(QByteArrayView, int)>& Line)
 {
     QFile file(FileName);
-    if (FileName.isEmpty() || !file.open(QIODevice::ReadOnly))
+    if (!IsRegularInputFile(FileName) || !file.open(QIODevice::ReadOnly))
         return false;
     constexpr qint64 block = 1 << 16;
     QByteArray buffer;
@@ -826,7 +827,7 @@ bool readPolXmlGrid(const QString& FileName, TPolGrid& Grid, int& TableNodes, TP
     Grid.Xml = true;
     TableNodes = 0;
     QFile file(FileName);
-    if (FileName.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+    if (!IsRegularInputFile(FileName) || !file.open(QIODevice::ReadOnly)) {
         Error = {cPolErrOpen + FileName};
         return false;
     }

@@ -12,6 +12,7 @@
 #include "kernel/controls/CrCombos.h"
 #include "kernel/controls/CrEdits.h"
 #include "kernel/ida/IdaNxDriver.h"
+#include "support/DamagedInput.h"
 #include "support/StoreFile.h"
 
 #include <QThread>
@@ -19,6 +20,7 @@
 #include <functional>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace importintenzitytest {
@@ -493,6 +495,8 @@ struct TNothingCase
     int FillAfter;
     bool InterruptInNodePass;
     bool Unreadable;
+    // A named pipe under the name, that nothing writes into.
+    bool Pipe = false;
 };
 
 void PrintTo(const TNothingCase& c, std::ostream* os)
@@ -505,6 +509,7 @@ const TNothingCase nothingCases[] = {
     {"InterruptedDuringTheLines", 2, 0, false, false},
     {"InterruptedDuringANodePass", 0, 0, true, false},
     {"StoreFailsHalfWay", 0, 200, false, false},
+    {"NamedPipe", 0, 0, false, true, true},
 };
 
 class IntensityNothing : public Intensity, public testing::WithParamInterface<TNothingCase>
@@ -526,7 +531,11 @@ TEST_P(IntensityNothing, LeavesEveryStoredIntensity)
     }
     MakeNetwork(sections, 401);
     const QString file = c.Unreadable ? FilePath(u("chybi.csv")) : WriteFile(u("intenzity.csv"), lines);
+    if (c.Pipe) {
+        ASSERT_EQ(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+    }
     const QStringList before = Dump();
+    const karbo::test::TCaseWatch watch(c.Name);
     const auto run = Run(file, [&](TScripted& s) {
         s.SetEmpty(true);
         s.SetUlice(true);

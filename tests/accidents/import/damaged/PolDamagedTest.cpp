@@ -77,7 +77,7 @@ QByteArray validFile(TForm F)
     return b.replace("\xC4\x8C", "\xC8").replace("\xC3\xA1", "\xE1");
 }
 
-enum class TKind { Bytes, Cut, Empty, Folder, NoRight };
+enum class TKind { Bytes, Cut, Empty, Folder, NoRight, Pipe };
 
 struct TDamage
 {
@@ -117,6 +117,8 @@ std::vector<TDamage> damages()
         add("Empty", TKind::Empty, nullptr);
         add("IsAFolder", TKind::Folder, nullptr);
         add("WithoutReadRight", TKind::NoRight, nullptr);
+        // A named pipe that nothing writes into: reading it would wait for ever.
+        add("IsANamedPipe", TKind::Pipe, nullptr);
         const QByteArray valid = validFile(f);
         // Cut at every line's end, in the middle of each line, at odd places.
         const QList<int> ends = lineEnds(valid);
@@ -270,6 +272,8 @@ TEST_P(PolDamaged, IsRefusedNamingTheFileOrReadsTheValidRows)
     QByteArray bytes = d.Kind == TKind::Empty ? QByteArray() : d.Change ? d.Change(valid) : valid;
     if (d.Kind == TKind::Folder) {
         ASSERT_TRUE(QDir().mkpath(path));
+    } else if (d.Kind == TKind::Pipe) {
+        ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
     } else {
         karbo::test::WriteDamagedFile(path, bytes);
     }
@@ -278,7 +282,8 @@ TEST_P(PolDamaged, IsRefusedNamingTheFileOrReadsTheValidRows)
     }
     const karbo::test::TCaseWatch watch(d.Name);
     const TRead r = readFile(d.Form, path);
-    const bool unreadable = d.Kind == TKind::Folder || (d.Kind == TKind::NoRight && !karbo::test::RootReadsAll());
+    const bool unreadable = d.Kind == TKind::Folder || d.Kind == TKind::Pipe ||
+                            (d.Kind == TKind::NoRight && !karbo::test::RootReadsAll());
     if (!r.Accepted) {
         EXPECT_TRUE(r.Error.contains(path)) << r.Error.toStdString();
         EXPECT_FALSE(d.Kind == TKind::NoRight && !unreadable) << r.Error.toStdString();
