@@ -133,18 +133,27 @@ bool tooLongNumber(const QString& Text)
     return StrToInt64DefDec(Text, 0) == 0 && StrToInt64DefDec(Text, 1) == 1;
 }
 
-// Runs a reader; a file too big for the memory is refused as an input error
-// like any other, the grid left empty.
+// Runs a reader or a check; a file too big for the memory is refused as an
+// input error like any other.
 template <typename F>
-bool guardedRead(const QString& FileName, TPolGrid& Grid, TPolInputError& Error, F&& Read)
+bool guardedMemory(const QString& FileName, TPolInputError& Error, F&& Work)
 {
     try {
-        return Read();
+        return Work();
     } catch (const std::bad_alloc&) {
-        Grid = TPolGrid();
         Error = {msgNoMemory + Format(QStringLiteral("<BR>Soubor: <I>%s</I>"), {FileName})};
         return false;
     }
+}
+
+// A reader so run leaves the grid empty whenever it refuses.
+template <typename F>
+bool guardedRead(const QString& FileName, TPolGrid& Grid, TPolInputError& Error, F&& Read)
+{
+    if (guardedMemory(FileName, Error, Read))
+        return true;
+    Grid = TPolGrid();
+    return false;
 }
 
 QString lineWhere(int Line)
@@ -932,7 +941,9 @@ bool ReadPolXmlGrid(const QString& FileName, TPolGrid& Grid, int& TableNodes, TP
 // ---------------------------------------------------------------- checks
 
 
-bool CheckPolGrid(const QString& FileName, const TPolGrid& Grid, TPolInput Input, TPolInputError& Error)
+namespace {
+
+bool checkPolGrid(const QString& FileName, const TPolGrid& Grid, TPolInput Input, TPolInputError& Error)
 {
     if (Grid.IsEmpty()) {
         Error = {msgEmptyFile + Format(QStringLiteral("<BR>Soubor: <I>%s</I>"), {FileName})};
@@ -1042,6 +1053,14 @@ bool CheckPolGrid(const QString& FileName, const TPolGrid& Grid, TPolInput Input
         }
     }
     return faults.Passed(Error);
+}
+
+} // namespace
+
+bool CheckPolGrid(const QString& FileName, const TPolGrid& Grid, TPolInput Input, TPolInputError& Error)
+{
+    // A header of millions of names is checked as far as the memory holds.
+    return guardedMemory(FileName, Error, [&] { return checkPolGrid(FileName, Grid, Input, Error); });
 }
 
 bool CheckPolDetailAccidents(const QString& FileName, const TPolGrid& Detail, const TPolGrid& Accidents,

@@ -12,6 +12,7 @@
 #include "kernel/controls/CrCombos.h"
 #include "kernel/controls/CrEdits.h"
 #include "kernel/ida/IdaNxDriver.h"
+#include "AddressSpaceLimit.h"
 #include "support/DamagedInput.h"
 #include "support/StoreFile.h"
 
@@ -19,9 +20,7 @@
 
 #include <functional>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace importintenzitytest {
 
@@ -584,43 +583,13 @@ class IntensityDamaged : public Intensity, public testing::WithParamInterface<TD
 {
 };
 
-// The address space of the process bounded for a while, as a machine with
-// little memory bounds it: an allocation beyond throws.
-class TAddressSpaceLimit
-{
-public:
-    explicit TAddressSpaceLimit(qint64 Extra)
-    {
-#ifndef __SANITIZE_ADDRESS__
-        QFile statm(u("/proc/self/statm"));
-        if (!statm.open(QIODevice::ReadOnly) || getrlimit(RLIMIT_AS, &FBefore) != 0)
-            return;
-        const qint64 pages = statm.readAll().split(' ').value(0).toLongLong();
-        rlimit bound = FBefore;
-        bound.rlim_cur = rlim_t(pages * sysconf(_SC_PAGESIZE) + Extra);
-        FSet = setrlimit(RLIMIT_AS, &bound) == 0;
-#else
-        (void)Extra;
-#endif
-    }
-    ~TAddressSpaceLimit()
-    {
-        if (FSet)
-            setrlimit(RLIMIT_AS, &FBefore);
-    }
-
-private:
-    rlimit FBefore{};
-    bool FSet = false;
-};
-
 TEST_P(IntensityDamaged, IsReadInMemoryOfItsOwnSize)
 {
     MakeNetwork({{1, 2}}, 2);
     const QString file = WriteFile(u("intenzity.csv"), "1;2;;;;;9;10" + GetParam().Rest());
     std::shared_ptr<TScripted> c;
     {
-        const TAddressSpaceLimit limit(qint64(1) << 30);
+        const karbo::test::TAddressSpaceLimit limit(qint64(1) << 30);
         c = Run(file);
     }
     ASSERT_TRUE(c->Completed()) << Shown.join(u'|').toStdString();

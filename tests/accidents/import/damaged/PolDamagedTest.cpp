@@ -5,6 +5,7 @@
 // read to rows that are the valid file's own; never a crash, a read outside
 // a buffer, an endless loop or a gigantic allocation.
 #include "accidents/import/PolInputFiles.h"
+#include "accidents/import/AddressSpaceLimit.h"
 #include "support/DamagedInput.h"
 #include "support/TestSupport.h"
 
@@ -416,6 +417,45 @@ TEST_P(PolRefused, SaysWhatIsWrongAndWhere)
 
 INSTANTIATE_TEST_SUITE_P(Rows, PolRefused, ::testing::ValuesIn(refusals),
                          [](const ::testing::TestParamInfo<TRefusal>& i) { return i.param.Name; });
+
+// Files whose few lines hold millions of fields: refused within the memory
+// the process has, naming the file, never by an exception.
+struct THuge
+{
+    std::string Name;
+    TForm Form = TForm::Text;
+    TPolInput Input = TPolInput::Accidents;
+    std::function<QByteArray()> Bytes;
+};
+
+void PrintTo(const THuge& h, std::ostream* os) { *os << h.Name; }
+
+const THuge huge[] = {
+    {"textHeaderOfTenMillionNames", TForm::Text, TPolInput::Accidents,
+     []() -> QByteArray {
+         return QByteArray(PREAMBLE "p1;p2a") + QByteArray(";q").repeated(10'000'000) + "\nA1;1.1.2024\n";
+     }},
+};
+
+class PolHuge : public ::testing::TestWithParam<THuge>
+{
+};
+
+TEST_P(PolHuge, IsRefusedWithinTheMemoryItHasNamingTheFile)
+{
+    const TempDir dir;
+    const QString path = dir.file(QStringLiteral("velky.csv"));
+    karbo::test::WriteDamagedFile(path, GetParam().Bytes());
+    QString refusal;
+    {
+        const karbo::test::TAddressSpaceLimit limit(qint64(512) << 20);
+        refusal = refusalOf(GetParam().Form, GetParam().Input, path);
+    }
+    EXPECT_TRUE(refusal.contains(path)) << refusal.left(300).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, PolHuge, ::testing::ValuesIn(huge),
+                         [](const ::testing::TestParamInfo<THuge>& i) { return i.param.Name; });
 
 // What the refusals above must not catch: the same items as the police
 // write them.
