@@ -228,15 +228,21 @@ struct TRead
     QList<QStringList> Rows; // the header excluded
 };
 
+// The file read by the reader of its form.
+bool readForm(TForm F, const QString& Path, TPolGrid& Grid, TPolInputError& Error)
+{
+    int nodes = 0;
+    return F == TForm::Single ? ReadPolSingleFile(Path, Grid, Error)
+           : F == TForm::Text ? ReadPolTextGrid(Path, Grid, Error)
+                              : ReadPolXmlGrid(Path, Grid, nodes, Error);
+}
+
 TRead readFile(TForm F, const QString& Path)
 {
     TRead r;
     TPolGrid grid;
     TPolInputError error;
-    int nodes = 0;
-    const bool read = F == TForm::Single ? ReadPolSingleFile(Path, grid, error)
-                      : F == TForm::Text ? ReadPolTextGrid(Path, grid, error)
-                                         : ReadPolXmlGrid(Path, grid, nodes, error);
+    const bool read = readForm(F, Path, grid, error);
     const TPolInput input = F == TForm::Single ? TPolInput::Single : TPolInput::Accidents;
     if (!read || !CheckPolGrid(Path, grid, input, error)) {
         r.Error = error.Message;
@@ -385,11 +391,7 @@ QString refusalOf(TForm F, TPolInput Input, const QString& Path, const QString& 
 {
     TPolGrid grid;
     TPolInputError error;
-    int nodes = 0;
-    const bool read = F == TForm::Single ? ReadPolSingleFile(Path, grid, error)
-                      : F == TForm::Text ? ReadPolTextGrid(Path, grid, error)
-                                         : ReadPolXmlGrid(Path, grid, nodes, error);
-    if (!read || !CheckPolGrid(Path, grid, Input, error))
+    if (!readForm(F, Path, grid, error) || !CheckPolGrid(Path, grid, Input, error))
         return error.Message.isEmpty() ? QStringLiteral("?") : error.Message;
     if (!Accidents.isEmpty()) {
         TPolGrid accidents;
