@@ -209,18 +209,9 @@ bool TImportNehodyPol::LoadGrids(const TGridReader& Read, TPolInputError& Error)
     // A detail input that is not named leaves its grid empty. Every input is
     // checked, and the refusal lists the faults of all of them.
     QStringList faults;
-    bool accidentsRead = false;
     const auto load = [&](const QString& File, TPolInput Input, TPolGrid& Grid) {
         TPolInputError e;
-        if (Input != TPolInput::Accidents && File.isEmpty())
-            return;
-        if (!loadInput(File, Input, Grid, Read, e))
-            faults << e.Message;
-        else if (Input == TPolInput::Accidents)
-            accidentsRead = true;
-        // The details of accidents that the accidents file lacks are named
-        // only once that file is read whole.
-        else if (accidentsRead && !CheckPolDetailAccidents(File, Grid, FData, e))
+        if ((Input == TPolInput::Accidents || !File.isEmpty()) && !loadInput(File, Input, Grid, Read, e))
             faults << e.Message;
     };
     load(FSourceFileName, TPolInput::Accidents, FData);

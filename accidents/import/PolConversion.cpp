@@ -114,20 +114,13 @@ uint16_t PolYear(const QString& Text, bool EmptyIsZero)
 double SingleFileTime(double Date, const QString& Text)
 {
     const int32_t t = ParseInt(Text);
-    if (t == cPolUnknownTime)
+    // Read as the detail files' "p2b" is: hours beyond a day (2560 among
+    // them) or below it leave the day alone, minutes beyond an hour the hour
+    // alone; the sum would move the accident to another hour or day.
+    if (t < 0 || t / 100 > 23)
         return Date;
-    return Date + double(t / 100) / 24 + double(t % 100) / 24 / 60;
-}
-
-bool PolSingleTimeValid(const QString& Text)
-{
-    const QString text = Text.trimmed();
-    if (text.isEmpty())
-        return true;
-    const int64_t t = StrToInt64DefDec(text, -1);
-    if (t == -1 && StrToInt64DefDec(text, 0) == 0)
-        return false;
-    return t == cPolUnknownTime || (t >= 0 && t / 100 <= 23 && t % 100 <= 59);
+    const int32_t minutes = t % 100 < 60 ? t % 100 : 0;
+    return Date + double(t / 100) / 24 + double(minutes) / 24 / 60;
 }
 
 void ParseTime(const QString& Text, double& Cas, tCasPresnost& Precision)

@@ -49,12 +49,9 @@ int TwoDigitYear(int Value);
 uint16_t PolYear(const QString& Text, bool EmptyIsZero);
 
 // The single file's time item "čas" (hhmm, 2560 for unknown) added to the
-// day Date: 2560 and a text that is no integer keep midnight.
+// day Date: 2560, any hour beyond the day, a negative time and a text that
+// is no integer keep midnight; minutes of 60 and more give the hour alone.
 double SingleFileTime(double Date, const QString& Text);
-// Whether "čas" is a time SingleFileTime reads as itself: empty, 2560, or
-// hhmm of a day (0 to 2359, minutes below 60). Any other value would move
-// the accident to another hour or day.
-bool PolSingleTimeValid(const QString& Text);
 // The detail files' time item "p2b" applied to Cas (the day) and Precision:
 // cpDen for an unknown time ("NULL", no integer, a zero day, hours above
 // 23), cpHodina with the minutes dropped for minutes of 60 and more (the

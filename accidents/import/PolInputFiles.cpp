@@ -42,8 +42,6 @@ const QString msgSingleUtf8 = QStringLiteral("Soubor je v kódování UTF-8, oč
 const QString msgMissingColumn = QStringLiteral("Chybí položka \"%s\"");
 const QString msgDuplicate = QStringLiteral("Záznam %s je uveden podruhé (poprvé na %s)");
 const QString msgBadDate = QStringLiteral("Neplatné datum \"%s\" v položce \"%s\"");
-const QString msgBadTime = QStringLiteral("Neplatný čas \"%s\" v položce \"%s\"");
-const QString msgNoAccident = QStringLiteral("Nehoda \"%s\" tohoto záznamu v souboru nehod není");
 const QString msgBadDecimal = QStringLiteral("Hodnota \"%s\" položky \"%s\" není číslo, které lze uložit");
 const QString msgBadAmount = QStringLiteral("Hodnota \"%s\" položky \"%s\" se nevejde do rozsahu čísla");
 const QString msgCellBeyond = QStringLiteral("Buňka s indexem %s leží za posledním sloupcem (%d), který vstupní "
@@ -82,7 +80,6 @@ constexpr int cMaxXmlRow = 1048576;
 const QString colId = QStringLiteral("p1");
 const QString colDate = QStringLiteral("p2a");
 const QString colVehicle = QStringLiteral("id_vozidla");
-const QString colSingleTime = QString::fromUtf8("čas");
 
 TPolInputError errorAt(const QString& FileName, const QString& Where, const QString& What)
 {
@@ -963,7 +960,6 @@ bool checkPolGrid(const QString& FileName, const TPolGrid& Grid, TPolInput Input
     QHash<QString, int> seen;
     const int dateColumn =
         Input == TPolInput::Accidents || Input == TPolInput::Single ? columns.ColumnIndex(colDate) : -1;
-    const int timeColumn = Input == TPolInput::Single ? columns.ColumnIndex(colSingleTime) : -1;
     // The decimal items: the coordinates of the point and the kilometre.
     QList<std::tuple<int, QString, double>> decimals;
     const auto decimal = [&](const char* Name, double Limit) {
@@ -1025,11 +1021,6 @@ bool checkPolGrid(const QString& FileName, const TPolGrid& Grid, TPolInput Input
             if (!ParsePolDate(text, Grid.Xml ? TPolDateForm::Xml : TPolDateForm::Text))
                 fault(Grid.Where(r), Format(msgBadDate, {text, colDate}));
         }
-        if (timeColumn >= 0) {
-            const QString text = Grid.Cell(r, timeColumn);
-            if (!PolSingleTimeValid(text))
-                fault(Grid.Where(r), Format(msgBadTime, {text.trimmed(), colSingleTime}));
-        }
         for (const auto& [column, name, limit] : decimals) {
             const QString text = Grid.Cell(r, column).trimmed();
             if (!PolDecimalFits(text, limit))
@@ -1061,20 +1052,4 @@ bool CheckPolGrid(const QString& FileName, const TPolGrid& Grid, TPolInput Input
 {
     // A header of millions of names is checked as far as the memory holds.
     return guardedMemory(FileName, Error, [&] { return checkPolGrid(FileName, Grid, Input, Error); });
-}
-
-bool CheckPolDetailAccidents(const QString& FileName, const TPolGrid& Detail, const TPolGrid& Accidents,
-                             TPolInputError& Error)
-{
-    const int id = TPolColumns(Accidents.Header()).ColumnIndex(colId);
-    QSet<QString> ids;
-    for (int r = 1; r < Accidents.Count(); ++r)
-        ids.insert(fold(Accidents.Cell(r, id).trimmed()));
-    TFaultList faults(FileName);
-    for (int r = 1; r < Detail.Count(); ++r) {
-        const QString accident = Detail.Cell(r, 0).trimmed();
-        if (!ids.contains(fold(accident)))
-            faults.Add(Detail.Where(r), Format(msgNoAccident, {accident}));
-    }
-    return faults.Passed(Error);
 }

@@ -158,19 +158,11 @@ bool ReadPolXmlGrid(const QString& FileName, TPolGrid& Grid, int& TableNodes, TP
 
 // Checks a grid that was read as Input: its columns, that no data row is
 // shorter than the header or longer by fields that are not empty, that no
-// record comes twice, and the values that must convert (dates, the single
-// file's time, the amounts multiplied by 100, the coordinates and the
-// kilometre). Every fault found
+// record comes twice, and the values that must convert (dates, the amounts
+// multiplied by 100, the coordinates and the kilometre). Every fault found
 // (the first hundred) is listed in Error, one a line with its file line; an
 // empty grid (an empty file) is refused as such.
 bool CheckPolGrid(const QString& FileName, const TPolGrid& Grid, TPolInput Input, TPolInputError& Error);
-// Checks that every row of a detail grid belongs to an accident of the
-// accidents grid: its first cell is, without regard to case, the "p1" of
-// an accident row. The import finds a detail only by its accident, so a row
-// of another would be left out without a word. The faults as CheckPolGrid
-// lists them.
-bool CheckPolDetailAccidents(const QString& FileName, const TPolGrid& Detail, const TPolGrid& Accidents,
-                             TPolInputError& Error);
 
 // The texts of the messages.
 extern const QString cPolErrOpen;          // "Chyba otevření souboru: "

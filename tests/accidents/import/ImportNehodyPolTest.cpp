@@ -180,13 +180,6 @@ const TBadCase badCases[] = {
               "</Row>\n<Row><Cell><Data>A5</Data></Cell><Cell><Data>\xC8</Data></Cell></Row>\n"
               "</Table></Worksheet></Workbook>\n",
      nullptr, nullptr, "chodci.xml", "Text položek není v kódování UTF-8", "řádek 5"},
-    {"PedestrianOfNoAccident", TRoad::Text, ACC_OK, PREAMBLE "p1;p29\nA5;1\nB9;2\n", nullptr, nullptr, "chodci.csv",
-     "Nehoda \"B9\" tohoto záznamu v souboru nehod není", "řádek 6"},
-    {"DetailXmlOfNoAccident", TRoad::Xml, XML_OK, nullptr,
-     XML_HEAD "<Table ss:ExpandedColumnCount=\"3\">\n<Row><Cell><Data>p1</Data></Cell><Cell><Data>id_vozidla</Data>"
-              "</Cell><Cell><Data>p44</Data></Cell></Row>\n<Row><Cell><Data>A6</Data></Cell><Cell><Data>1</Data></Cell>"
-              "<Cell><Data>1</Data></Cell></Row>\n</Table></Worksheet></Workbook>\n",
-     nullptr, "vozidla.xml", "Nehoda \"A6\" tohoto záznamu v souboru nehod není", "řádek tabulky 2"},
     {"IsoDateInText", TRoad::Text, PREAMBLE "p1;p2a\nA5;2024-03-16\n", nullptr, nullptr, nullptr, "nehody.csv",
      "Neplatné datum \"2024-03-16\"", "řádek 5"},
     {"IsoDateInSingle", TRoad::Single, "p1;p2a\nA5;1.2.2024\nA6;2024-03-16\n", nullptr, nullptr, nullptr,

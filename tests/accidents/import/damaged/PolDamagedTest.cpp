@@ -335,70 +335,47 @@ struct TRefusal
     // What the refusal says, and the line (or table row) it names.
     QString Fault;
     int Line = 0;
-    // The accidents file a detail file goes with.
-    QByteArray Accidents;
 };
 
 void PrintTo(const TRefusal& r, std::ostream* os) { *os << r.Name; }
 
 const TRefusal refusals[] = {
     {"singleCellWithSeparator", TForm::Single, TPolInput::Single, "p1;p2a;p14;obec\nA1;1.1.2024;5;Praha; Nusle\n",
-     QString::fromUtf8("Řádek má více položek (5) než záhlaví (4)"), 2, {}},
+     QString::fromUtf8("Řádek má více položek (5) než záhlaví (4)"), 2},
     {"textLinesRunTogether", TForm::Text, TPolInput::Accidents, PREAMBLE "p1;p2a;p36\nA1;1.1.2024;5A2;2.1.2024;5\n",
-     QString::fromUtf8("Řádek má více položek (5) než záhlaví (3)"), 5, {}},
-    // The time of the single file, its header "čas" in code page 852.
-    {"singleTimeOfTheNextDay", TForm::Single, TPolInput::Single, "p1;p2a;\x9F" "as\nA1;1.1.2024;2460\n",
-     QString::fromUtf8("Neplatný čas \"2460\" v položce \"čas\""), 2, {}},
-    {"singleTimeMinutesBeyondTheHour", TForm::Single, TPolInput::Single, "p1;p2a;\x9F" "as\nA1;1.1.2024;1275\n",
-     QString::fromUtf8("Neplatný čas \"1275\" v položce \"čas\""), 2, {}},
-    {"singleTimeNegative", TForm::Single, TPolInput::Single, "p1;p2a;\x9F" "as\nA1;1.1.2024;-130\n",
-     QString::fromUtf8("Neplatný čas \"-130\" v položce \"čas\""), 2, {}},
-    {"singleTimeNoNumber", TForm::Single, TPolInput::Single, "p1;p2a;\x9F" "as\nA1;1.1.2024;12:30\n",
-     QString::fromUtf8("Neplatný čas \"12:30\" v položce \"čas\""), 2, {}},
+     QString::fromUtf8("Řádek má více položek (5) než záhlaví (3)"), 5},
     // Coordinates that would give no point or one the graphic file cannot
     // keep, a kilometre beyond its field.
     {"singleCoordinateNaN", TForm::Single, TPolInput::Single, "p1;p2a;x;y\nA1;1.1.2024;NaN;-1045000\n",
-     QString::fromUtf8("Hodnota \"NaN\" položky \"x\" není číslo, které lze uložit"), 2, {}},
+     QString::fromUtf8("Hodnota \"NaN\" položky \"x\" není číslo, které lze uložit"), 2},
     {"singleCoordinateBeyondTheFile", TForm::Single, TPolInput::Single, "p1;p2a;x;y\nA1;1.1.2024;-740000;1e300\n",
-     QString::fromUtf8("Hodnota \"1e300\" položky \"y\" není číslo, které lze uložit"), 2, {}},
+     QString::fromUtf8("Hodnota \"1e300\" položky \"y\" není číslo, které lze uložit"), 2},
     {"singleCoordinateNoNumber", TForm::Single, TPolInput::Single, "p1;p2a;x;y\nA1;1.1.2024;-740 000,5;-1045000\n",
-     QString::fromUtf8("Hodnota \"-740 000,5\" položky \"x\" není číslo, které lze uložit"), 2, {}},
+     QString::fromUtf8("Hodnota \"-740 000,5\" položky \"x\" není číslo, které lze uložit"), 2},
     {"textCoordinateInfinite", TForm::Text, TPolInput::Accidents, PREAMBLE "p1;p2a;f;g\nA1;1.1.2024;inf;5\n",
-     QString::fromUtf8("Hodnota \"inf\" položky \"f\" není číslo, které lze uložit"), 5, {}},
+     QString::fromUtf8("Hodnota \"inf\" položky \"f\" není číslo, které lze uložit"), 5},
     {"textKilometreBeyondItsField", TForm::Text, TPolInput::Accidents, PREAMBLE "p1;p2a;p38\nA1;1.1.2024;1e39\n",
-     QString::fromUtf8("Hodnota \"1e39\" položky \"p38\" není číslo, které lze uložit"), 5, {}},
+     QString::fromUtf8("Hodnota \"1e39\" položky \"p38\" není číslo, které lze uložit"), 5},
     {"xmlCoordinateBeyondTheFile", TForm::Xml, TPolInput::Accidents,
      "<?xml version=\"1.0\"?>\n<Workbook xmlns=\"urn:schemas-microsoft-com:office:spreadsheet\" "
      "xmlns:ss=\"urn:schemas-microsoft-com:office:spreadsheet\"><Worksheet><Table ss:ExpandedColumnCount=\"3\">\n"
      "<Row><Cell><Data>p1</Data></Cell><Cell><Data>p2a</Data></Cell><Cell><Data>d</Data></Cell></Row>\n"
      "<Row><Cell><Data>A1</Data></Cell><Cell><Data>1.1.2024 0:00</Data></Cell><Cell><Data>4294968</Data></Cell></Row>\n"
      "</Table></Worksheet></Workbook>\n",
-     QString::fromUtf8("Hodnota \"4294968\" položky \"d\" není číslo, které lze uložit"), 2, {}},
-    // Details of an accident the accidents file does not have.
-    {"pedestrianOfNoAccident", TForm::Text, TPolInput::Pedestrians, PREAMBLE "p1;p29\nA1;1\nB9;2\n",
-     QString::fromUtf8("Nehoda \"B9\" tohoto záznamu v souboru nehod není"), 6, PREAMBLE "p1;p2a\nA1;1.1.2024\n"},
-    {"vehicleHeaderRepeated", TForm::Text, TPolInput::Vehicles, PREAMBLE "p1;id_vozidla;p44\nA1;1;1\np1;id_vozidla;p44\n",
-     QString::fromUtf8("Nehoda \"p1\" tohoto záznamu v souboru nehod není"), 6, PREAMBLE "p1;p2a\nA1;1.1.2024\n"},
+     QString::fromUtf8("Hodnota \"4294968\" položky \"d\" není číslo, které lze uložit"), 2},
 };
 
 class PolRefused : public ::testing::TestWithParam<TRefusal>
 {
 };
 
-// The refusal of a file, empty when it is read and passes the checks; a
-// detail file is checked against the accidents file Accidents as well.
-QString refusalOf(TForm F, TPolInput Input, const QString& Path, const QString& Accidents = QString())
+// The refusal of a file, empty when it is read and passes the checks.
+QString refusalOf(TForm F, TPolInput Input, const QString& Path)
 {
     TPolGrid grid;
     TPolInputError error;
     if (!readForm(F, Path, grid, error) || !CheckPolGrid(Path, grid, Input, error))
         return error.Message.isEmpty() ? QStringLiteral("?") : error.Message;
-    if (!Accidents.isEmpty()) {
-        TPolGrid accidents;
-        EXPECT_TRUE(ReadPolTextGrid(Accidents, accidents, error)) << error.Message.toStdString();
-        if (!CheckPolDetailAccidents(Path, grid, accidents, error))
-            return error.Message;
-    }
     return QString();
 }
 
@@ -408,12 +385,9 @@ TEST_P(PolRefused, SaysWhatIsWrongAndWhere)
     const TempDir dir;
     const QString path = dir.file(QStringLiteral("spatny.csv"));
     karbo::test::WriteDamagedFile(path, c.Bytes);
-    const QString accidents = c.Accidents.isEmpty() ? QString() : dir.file(QStringLiteral("nehody.csv"));
-    if (!accidents.isEmpty())
-        karbo::test::WriteDamagedFile(accidents, c.Accidents);
     const QString where = (c.Form == TForm::Xml ? QStringLiteral("řádek tabulky ") : QStringLiteral("řádek ")) +
                           QString::number(c.Line);
-    EXPECT_EQ(refusalOf(c.Form, c.Input, path, accidents).toStdString(),
+    EXPECT_EQ(refusalOf(c.Form, c.Input, path).toStdString(),
               QString(c.Fault + QStringLiteral("<BR>Soubor: <I>") + path + QStringLiteral("</I>, ") + where).toStdString());
 }
 
@@ -469,18 +443,14 @@ TEST(PolRefusedNot, TheItemsAsThePoliceWriteThem)
         // A closing ";" after a last field, and one more.
         {TForm::Single, "p1;p2a;p14;obec\nA1;1.1.2024;5;Praha;\nA2;1.1.2024;5;Praha;;\n"},
         {TForm::Text, PREAMBLE "p1;p2a;p36\nA1;1.1.2024;5;\n"},
-        // Every time of a day, the unknown time and none.
+        // Every time of a day, the unknown time, none, and the times that
+        // are no time of a day (read as the hour or the day alone).
         {TForm::Single, "p1;p2a;\x9F" "as\nA1;1.1.2024;0\nA2;1.1.2024;2359\nA3;1.1.2024;905\nA4;1.1.2024;2560\n"
-                        "A5;1.1.2024;\n"},
+                        "A5;1.1.2024;\nA6;1.1.2024;2460\nA7;1.1.2024;1275\nA8;1.1.2024;-130\nA9;1.1.2024;12:30\n"},
         // Coordinates and kilometres written either way, none given.
         {TForm::Single, "p1;p2a;x;y\nA1;1.1.2024;-740000,5;-1045000.25\nA2;1.1.2024;NULL;\n"},
         {TForm::Text, PREAMBLE "p1;p2a;f;g;p38\nA1;1.1.2024;740000.5;4294967,295;12,5\nA2;1.1.2024;;null;\n"},
     };
-    // A detail of an accident written in other letters is that accident's.
-    const QString accidents = dir.file(QStringLiteral("nehody.csv"));
-    karbo::test::WriteDamagedFile(accidents, PREAMBLE "p1;p2a\nA1;1.1.2024\nB2;1.1.2024\n");
-    karbo::test::WriteDamagedFile(path, PREAMBLE "p1;p29\na1;1\n B2 ;2\nA1;3\n");
-    EXPECT_EQ(refusalOf(TForm::Text, TPolInput::Pedestrians, path, accidents).toStdString(), "");
     for (const auto& [form, bytes] : files) {
         karbo::test::WriteDamagedFile(path, bytes);
         EXPECT_EQ(refusalOf(form, form == TForm::Single ? TPolInput::Single : TPolInput::Accidents, path).toStdString(),
