@@ -2,6 +2,7 @@
 
 #include "accidents/data/RedNetDefs.h"
 #include "accidents/data/RedNetRecords.h"
+#include "accidents/import/ImportInputFile.h"
 #include "accidents/import/ImportIntenzityDlg.h"
 #include "kernel/base/CommonRoutines.h"
 #include "kernel/base/Format.h"
@@ -23,6 +24,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+
+#include <algorithm>
+#include <climits>
 
 const QString TImportIntenzity::ClassName = QStringLiteral("TImportIntenzity");
 const QString TImportIntenzity::ProgressCaption = QStringLiteral("Import dopravních intenzit");
@@ -54,6 +58,28 @@ class ERunFailed : public Exception
 public:
     using Exception::Exception;
 };
+
+// The fields of a delimited line that the import reads: the twelfth is its
+// last own, the columns of all vehicles may lie beyond.
+constexpr int cLastDelimitedField = 12;
+
+// The first Count fields of a line cut at ";", the rest left uncut: a line
+// of millions of separators gives no more than the import reads.
+QList<QByteArray> leadingFields(const QByteArray& Line, int Count)
+{
+    QList<QByteArray> fields;
+    qsizetype from = 0;
+    while (fields.size() < Count) {
+        const qsizetype end = Line.indexOf(';', from);
+        if (end < 0) {
+            fields << Line.sliced(from);
+            break;
+        }
+        fields << Line.sliced(from, end - from);
+        from = end + 1;
+    }
+    return fields;
+}
 
 // A whole number of a field; 0 when it is none.
 int32_t number(const QByteArray& Field)
@@ -144,26 +170,24 @@ void TImportIntenzity::PerformProcessing_Internal()
         FUzel.reset();
     });
 
-    // The whole file first: a file that cannot be read changes nothing.
-    QList<QByteArray> lines;
+    // The whole file first: a file that cannot be read changes nothing. Its
+    // lines are cut from it one at a time, so that a file of millions of
+    // empty lines costs its own size, not an object per line.
+    QByteArray all;
     {
         QFile file(FSourceFileName);
-        if (FSourceFileName.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+        if (!IsRegularInputFile(FSourceFileName) || !file.open(QIODevice::ReadOnly)) {
             MessageError(MsgOpenFile + FSourceFileName);
             return;
         }
-        const QByteArray all = file.readAll();
+        all = file.readAll();
         if (file.error() != QFileDevice::NoError) {
             MessageError(MsgOpenFile + FSourceFileName);
             return;
         }
-        lines = all.split('\n');
-        if (!lines.isEmpty() && lines.last().isEmpty())
-            lines.removeLast();
-        for (QByteArray& l : lines)
-            if (l.endsWith('\r'))
-                l.chop(1);
     }
+    // The end of the last line is no line of its own.
+    const qsizetype lineCount = all.count('\n') + (all.isEmpty() || all.endsWith('\n') ? 0 : 1);
     FDelimited = QFileInfo(FSourceFileName).suffix().compare(QStringLiteral("csv"), Qt::CaseInsensitive) == 0;
     FServerTime = asc ? asc->ServerTime() : Now();
     const ISysAdminMgrPtr admin = Map ? Map->GetSysAdmin() : nullptr;
@@ -171,7 +195,8 @@ void TImportIntenzity::PerformProcessing_Internal()
 
     const IidaDatabasePtr db = databaseOf(FUsek);
     const int sections = std::max(FUsek->RecordCount(), 0);
-    ProgressInit(pmProgress, int(lines.size()) + 2 * sections, ProgressCaption, progressQuestion);
+    ProgressInit(pmProgress, int(std::min<qsizetype>(lineCount + 2 * qsizetype(sections), INT_MAX)), ProgressCaption,
+                 progressQuestion);
     TProgressDoneGuard done;
     bool interrupted = false;
     try {
@@ -189,13 +214,21 @@ void TImportIntenzity::PerformProcessing_Internal()
         if (!db->ExecQuery(QString(), ClearNodesSql(FUzel->GetTableName(), FServerTime, FUser), cClearTimeout))
             MessageError(MsgClearNodes);
 
-        for (int i = 0; i < lines.size(); ++i) {
+        qsizetype from = 0;
+        for (qsizetype i = 0; i < lineCount; ++i) {
             if (ProgressInterrupted()) {
                 interrupted = true;
                 break;
             }
             ProgressIncrement(1);
-            ImportLine(i + 1, lines[i]);
+            qsizetype end = all.indexOf('\n', from);
+            if (end < 0)
+                end = all.size();
+            QByteArray line = all.sliced(from, end - from);
+            from = end + 1;
+            if (line.endsWith('\r'))
+                line.chop(1);
+            ImportLine(int(std::min<qsizetype>(i + 1, INT_MAX)), line);
         }
         // Sections found whose every line failed to be written are no
         // import.
@@ -240,7 +273,7 @@ void TImportIntenzity::ImportLine(int Line, const QByteArray& Bytes)
     int32_t a = 0;
     int32_t b = 0;
     if (FDelimited) {
-        fields = Bytes.split(';');
+        fields = leadingFields(Bytes, std::max({cLastDelimitedField, int(FVozTam), int(FVozZpet)}));
         if (fields.size() < 2) {
             ++FCounts.NotConverted;
             ProgressWarning(Format(MsgShortLine, {Line}));

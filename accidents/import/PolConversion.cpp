@@ -24,7 +24,20 @@ bool isNull(const QString& Text)
     return Text.trimmed().compare(QStringLiteral("NULL"), Qt::CaseInsensitive) == 0;
 }
 
+// A decimal number with "," or "." as its separator, never in the process
+// locale; false for a text that is no finite number.
+bool readDecimal(const QString& Text, double& Value)
+{
+    const QChar separator = FormatSettings().DecimalSeparator;
+    QString text = Text;
+    text.replace(QLatin1Char(','), separator).replace(QLatin1Char('.'), separator);
+    return TryTextToFloat(text, Value, separator) && std::isfinite(Value);
+}
+
 } // namespace
+
+const double cPolMaxCoordinate = 4294967.295;
+const double cPolMaxKilometre = std::numeric_limits<float>::max();
 
 int32_t ParseInt(const QString& Text)
 {
@@ -59,15 +72,17 @@ int32_t ParseHundredths(const QString& Text)
 
 double ParseFloat(const QString& Text)
 {
-    if (isNull(Text))
-        return 0;
-    const QChar separator = FormatSettings().DecimalSeparator;
-    QString text = Text;
-    text.replace(QLatin1Char(','), separator).replace(QLatin1Char('.'), separator);
     double value = 0;
-    if (!TryTextToFloat(text, value, separator) || !std::isfinite(value))
+    if (isNull(Text) || !readDecimal(Text, value))
         return 0;
     return value;
+}
+
+bool PolDecimalFits(const QString& Text, double Limit)
+{
+    const QString text = Text.trimmed();
+    double value = 0;
+    return text.isEmpty() || isNull(text) || (readDecimal(text, value) && std::fabs(value) <= Limit);
 }
 
 int TwoDigitYear(int Value)
@@ -99,9 +114,13 @@ uint16_t PolYear(const QString& Text, bool EmptyIsZero)
 double SingleFileTime(double Date, const QString& Text)
 {
     const int32_t t = ParseInt(Text);
-    if (t == cPolUnknownTime)
+    // Read as the detail files' "p2b" is: hours beyond a day (2560 among
+    // them) or below it leave the day alone, minutes beyond an hour the hour
+    // alone; the sum would move the accident to another hour or day.
+    if (t < 0 || t / 100 > 23)
         return Date;
-    return Date + double(t / 100) / 24 + double(t % 100) / 24 / 60;
+    const int32_t minutes = t % 100 < 60 ? t % 100 : 0;
+    return Date + double(t / 100) / 24 + double(minutes) / 24 / 60;
 }
 
 void ParseTime(const QString& Text, double& Cas, tCasPresnost& Precision)

@@ -32,6 +32,14 @@ int32_t ParseHundredths(const QString& Text);
 // A decimal number written with "," or "." as its separator; "NULL" (any
 // case) and a text that is no number give 0. Never the process locale.
 double ParseFloat(const QString& Text);
+// The greatest coordinate a point of the graphic file keeps (whole
+// millimetres in 32 bits), and the greatest kilometre its field keeps.
+extern const double cPolMaxCoordinate;
+extern const double cPolMaxKilometre;
+// Whether a decimal item is a number ParseFloat reads as itself, no larger
+// than Limit either way; empty and "NULL" give no value and fit. What does
+// not would be stored as 0 (no point at all) or as a value no field holds.
+bool PolDecimalFits(const QString& Text, double Limit);
 // A two-digit year in the century that does not lie ahead: above the last
 // two digits of this year the previous century, else this one (in 2024: 30
 // is 1930, 24 is 2024, 0 is 2000).
@@ -41,7 +49,8 @@ int TwoDigitYear(int Value);
 uint16_t PolYear(const QString& Text, bool EmptyIsZero);
 
 // The single file's time item "čas" (hhmm, 2560 for unknown) added to the
-// day Date: 2560 and a text that is no integer keep midnight.
+// day Date: 2560, any hour beyond the day, a negative time and a text that
+// is no integer keep midnight; minutes of 60 and more give the hour alone.
 double SingleFileTime(double Date, const QString& Text);
 // The detail files' time item "p2b" applied to Cas (the day) and Precision:
 // cpDen for an unknown time ("NULL", no integer, a zero day, hours above

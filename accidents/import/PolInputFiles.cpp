@@ -1,5 +1,6 @@
 #include "accidents/import/PolInputFiles.h"
 
+#include "accidents/import/ImportInputFile.h"
 #include "accidents/import/PolConversion.h"
 
 #include "kernel/base/AnsiText.h"
@@ -20,6 +21,7 @@
 #include <functional>
 #include <limits>
 #include <new>
+#include <tuple>
 
 const QString cPolErrOpen = QStringLiteral("Chyba otevření souboru: ");
 const QString cPolErrFormat = QStringLiteral("Chybný formát vstupního souboru !");
@@ -32,6 +34,7 @@ namespace {
 constexpr int cDetailHeaderLine = 4;
 
 const QString msgTruncatedLine = QStringLiteral("Řádek má méně položek (%d) než záhlaví (%d)");
+const QString msgLongLine = QStringLiteral("Řádek má více položek (%d) než záhlaví (%d)");
 const QString msgTruncatedXml = QStringLiteral("Dokument XML je neúplný nebo poškozený: %s");
 const QString msgNotUtf8 = QStringLiteral("Text položek není v kódování UTF-8");
 const QString msgSingleUtf8 = QStringLiteral("Soubor je v kódování UTF-8, očekává se záhlaví v kódové stránce 852 "
@@ -39,6 +42,7 @@ const QString msgSingleUtf8 = QStringLiteral("Soubor je v kódování UTF-8, oč
 const QString msgMissingColumn = QStringLiteral("Chybí položka \"%s\"");
 const QString msgDuplicate = QStringLiteral("Záznam %s je uveden podruhé (poprvé na %s)");
 const QString msgBadDate = QStringLiteral("Neplatné datum \"%s\" v položce \"%s\"");
+const QString msgBadDecimal = QStringLiteral("Hodnota \"%s\" položky \"%s\" není číslo, které lze uložit");
 const QString msgBadAmount = QStringLiteral("Hodnota \"%s\" položky \"%s\" se nevejde do rozsahu čísla");
 const QString msgCellBeyond = QStringLiteral("Buňka s indexem %s leží za posledním sloupcem (%d), který vstupní "
                                              "soubor může mít");
@@ -82,6 +86,37 @@ TPolInputError errorAt(const QString& FileName, const QString& Where, const QStr
     return {What + Format(cPolErrAt, {FileName, Where})};
 }
 
+// The faults found in one file. Every fault is listed, so that one run shows
+// all that is to be mended; a file damaged throughout lists its first ones.
+class TFaultList
+{
+public:
+    explicit TFaultList(const QString& FileName) : FFileName(FileName) {}
+    void Add(const QString& Where, const QString& What)
+    {
+        if (FFaults.size() < cMaxFaults)
+            FFaults << errorAt(FFileName, Where, What).Message;
+        else
+            ++FMore;
+    }
+    // True when none was found; else false with all of them in Error.
+    bool Passed(TPolInputError& Error) const
+    {
+        if (FFaults.isEmpty())
+            return true;
+        QStringList lines = FFaults;
+        if (FMore > 0)
+            lines << Format(msgMoreFaults, {FMore});
+        Error = {lines.join(QStringLiteral("<BR>"))};
+        return false;
+    }
+
+private:
+    QString FFileName;
+    QStringList FFaults;
+    int FMore = 0;
+};
+
 // Decimal digits (with a sign) that no 64-bit number holds.
 bool tooLongNumber(const QString& Text)
 {
@@ -95,18 +130,27 @@ bool tooLongNumber(const QString& Text)
     return StrToInt64DefDec(Text, 0) == 0 && StrToInt64DefDec(Text, 1) == 1;
 }
 
-// Runs a reader; a file too big for the memory is refused as an input error
-// like any other, the grid left empty.
+// Runs a reader or a check; a file too big for the memory is refused as an
+// input error like any other.
 template <typename F>
-bool guardedRead(const QString& FileName, TPolGrid& Grid, TPolInputError& Error, F&& Read)
+bool guardedMemory(const QString& FileName, TPolInputError& Error, F&& Work)
 {
     try {
-        return Read();
+        return Work();
     } catch (const std::bad_alloc&) {
-        Grid = TPolGrid();
         Error = {msgNoMemory + Format(QStringLiteral("<BR>Soubor: <I>%s</I>"), {FileName})};
         return false;
     }
+}
+
+// A reader so run leaves the grid empty whenever it refuses.
+template <typename F>
+bool guardedRead(const QString& FileName, TPolGrid& Grid, TPolInputError& Error, F&& Read)
+{
+    if (guardedMemory(FileName, Error, Read))
+        return true;
+    Grid = TPolGrid();
+    return false;
 }
 
 QString lineWhere(int Line)
@@ -126,7 +170,7 @@ QString fold(const QString& Text)
 bool forEachLine(const QString& FileName, const std::function<bool(QByteArrayView, int)>& Line)
 {
     QFile file(FileName);
-    if (FileName.isEmpty() || !file.open(QIODevice::ReadOnly))
+    if (!IsRegularInputFile(FileName) || !file.open(QIODevice::ReadOnly))
         return false;
     constexpr qint64 block = 1 << 16;
     QByteArray buffer;
@@ -789,7 +833,7 @@ bool readPolXmlGrid(const QString& FileName, TPolGrid& Grid, int& TableNodes, TP
     Grid.Xml = true;
     TableNodes = 0;
     QFile file(FileName);
-    if (FileName.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+    if (!IsRegularInputFile(FileName) || !file.open(QIODevice::ReadOnly)) {
         Error = {cPolErrOpen + FileName};
         return false;
     }
@@ -894,22 +938,16 @@ bool ReadPolXmlGrid(const QString& FileName, TPolGrid& Grid, int& TableNodes, TP
 // ---------------------------------------------------------------- checks
 
 
-bool CheckPolGrid(const QString& FileName, const TPolGrid& Grid, TPolInput Input, TPolInputError& Error)
+namespace {
+
+bool checkPolGrid(const QString& FileName, const TPolGrid& Grid, TPolInput Input, TPolInputError& Error)
 {
     if (Grid.IsEmpty()) {
         Error = {msgEmptyFile + Format(QStringLiteral("<BR>Soubor: <I>%s</I>"), {FileName})};
         return false;
     }
-    // Every fault of the file is listed, so that one run shows all that is
-    // to be mended; a file damaged throughout lists its first faults.
-    QStringList faults;
-    int more = 0;
-    const auto fault = [&](const QString& Where, const QString& What) {
-        if (faults.size() < cMaxFaults)
-            faults << errorAt(FileName, Where, What).Message;
-        else
-            ++more;
-    };
+    TFaultList faults(FileName);
+    const auto fault = [&faults](const QString& Where, const QString& What) { faults.Add(Where, What); };
     const TPolColumns columns(Grid.Header());
     bool keyMissing = false;
     for (const QString& name : requiredColumns(Input))
@@ -922,6 +960,21 @@ bool CheckPolGrid(const QString& FileName, const TPolGrid& Grid, TPolInput Input
     QHash<QString, int> seen;
     const int dateColumn =
         Input == TPolInput::Accidents || Input == TPolInput::Single ? columns.ColumnIndex(colDate) : -1;
+    // The decimal items: the coordinates of the point and the kilometre.
+    QList<std::tuple<int, QString, double>> decimals;
+    const auto decimal = [&](const char* Name, double Limit) {
+        const QString name = QString::fromLatin1(Name);
+        if (columns.Has(name))
+            decimals.append({columns.ColumnIndex(name), name, Limit});
+    };
+    if (Input == TPolInput::Single)
+        for (const char* name : {"x", "y"})
+            decimal(name, cPolMaxCoordinate);
+    if (Input == TPolInput::Accidents) {
+        for (const char* name : {"a", "b", "d", "e", "f", "g"})
+            decimal(name, cPolMaxCoordinate);
+        decimal("p38", cPolMaxKilometre);
+    }
     QList<QPair<int, QString>> amounts;
     for (const TAmountColumn& a : amountColumns)
         if (a.Input == Input && columns.Has(QString::fromLatin1(a.Name)))
@@ -937,6 +990,18 @@ bool CheckPolGrid(const QString& FileName, const TPolGrid& Grid, TPolInput Input
         if (!Grid.Xml && cells < width) {
             fault(Grid.Where(r), Format(msgTruncatedLine, {cells, width}));
             continue;
+        }
+        // A field beyond the header's is a separator inside a cell or two
+        // lines run together: every field after it would be read as the
+        // next column's. Empty fields there are a closing ";".
+        if (!Grid.Xml && cells > width) {
+            bool beyond = false;
+            for (int c = width; c < cells && !beyond; ++c)
+                beyond = !Grid.Cell(r, c).isEmpty();
+            if (beyond) {
+                fault(Grid.Where(r), Format(msgLongLine, {cells, width}));
+                continue;
+            }
         }
         if (!key.isEmpty()) {
             QStringList parts;
@@ -956,6 +1021,11 @@ bool CheckPolGrid(const QString& FileName, const TPolGrid& Grid, TPolInput Input
             if (!ParsePolDate(text, Grid.Xml ? TPolDateForm::Xml : TPolDateForm::Text))
                 fault(Grid.Where(r), Format(msgBadDate, {text, colDate}));
         }
+        for (const auto& [column, name, limit] : decimals) {
+            const QString text = Grid.Cell(r, column).trimmed();
+            if (!PolDecimalFits(text, limit))
+                fault(Grid.Where(r), Format(msgBadDecimal, {text, name}));
+        }
         for (const auto& [column, name] : amounts) {
             // The value is stored as hundredths in 32 bits: it is compared
             // with the bounds before it is multiplied, and digits beyond any
@@ -973,10 +1043,13 @@ bool CheckPolGrid(const QString& FileName, const TPolGrid& Grid, TPolInput Input
                 fault(Grid.Where(r), Format(msgBadAmount, {text, name}));
         }
     }
-    if (faults.isEmpty())
-        return true;
-    if (more > 0)
-        faults << Format(msgMoreFaults, {more});
-    Error = {faults.join(QStringLiteral("<BR>"))};
-    return false;
+    return faults.Passed(Error);
+}
+
+} // namespace
+
+bool CheckPolGrid(const QString& FileName, const TPolGrid& Grid, TPolInput Input, TPolInputError& Error)
+{
+    // A header of millions of names is checked as far as the memory holds.
+    return guardedMemory(FileName, Error, [&] { return checkPolGrid(FileName, Grid, Input, Error); });
 }

@@ -15,8 +15,10 @@
 //
 // Every reader also checks what it read, so that an import refuses a damaged
 // input before it writes anything: a file that cannot be read, a truncated
-// line or document, a wrong code page, missing columns, a record given twice
-// and values that cannot be stored, an XML spreadsheet that is no UTF-8. A
+// line or document, a line longer than its header, a wrong code page,
+// missing columns, a record given twice, a detail of no accident of the
+// file and values that cannot be stored, an XML spreadsheet that is no
+// UTF-8. A
 // refusal is one Czech message naming the file, and for each fault its line
 // and what is wrong (TPolInputError). Nothing here touches
 // a database. Any thread; no state beyond the objects themselves.
@@ -155,8 +157,9 @@ bool ReadPolSingleFile(const QString& FileName, TPolGrid& Grid, TPolInputError& 
 bool ReadPolXmlGrid(const QString& FileName, TPolGrid& Grid, int& TableNodes, TPolInputError& Error);
 
 // Checks a grid that was read as Input: its columns, that no data row is
-// shorter than the header, that no record comes twice, and the values that
-// must convert (dates, the amounts multiplied by 100). Every fault found
+// shorter than the header or longer by fields that are not empty, that no
+// record comes twice, and the values that must convert (dates, the amounts
+// multiplied by 100, the coordinates and the kilometre). Every fault found
 // (the first hundred) is listed in Error, one a line with its file line; an
 // empty grid (an empty file) is refused as such.
 bool CheckPolGrid(const QString& FileName, const TPolGrid& Grid, TPolInput Input, TPolInputError& Error);

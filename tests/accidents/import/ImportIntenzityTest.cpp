@@ -12,9 +12,15 @@
 #include "kernel/controls/CrCombos.h"
 #include "kernel/controls/CrEdits.h"
 #include "kernel/ida/IdaNxDriver.h"
+#include "AddressSpaceLimit.h"
+#include "support/DamagedInput.h"
 #include "support/StoreFile.h"
 
 #include <QThread>
+
+#include <functional>
+
+#include <sys/stat.h>
 
 namespace importintenzitytest {
 
@@ -488,6 +494,8 @@ struct TNothingCase
     int FillAfter;
     bool InterruptInNodePass;
     bool Unreadable;
+    // A named pipe under the name, that nothing writes into.
+    bool Pipe = false;
 };
 
 void PrintTo(const TNothingCase& c, std::ostream* os)
@@ -500,6 +508,7 @@ const TNothingCase nothingCases[] = {
     {"InterruptedDuringTheLines", 2, 0, false, false},
     {"InterruptedDuringANodePass", 0, 0, true, false},
     {"StoreFailsHalfWay", 0, 200, false, false},
+    {"NamedPipe", 0, 0, false, true, true},
 };
 
 class IntensityNothing : public Intensity, public testing::WithParamInterface<TNothingCase>
@@ -521,7 +530,11 @@ TEST_P(IntensityNothing, LeavesEveryStoredIntensity)
     }
     MakeNetwork(sections, 401);
     const QString file = c.Unreadable ? FilePath(u("chybi.csv")) : WriteFile(u("intenzity.csv"), lines);
+    if (c.Pipe) {
+        ASSERT_EQ(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+    }
     const QStringList before = Dump();
+    const karbo::test::TCaseWatch watch(c.Name);
     const auto run = Run(file, [&](TScripted& s) {
         s.SetEmpty(true);
         s.SetUlice(true);
@@ -546,6 +559,47 @@ TEST_P(IntensityNothing, LeavesEveryStoredIntensity)
 
 INSTANTIATE_TEST_SUITE_P(Intensity, IntensityNothing, testing::ValuesIn(nothingCases),
                          [](const testing::TestParamInfo<TNothingCase>& i) { return std::string(i.param.Name); });
+
+// Files that are huge for what they hold; each is read in memory of about
+// its own size and gives its one section.
+struct TDamagedCase
+{
+    const char* Name;
+    // The file after its one valid line.
+    std::function<QByteArray()> Rest;
+};
+
+void PrintTo(const TDamagedCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+const TDamagedCase damagedCases[] = {
+    {"LineOfAHundredMegabytes", []() -> QByteArray { return QByteArray(100 << 20, ';'); }},
+    {"HundredMillionEmptyLines", []() -> QByteArray { return "\n" + QByteArray(100'000'000, '\n'); }},
+};
+
+class IntensityDamaged : public Intensity, public testing::WithParamInterface<TDamagedCase>
+{
+};
+
+TEST_P(IntensityDamaged, IsReadInMemoryOfItsOwnSize)
+{
+    MakeNetwork({{1, 2}}, 2);
+    const QString file = WriteFile(u("intenzity.csv"), "1;2;;;;;9;10" + GetParam().Rest());
+    std::shared_ptr<TScripted> c;
+    {
+        const karbo::test::TAddressSpaceLimit limit(qint64(1) << 30);
+        c = Run(file);
+    }
+    ASSERT_TRUE(c->Completed()) << Shown.join(u'|').toStdString();
+    EXPECT_EQ(c->Counts(), (TIntenzityCounts{1, 0, 0}));
+    EXPECT_EQ(Section(1, 2).Tam.Values[iOsobni], 9);
+    EXPECT_EQ(Section(1, 2).Tam.Values[iPomala], 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(Intensity, IntensityDamaged, testing::ValuesIn(damagedCases),
+                         [](const testing::TestParamInfo<TDamagedCase>& i) { return std::string(i.param.Name); });
 
 TEST_F(Intensity, ClearingStatementsQuoteTheTableAndClearEveryCount)
 {

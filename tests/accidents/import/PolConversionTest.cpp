@@ -72,6 +72,11 @@ const TCase cases[] = {
     {"Cas2560KeepsMidnight", []() -> QString { return timeText(SingleFileTime(day(), u("2560")), cpMinuta); }, "00:00 minuta"},
     {"Cas1345AddsTheTime", []() -> QString { return timeText(SingleFileTime(day(), u("1345")), cpMinuta); }, "13:45 minuta"},
     {"Cas905AddsTheTime", []() -> QString { return timeText(SingleFileTime(day(), u("905")), cpMinuta); }, "09:05 minuta"},
+    // No time of a day never moves the accident to another hour or day.
+    {"Cas2460KeepsMidnight", []() -> QString { return timeText(SingleFileTime(day(), u("2460")), cpMinuta); }, "00:00 minuta"},
+    {"Cas1275IsTheHour", []() -> QString { return timeText(SingleFileTime(day(), u("1275")), cpMinuta); }, "12:00 minuta"},
+    {"CasNegativeKeepsMidnight", []() -> QString { return timeText(SingleFileTime(day(), u("-130")), cpMinuta); }, "00:00 minuta"},
+    {"CasNoNumberKeepsMidnight", []() -> QString { return timeText(SingleFileTime(day(), u("12:30")), cpMinuta); }, "00:00 minuta"},
     {"P2b2560IsADay", []() -> QString { return detailTime("2560"); }, "00:00 den"},
     {"P2b1375IsAnHour", []() -> QString { return detailTime("1375"); }, "13:00 hodina"},
     {"P2b905IsAMinute", []() -> QString { return detailTime("905"); }, "09:05 minuta"},

@@ -5,6 +5,7 @@
 // read to rows that are the valid file's own; never a crash, a read outside
 // a buffer, an endless loop or a gigantic allocation.
 #include "accidents/import/PolInputFiles.h"
+#include "accidents/import/AddressSpaceLimit.h"
 #include "support/DamagedInput.h"
 #include "support/TestSupport.h"
 
@@ -77,7 +78,7 @@ QByteArray validFile(TForm F)
     return b.replace("\xC4\x8C", "\xC8").replace("\xC3\xA1", "\xE1");
 }
 
-enum class TKind { Bytes, Cut, Empty, Folder, NoRight };
+enum class TKind { Bytes, Cut, Empty, Folder, NoRight, Pipe };
 
 struct TDamage
 {
@@ -117,6 +118,8 @@ std::vector<TDamage> damages()
         add("Empty", TKind::Empty, nullptr);
         add("IsAFolder", TKind::Folder, nullptr);
         add("WithoutReadRight", TKind::NoRight, nullptr);
+        // A named pipe that nothing writes into: reading it would wait for ever.
+        add("IsANamedPipe", TKind::Pipe, nullptr);
         const QByteArray valid = validFile(f);
         // Cut at every line's end, in the middle of each line, at odd places.
         const QList<int> ends = lineEnds(valid);
@@ -225,15 +228,21 @@ struct TRead
     QList<QStringList> Rows; // the header excluded
 };
 
+// The file read by the reader of its form.
+bool readForm(TForm F, const QString& Path, TPolGrid& Grid, TPolInputError& Error)
+{
+    int nodes = 0;
+    return F == TForm::Single ? ReadPolSingleFile(Path, Grid, Error)
+           : F == TForm::Text ? ReadPolTextGrid(Path, Grid, Error)
+                              : ReadPolXmlGrid(Path, Grid, nodes, Error);
+}
+
 TRead readFile(TForm F, const QString& Path)
 {
     TRead r;
     TPolGrid grid;
     TPolInputError error;
-    int nodes = 0;
-    const bool read = F == TForm::Single ? ReadPolSingleFile(Path, grid, error)
-                      : F == TForm::Text ? ReadPolTextGrid(Path, grid, error)
-                                         : ReadPolXmlGrid(Path, grid, nodes, error);
+    const bool read = readForm(F, Path, grid, error);
     const TPolInput input = F == TForm::Single ? TPolInput::Single : TPolInput::Accidents;
     if (!read || !CheckPolGrid(Path, grid, input, error)) {
         r.Error = error.Message;
@@ -270,6 +279,8 @@ TEST_P(PolDamaged, IsRefusedNamingTheFileOrReadsTheValidRows)
     QByteArray bytes = d.Kind == TKind::Empty ? QByteArray() : d.Change ? d.Change(valid) : valid;
     if (d.Kind == TKind::Folder) {
         ASSERT_TRUE(QDir().mkpath(path));
+    } else if (d.Kind == TKind::Pipe) {
+        ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
     } else {
         karbo::test::WriteDamagedFile(path, bytes);
     }
@@ -278,7 +289,8 @@ TEST_P(PolDamaged, IsRefusedNamingTheFileOrReadsTheValidRows)
     }
     const karbo::test::TCaseWatch watch(d.Name);
     const TRead r = readFile(d.Form, path);
-    const bool unreadable = d.Kind == TKind::Folder || (d.Kind == TKind::NoRight && !karbo::test::RootReadsAll());
+    const bool unreadable = d.Kind == TKind::Folder || d.Kind == TKind::Pipe ||
+                            (d.Kind == TKind::NoRight && !karbo::test::RootReadsAll());
     if (!r.Accepted) {
         EXPECT_TRUE(r.Error.contains(path)) << r.Error.toStdString();
         EXPECT_FALSE(d.Kind == TKind::NoRight && !unreadable) << r.Error.toStdString();
@@ -308,6 +320,144 @@ TEST_P(PolDamaged, IsRefusedNamingTheFileOrReadsTheValidRows)
 
 INSTANTIATE_TEST_SUITE_P(Forms, PolDamaged, ::testing::ValuesIn(damages()),
                          [](const ::testing::TestParamInfo<TDamage>& i) { return i.param.Name; });
+
+// ---- damaged rows that read whole and that the checks refuse
+
+// Lines 1 to 3 of a detail text file, which carry no data.
+#define PREAMBLE "Policie CR\nobdobi\n-\n"
+
+struct TRefusal
+{
+    std::string Name;
+    TForm Form = TForm::Single;
+    TPolInput Input = TPolInput::Single;
+    QByteArray Bytes;
+    // What the refusal says, and the line (or table row) it names.
+    QString Fault;
+    int Line = 0;
+};
+
+void PrintTo(const TRefusal& r, std::ostream* os) { *os << r.Name; }
+
+const TRefusal refusals[] = {
+    {"singleCellWithSeparator", TForm::Single, TPolInput::Single, "p1;p2a;p14;obec\nA1;1.1.2024;5;Praha; Nusle\n",
+     QString::fromUtf8("Řádek má více položek (5) než záhlaví (4)"), 2},
+    {"textLinesRunTogether", TForm::Text, TPolInput::Accidents, PREAMBLE "p1;p2a;p36\nA1;1.1.2024;5A2;2.1.2024;5\n",
+     QString::fromUtf8("Řádek má více položek (5) než záhlaví (3)"), 5},
+    // Coordinates that would give no point or one the graphic file cannot
+    // keep, a kilometre beyond its field.
+    {"singleCoordinateNaN", TForm::Single, TPolInput::Single, "p1;p2a;x;y\nA1;1.1.2024;NaN;-1045000\n",
+     QString::fromUtf8("Hodnota \"NaN\" položky \"x\" není číslo, které lze uložit"), 2},
+    {"singleCoordinateBeyondTheFile", TForm::Single, TPolInput::Single, "p1;p2a;x;y\nA1;1.1.2024;-740000;1e300\n",
+     QString::fromUtf8("Hodnota \"1e300\" položky \"y\" není číslo, které lze uložit"), 2},
+    {"singleCoordinateNoNumber", TForm::Single, TPolInput::Single, "p1;p2a;x;y\nA1;1.1.2024;-740 000,5;-1045000\n",
+     QString::fromUtf8("Hodnota \"-740 000,5\" položky \"x\" není číslo, které lze uložit"), 2},
+    {"textCoordinateInfinite", TForm::Text, TPolInput::Accidents, PREAMBLE "p1;p2a;f;g\nA1;1.1.2024;inf;5\n",
+     QString::fromUtf8("Hodnota \"inf\" položky \"f\" není číslo, které lze uložit"), 5},
+    {"textKilometreBeyondItsField", TForm::Text, TPolInput::Accidents, PREAMBLE "p1;p2a;p38\nA1;1.1.2024;1e39\n",
+     QString::fromUtf8("Hodnota \"1e39\" položky \"p38\" není číslo, které lze uložit"), 5},
+    {"xmlCoordinateBeyondTheFile", TForm::Xml, TPolInput::Accidents,
+     "<?xml version=\"1.0\"?>\n<Workbook xmlns=\"urn:schemas-microsoft-com:office:spreadsheet\" "
+     "xmlns:ss=\"urn:schemas-microsoft-com:office:spreadsheet\"><Worksheet><Table ss:ExpandedColumnCount=\"3\">\n"
+     "<Row><Cell><Data>p1</Data></Cell><Cell><Data>p2a</Data></Cell><Cell><Data>d</Data></Cell></Row>\n"
+     "<Row><Cell><Data>A1</Data></Cell><Cell><Data>1.1.2024 0:00</Data></Cell><Cell><Data>4294968</Data></Cell></Row>\n"
+     "</Table></Worksheet></Workbook>\n",
+     QString::fromUtf8("Hodnota \"4294968\" položky \"d\" není číslo, které lze uložit"), 2},
+};
+
+class PolRefused : public ::testing::TestWithParam<TRefusal>
+{
+};
+
+// The refusal of a file, empty when it is read and passes the checks.
+QString refusalOf(TForm F, TPolInput Input, const QString& Path)
+{
+    TPolGrid grid;
+    TPolInputError error;
+    if (!readForm(F, Path, grid, error) || !CheckPolGrid(Path, grid, Input, error))
+        return error.Message.isEmpty() ? QStringLiteral("?") : error.Message;
+    return QString();
+}
+
+TEST_P(PolRefused, SaysWhatIsWrongAndWhere)
+{
+    const TRefusal& c = GetParam();
+    const TempDir dir;
+    const QString path = dir.file(QStringLiteral("spatny.csv"));
+    karbo::test::WriteDamagedFile(path, c.Bytes);
+    const QString where = (c.Form == TForm::Xml ? QStringLiteral("řádek tabulky ") : QStringLiteral("řádek ")) +
+                          QString::number(c.Line);
+    EXPECT_EQ(refusalOf(c.Form, c.Input, path).toStdString(),
+              QString(c.Fault + QStringLiteral("<BR>Soubor: <I>") + path + QStringLiteral("</I>, ") + where).toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, PolRefused, ::testing::ValuesIn(refusals),
+                         [](const ::testing::TestParamInfo<TRefusal>& i) { return i.param.Name; });
+
+// Files whose few lines hold millions of fields: refused within the memory
+// the process has, naming the file, never by an exception.
+struct THuge
+{
+    std::string Name;
+    TForm Form = TForm::Text;
+    TPolInput Input = TPolInput::Accidents;
+    std::function<QByteArray()> Bytes;
+};
+
+void PrintTo(const THuge& h, std::ostream* os) { *os << h.Name; }
+
+const THuge huge[] = {
+    {"textHeaderOfTenMillionNames", TForm::Text, TPolInput::Accidents,
+     []() -> QByteArray {
+         return QByteArray(PREAMBLE "p1;p2a") + QByteArray(";q").repeated(10'000'000) + "\nA1;1.1.2024\n";
+     }},
+};
+
+class PolHuge : public ::testing::TestWithParam<THuge>
+{
+};
+
+TEST_P(PolHuge, IsRefusedWithinTheMemoryItHasNamingTheFile)
+{
+    const TempDir dir;
+    const QString path = dir.file(QStringLiteral("velky.csv"));
+    karbo::test::WriteDamagedFile(path, GetParam().Bytes());
+    QString refusal;
+    {
+        const karbo::test::TAddressSpaceLimit limit(qint64(512) << 20);
+        refusal = refusalOf(GetParam().Form, GetParam().Input, path);
+    }
+    EXPECT_TRUE(refusal.contains(path)) << refusal.left(300).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, PolHuge, ::testing::ValuesIn(huge),
+                         [](const ::testing::TestParamInfo<THuge>& i) { return i.param.Name; });
+
+// What the refusals above must not catch: the same items as the police
+// write them.
+TEST(PolRefusedNot, TheItemsAsThePoliceWriteThem)
+{
+    const TempDir dir;
+    const QString path = dir.file(QStringLiteral("dobry.csv"));
+    const std::pair<TForm, QByteArray> files[] = {
+        // A closing ";" after a last field, and one more.
+        {TForm::Single, "p1;p2a;p14;obec\nA1;1.1.2024;5;Praha;\nA2;1.1.2024;5;Praha;;\n"},
+        {TForm::Text, PREAMBLE "p1;p2a;p36\nA1;1.1.2024;5;\n"},
+        // Every time of a day, the unknown time, none, and the times that
+        // are no time of a day (read as the hour or the day alone).
+        {TForm::Single, "p1;p2a;\x9F" "as\nA1;1.1.2024;0\nA2;1.1.2024;2359\nA3;1.1.2024;905\nA4;1.1.2024;2560\n"
+                        "A5;1.1.2024;\nA6;1.1.2024;2460\nA7;1.1.2024;1275\nA8;1.1.2024;-130\nA9;1.1.2024;12:30\n"},
+        // Coordinates and kilometres written either way, none given.
+        {TForm::Single, "p1;p2a;x;y\nA1;1.1.2024;-740000,5;-1045000.25\nA2;1.1.2024;NULL;\n"},
+        {TForm::Text, PREAMBLE "p1;p2a;f;g;p38\nA1;1.1.2024;740000.5;4294967,295;12,5\nA2;1.1.2024;;null;\n"},
+    };
+    for (const auto& [form, bytes] : files) {
+        karbo::test::WriteDamagedFile(path, bytes);
+        EXPECT_EQ(refusalOf(form, form == TForm::Single ? TPolInput::Single : TPolInput::Accidents, path).toStdString(),
+                  "")
+            << bytes.constData();
+    }
+}
 
 } // namespace
 
