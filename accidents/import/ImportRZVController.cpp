@@ -63,11 +63,6 @@ const QString TImportRZVController::MsgClearGrf = QStringLiteral("Chyba při vyp
 const QString TImportRZVController::MsgRecordMS = QStringLiteral("chyba zápisu záznamu MS (");
 const QString TImportRZVController::MsgPlacesWithoutObject =
     QStringLiteral("Přeskočeno míst střetu bez grafického objektu (druh 0): %d");
-const QString TImportRZVController::MsgPlacesObjectMissing =
-    QStringLiteral("Přeskočeno míst střetu, jejichž grafický objekt archiv neobsahuje: %d");
-const QString TImportRZVController::MsgPlacesWithoutIdNeh = QStringLiteral("Přeskočeno míst střetu bez čísla nehody: %d");
-const QString TImportRZVController::MsgArchiveDamaged =
-    QStringLiteral("Archiv %s je poškozen, nic z něj nebylo importováno.<br>%s");
 const QString TImportRZVController::MsgObject = QStringLiteral("chyba zápisu gr.objektu (");
 const QString TImportRZVController::MsgUnpack = QStringLiteral("Archiv %s nelze rozbalit: %s");
 const QString TImportRZVController::MsgStoreFailed =
@@ -78,26 +73,6 @@ std::function<IFTPMgrPtr()> TImportRZVController::MakeFtp = [] { return std::mak
 std::function<IProgressPtr()> TImportRZVController::MakeProgress = [] { return CreateProgress(); };
 
 namespace {
-
-// Raised when a table of the archive cannot be read to its end, so that the
-// run of the archive rolls back whole.
-class EArchiveDamaged : public Exception
-{
-public:
-    using Exception::Exception;
-};
-
-const QString msgTableUnreadable = QStringLiteral("Tabulku %s nelze přečíst: %s");
-
-// The rows of an archive's table, read as far as they go: the end of the
-// table ends them, a row that cannot be read ends the archive.
-void checkSourceEnd(const IidaDataSourcePtr& Source, const QString& Table, bool RowRead)
-{
-    const TidaErrorNumber error = Source->GetLastError().Number;
-    if (RowRead && (error == idaNone || error == idaTblEof || error == idaTblEmpty))
-        return;
-    throw EArchiveDamaged(Format(msgTableUnreadable, {Table, Source->GetLastErrorText()}));
-}
 
 const QString keyTimeOut = QStringLiteral("TimeOut");
 const QString keyPasiv = QStringLiteral("Pasiv");
@@ -550,9 +525,6 @@ bool TImportRZVController::Actual_Internal(const QString& FileName, bool IsCol)
                 FCleared = true;
         } catch (const EAbort&) {
             throw;
-        } catch (const EArchiveDamaged& E) {
-            MessageErrorFmt(MsgArchiveDamaged, {FileName, E.Message()});
-            return false;
         } catch (const Exception& E) {
             MessageErrorFmt(MsgStoreFailed, {FileName, E.Message()});
             return false;
@@ -599,9 +571,6 @@ bool TImportRZVController::Actual_Internal(const QString& FileName, bool IsCol)
                 FCleared = true;
         } catch (const EAbort&) {
             throw;
-        } catch (const EArchiveDamaged& E) {
-            MessageErrorFmt(MsgArchiveDamaged, {FileName, E.Message()});
-            return false;
         } catch (const Exception& E) {
             MessageErrorFmt(MsgStoreFailed, {FileName, E.Message()});
             return false;
@@ -655,11 +624,9 @@ bool TImportRZVController::ImportDescriptions(TArchiveRun& R)
     const QString idColumn = row.Has(QStringLiteral("IDNEH")) ? QStringLiteral("IDNEH") : QStringLiteral("ID_NEH");
     bool result = false;
     int position = 0;
-    bool rowRead = true;
-    bool more = R.Source->First();
-    for (; more; more = R.Source->Next()) {
+    for (bool more = R.Source->First(); more; more = R.Source->Next()) {
         ++position;
-        if (!(rowRead = row.Read()))
+        if (!row.Read())
             break;
         tNehodaPopisRec rec;
         rec.IdNeh = row.Text(idColumn);
@@ -698,8 +665,6 @@ bool TImportRZVController::ImportDescriptions(TArchiveRun& R)
         }
         StepIncrement();
     }
-    if (!FInter)
-        checkSourceEnd(R.Source, tableName, rowRead);
     block.End();
     R.Source->Close();
     R.Source.reset();
@@ -742,11 +707,8 @@ bool TImportRZVController::ImportCollisionPlaces(TArchiveRun& R)
     // Places without a graphic object (kind 0, as damaged or foreign
     // archives hold them) are skipped and counted: one line says how many.
     int withoutObject = 0;
-    int objectMissing = 0;
-    int withoutIdNeh = 0;
-    bool rowRead = true;
     for (bool more = R.Source->First(); more; more = R.Source->Next()) {
-        if (!(rowRead = row.Read()))
+        if (!row.Read())
             break;
         const auto next = [&] {
             if (StepInterrupted()) {
@@ -758,8 +720,6 @@ bool TImportRZVController::ImportCollisionPlaces(TArchiveRun& R)
         };
         const QString idNeh = row.Text(QStringLiteral("IDNeh"));
         if (idNeh.isEmpty() || R.Col->ExistsMS(idNeh)) {
-            if (idNeh.isEmpty())
-                ++withoutIdNeh;
             if (!next())
                 break;
             continue;
@@ -777,7 +737,6 @@ bool TImportRZVController::ImportCollisionPlaces(TArchiveRun& R)
         }
         const IGrfObjectPtr obj = R.SourceGrf->ObjectReadGrf(sourceIdt);
         if (!obj) {
-            ++objectMissing;
             if (!next())
                 break;
             continue;
@@ -829,14 +788,8 @@ bool TImportRZVController::ImportCollisionPlaces(TArchiveRun& R)
         if (!next())
             break;
     }
-    if (!FInter)
-        checkSourceEnd(R.Source, tableName, rowRead);
     if (withoutObject > 0)
         Log(Format(MsgPlacesWithoutObject, {withoutObject}));
-    if (objectMissing > 0)
-        Log(Format(MsgPlacesObjectMissing, {objectMissing}));
-    if (withoutIdNeh > 0)
-        Log(Format(MsgPlacesWithoutIdNeh, {withoutIdNeh}));
     block.End();
     return result;
 }

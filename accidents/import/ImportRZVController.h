@@ -109,9 +109,6 @@ public:
     static const QString MsgRecordMS;        // "chyba zápisu záznamu MS ("
     static const QString MsgObject;          // "chyba zápisu gr.objektu ("
     static const QString MsgPlacesWithoutObject; // places of kind 0 skipped, with their count
-    static const QString MsgPlacesObjectMissing; // places whose object the archive lacks, with their count
-    static const QString MsgPlacesWithoutIdNeh;  // places without an accident number, with their count
-    static const QString MsgArchiveDamaged;      // an archive whose table cannot be read to its end
     static const QString MsgUnpack;          // "Archiv %s nelze rozbalit: %s"
     static const QString MsgStoreFailed;     // "Zápis do databáze se nezdařil, archiv %s nebyl importován.<br>%s"
     static const QString MsgNoIdNeh;         // "Popis na pozici %d nemá číslo nehody a byl přeskočen."

@@ -140,8 +140,7 @@ TEST_F(RzvArchive, CollisionPlacesBecomeLocalisedPointsOfLevelElevenWithTheirRec
     const auto c = Controller();
     ASSERT_TRUE(c->Actual_Internal(Downloaded(zip), true)) << Shown.join(u'|').toStdString();
     EXPECT_TRUE(Shown.isEmpty()) << Shown.join(u'|').toStdString();
-    // P6's point is not in the package: the place is skipped and counted.
-    EXPECT_EQ(Prog->Log, QStringList{u("Přeskočeno míst střetu, jejichž grafický objekt archiv neobsahuje: 1")});
+    EXPECT_TRUE(Prog->Log.isEmpty()) << Prog->Log.join(u'|').toStdString();
 
     const QList<TNehodaRzvRec> places = Places();
     ASSERT_EQ(places.size(), 5);
@@ -322,83 +321,6 @@ const TUnsafeCase unsafeCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Entries, RzvUnsafeArchive, testing::ValuesIn(unsafeCases),
                          [](const testing::TestParamInfo<TUnsafeCase>& i) { return std::string(i.param.Name); });
-
-// Packages whose store was damaged after it was made: a table gone, places
-// whose points or accident numbers the package lacks. A table that cannot be
-// read refuses the archive whole with a message; places that are skipped
-// are counted in the log.
-struct TDamagedStoreCase
-{
-    const char* Name;
-    bool IsCol;
-    // Places: the second has this accident number.
-    const char* SecondIdNeh;
-    const char* Sql;
-    // What the message says after "Archiv <name> "; empty: no message.
-    const char* Shown;
-    const char* Log;
-    int Written;
-};
-
-void PrintTo(const TDamagedStoreCase& c, std::ostream* os)
-{
-    *os << c.Name;
-}
-
-const TDamagedStoreCase damagedStoreCases[] = {
-    {"PlaceTableGone", true, "R2", "DROP TABLE \"NEHODY_NehRzv\"",
-     "je poškozen, nic z něj nebylo importováno.<br>Tabulku NEHODY_NehRzv nelze přečíst: ", "", 0},
-    {"DescriptionTableGone", false, "R2", "DROP TABLE \"NEHODY_PopRzv\"",
-     "je poškozen, nic z něj nebylo importováno.<br>Tabulku NEHODY_PopRzv nelze přečíst: ", "", 0},
-    {"PlaceWithoutItsPoint", true, "R2", "DELETE FROM \"NEHODY\" WHERE \"Number\" = 2", "",
-     "Přeskočeno míst střetu, jejichž grafický objekt archiv neobsahuje: 1", 1},
-    {"EveryPlaceWithoutItsPoint", true, "R2", "DELETE FROM \"NEHODY\"", "",
-     "Přeskočeno míst střetu, jejichž grafický objekt archiv neobsahuje: 2", 0},
-    {"PlaceWithoutAccidentNumber", true, "", "", "", "Přeskočeno míst střetu bez čísla nehody: 1", 1},
-};
-
-class RzvDamagedStore : public RzvArchive, public testing::WithParamInterface<TDamagedStoreCase>
-{
-};
-
-TEST_P(RzvDamagedStore, IsRefusedWholeOrSaysWhatItSkipped)
-{
-    const TDamagedStoreCase& c = GetParam();
-    karbo::test::TempDir store;
-    MakeStore(store.path(), {Place(u("R1"), 1, 20, 20, u("strom")), Place(u(c.SecondIdNeh), 2, 40, 20, u("sloup"))},
-              {Description(u("N1"), 45000, u("první")), Description(u("N2"), 45001, u("druhý"))}, c.IsCol, !c.IsCol);
-    if (*c.Sql)
-        karbo::test::StoreFileExec(store.path(), u(c.Sql));
-    const QString name = c.IsCol ? ColName() : AccName();
-    QString error;
-    ASSERT_TRUE(RzvPack(Files.file(name), StoreFiles(store.path()), error)) << error.toStdString();
-    // The destination as a first import finds it.
-    ASSERT_TRUE(Layers->Grf->ActiveFile(false));
-    OpenPlaces()->Close();
-    OpenDescriptions()->Close();
-    ReopenActive();
-    const QStringList before = Dump();
-
-    Controller()->Actual_Internal(Downloaded(Files.file(name)), c.IsCol);
-
-    if (*c.Shown) {
-        ASSERT_EQ(Shown.size(), 1) << Shown.join(u'|').toStdString();
-        EXPECT_TRUE(Shown[0].startsWith(u("E: Archiv ") + name + u(" ") + u(c.Shown))) << Shown[0].toStdString();
-    } else {
-        EXPECT_TRUE(Shown.isEmpty()) << Shown.join(u'|').toStdString();
-    }
-    if (*c.Log) {
-        EXPECT_TRUE(Prog->Log.contains(u(c.Log))) << Prog->Log.join(u'|').toStdString();
-    }
-    EXPECT_EQ(c.IsCol ? Places().size() : Descriptions().size(), c.Written);
-    if (c.Written == 0) {
-        EXPECT_EQ(Dump(), before);
-    }
-    EXPECT_TRUE(TempLeftovers().isEmpty()) << TempLeftovers().join(u'|').toStdString();
-}
-
-INSTANTIATE_TEST_SUITE_P(Packages, RzvDamagedStore, testing::ValuesIn(damagedStoreCases),
-                         [](const testing::TestParamInfo<TDamagedStoreCase>& i) { return std::string(i.param.Name); });
 
 TEST(RzvPackage, EntriesThatExpandPastTheLimitAreRefusedBeforeAnyIsWritten)
 {
