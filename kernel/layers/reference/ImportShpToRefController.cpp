@@ -114,6 +114,15 @@ bool TImportShpToRefController::OpenFiles()
                                             IdaErrorToStr(error)});
             return false;
         }
+        // The records go with the shapes by their order: a table of another
+        // count (a copy stopped halfway, another shapefile's table) would
+        // give the later objects no record, or another object's, without a
+        // word.
+        const int records = FSourceDbFile->GetDataSource()->GetRecordCount();
+        if (records != FSourceFile->GetElementCount()) {
+            MessageErrorFmt(MsgRecordCount, {info.path(), table, records, FSourceFile->GetElementCount()});
+            return false;
+        }
     }
     if (!OpenDest(error)) {
         MessageErrorFmt(MsgOpenFailed, {QStringLiteral("grafický soubor"), DestDatabaseName(), FDestTableName,

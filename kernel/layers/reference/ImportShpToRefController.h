@@ -65,6 +65,10 @@ public:
     static inline const QString MsgOpenFailed =
         QStringLiteral("<B>Nepodařilo se otevřít %s ...</B><BR>Databáze: <I>%s</I><BR>Soubor: <I>%s</I><BR>"
                        "Popis chyby: <I>%s</I>");
+    static inline const QString MsgRecordCount =
+        QStringLiteral("<B>Záznamy databázového souboru nelze přiřadit tvarům, import nelze provést!</B><BR>"
+                       "Databáze: <I>%s</I><BR>Soubor: <I>%s</I><BR>Popis chyby: <I>soubor má %d záznamů, "
+                       "shapefile %d tvarů</I>");
     static inline const QString DatSuffix = QStringLiteral("_Dat");
 
     // An empty link table and the three templates by kind (the object

@@ -626,6 +626,46 @@ TEST_F(ImportShpToRef, TheConfigurationComesBackWithoutThePassword)
     EXPECT_TRUE(e->GetCopyObjDef());
 }
 
+
+struct TDbfCountCase
+{
+    const char* Name;
+    int Records;
+};
+
+void PrintTo(const TDbfCountCase& c, std::ostream* os) { *os << c.Name; }
+
+class ImportShpToRefDbfCount : public ImportShpToRef, public testing::WithParamInterface<TDbfCountCase>
+{
+};
+
+// The records go with the shapes by their order: a table of another count
+// (a copy stopped halfway, another shapefile's table) is refused before
+// anything is written, naming both counts, instead of giving the later
+// objects no record or another object's.
+TEST_P(ImportShpToRefDbfCount, IsRefusedBeforeAnythingIsWritten)
+{
+    const QString shp = Shp(u("osy"));
+    WriteShp(shp, SHPT_ARC, {{{At(0, 0), At(10, 0)}}, {{At(0, 5), At(9, 9)}}, {{At(1, 5), At(8, 9)}}});
+    const QList<TAttr> all{{1.5, "prvni"}, {2.5, "druha"}, {3.5, "treti"}, {4.5, "ctvrta"}};
+    WriteDbf(shp, all.mid(0, GetParam().Records));
+    auto c = Controller(shp);
+    c->Import();
+    EXPECT_EQ(c->LastResult(), lrError);
+    EXPECT_EQ(c->DestCount(), 0);
+    const QString shown = ShownTexts().join(u("|"));
+    EXPECT_TRUE(shown.contains(u("Záznamy databázového souboru nelze přiřadit tvarům"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(u("soubor má %1 záznamů, shapefile 3 tvarů").arg(GetParam().Records)))
+        << shown.toStdString();
+    EXPECT_TRUE(shown.contains(u("osy.dbf"))) << shown.toStdString();
+    EXPECT_TRUE(Objects().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, ImportShpToRefDbfCount,
+                         testing::Values(TDbfCountCase{"Shorter", 2}, TDbfCountCase{"Longer", 4},
+                                         TDbfCountCase{"Empty", 0}),
+                         [](const testing::TestParamInfo<TDbfCountCase>& i) { return std::string(i.param.Name); });
+
 } // namespace
 
 } // namespace importshptoreftest
