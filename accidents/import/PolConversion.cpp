@@ -36,7 +36,6 @@ bool readDecimal(const QString& Text, double& Value)
 
 } // namespace
 
-const double cPolMaxCoordinate = 4294967.295;
 const double cPolMaxKilometre = std::numeric_limits<float>::max();
 
 int32_t ParseInt(const QString& Text)

@@ -32,9 +32,8 @@ int32_t ParseHundredths(const QString& Text);
 // A decimal number written with "," or "." as its separator; "NULL" (any
 // case) and a text that is no number give 0. Never the process locale.
 double ParseFloat(const QString& Text);
-// The greatest coordinate a point of the graphic file keeps (whole
-// millimetres in 32 bits), and the greatest kilometre its field keeps.
-extern const double cPolMaxCoordinate;
+// The greatest kilometre its field keeps (the greatest coordinate a point of
+// the graphic file keeps is the kernel's MaxStoredMapCoord).
 extern const double cPolMaxKilometre;
 // Whether a decimal item is a number ParseFloat reads as itself, no larger
 // than Limit either way; empty and "NULL" give no value and fit. What does

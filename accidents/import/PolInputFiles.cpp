@@ -10,6 +10,7 @@
 #include "kernel/base/Format.h"
 #include "kernel/base/StringRoutines.h"
 #include "kernel/base/Xml.h"
+#include "kernel/exchange/StoredMapCoords.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -969,10 +970,10 @@ bool checkPolGrid(const QString& FileName, const TPolGrid& Grid, TPolInput Input
     };
     if (Input == TPolInput::Single)
         for (const char* name : {"x", "y"})
-            decimal(name, cPolMaxCoordinate);
+            decimal(name, MaxStoredMapCoord);
     if (Input == TPolInput::Accidents) {
         for (const char* name : {"a", "b", "d", "e", "f", "g"})
-            decimal(name, cPolMaxCoordinate);
+            decimal(name, MaxStoredMapCoord);
         decimal("p38", cPolMaxKilometre);
     }
     QList<QPair<int, QString>> amounts;

@@ -60,8 +60,12 @@ QString StrToSafeAscii(const QString& S);
 QString StripAngleBrackets(const QString& S);
 
 class IXmlDocument;
+class IXmlNode;
 // The record form of an XML document "record" into Rec laid out by Fields.
 void IdaRecordFromXML(const TidaFields& Fields, void* Rec, const std::shared_ptr<IXmlDocument>& Xml);
+// The element of a record's XML form that gives Field its value: the one of
+// its name, else of its first old name, that holds a value; null when none.
+std::shared_ptr<IXmlNode> IdaXmlFieldNode(const std::shared_ptr<IXmlNode>& Record, const TidaField& Field);
 // The comma text of name=value pairs that is stored with each table.
 QString TableInfoToStr(const TidaTableInfo& Info);
 // Empty or unreadable text gives the all-zero information.

@@ -648,6 +648,16 @@ const QByteArray& TidaDataSource::XmlOpening(const TidaFieldInfo& Field, int Ind
     return o.Tag[WithCaption ? 1 : 0];
 }
 
+IXmlNodePtr IdaXmlFieldNode(const IXmlNodePtr& Record, const TidaField& Field)
+{
+    if (IXmlNodePtr node = Record->Find(StrToXmlName(Field.Name)); node && !VarIsNull(node->Value()))
+        return node;
+    for (const QString& old : Field.OldName.split(u';', Qt::SkipEmptyParts))
+        if (IXmlNodePtr node = Record->Find(StrToXmlName(old.trimmed())); node && !VarIsNull(node->Value()))
+            return node;
+    return nullptr;
+}
+
 void IdaRecordFromXML(const TidaFields& Fields, void* Rec, const IXmlDocumentPtr& Xml)
 {
     IXmlNodePtr root = Xml ? Xml->DocumentElement() : nullptr;
@@ -662,15 +672,9 @@ void IdaRecordFromXML(const TidaFields& Fields, void* Rec, const IXmlDocumentPtr
     for (const TidaField& f : Fields) {
         if (f.Mode == fmCalculated)
             continue;
-        IXmlNodePtr node = root->Find(StrToXmlName(f.Name));
-        if (!node || VarIsNull(node->Value())) {
-            node = nullptr;
-            for (const QString& old : f.OldName.split(u';', Qt::SkipEmptyParts))
-                if ((node = root->Find(StrToXmlName(old.trimmed()))) && !VarIsNull(node->Value()))
-                    break;
-        }
+        const IXmlNodePtr node = IdaXmlFieldNode(root, f);
         QVariant v;
-        if (node && !VarIsNull(node->Value())) {
+        if (node) {
             try {
                 v = fromXmlValue(f.DataType, node->Value(),
                                  node->GetAttributes(kCode).toString() == k3to4);

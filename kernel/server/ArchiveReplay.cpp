@@ -102,18 +102,6 @@ TCollisionSolution Decide(TCollisionSolution& Decision, const QString& TableName
     return Decision;
 }
 
-// Whether a record's image holds a value of the field, under its name or
-// one of its old names, as the table reads it.
-bool ImageHoldsField(const IXmlNodePtr& Root, const TidaField& Field)
-{
-    QStringList names{Field.Name};
-    names += Field.OldName.split(u';', Qt::SkipEmptyParts);
-    for (const QString& name : names)
-        if (const IXmlNodePtr node = Root->Find(StrToXmlName(name.trimmed())); node && !VarIsNull(node->Value()))
-            return true;
-    return false;
-}
-
 } // namespace
 
 // The object of an archived image of the file: a row of the file's table
@@ -566,7 +554,7 @@ bool TArchiveMgr::RestoreDbRecord(TRestore& R)
         }
         for (const QString& key : keyNames)
             for (const TidaField& f : fields)
-                if (SameText(f.Name, key.trimmed()) && !ImageHoldsField(root, f)) {
+                if (SameText(f.Name, key.trimmed()) && !IdaXmlFieldNode(root, f)) {
                     foreign = true;
                     return false;
                 }
