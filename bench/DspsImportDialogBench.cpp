@@ -120,7 +120,9 @@ int main(int argc, char** argv)
 
     QApplication app(argc, argv);
     const int count = elementCount();
-    QTemporaryDir work;
+    // Static, so that a side's failed check, which ends the process by exit
+    // (BenchCheck), still takes the drawing's folder away.
+    static QTemporaryDir work;
     const QString drawing = work.filePath(QStringLiteral("vykres.dgn"));
     std::mt19937 random(283);
     BenchCheck(grfbench::MakeDgnDrawing(work.path(), drawing, count, random), "the drawing could not be made");
