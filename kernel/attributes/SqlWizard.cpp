@@ -64,6 +64,9 @@ TfrmSqlWizard::TfrmSqlWizard(QWidget* Owner) : TTemplateDlg(Owner)
     TStringTreeOptions& options = trvTables->TreeOptions();
     options.SetMiscOptions(options.MiscOptions() + toCheckSupport);
     options.SetSelectionOptions(options.SelectionOptions() + toMultiSelect);
+    // Tables of one database often begin alike ("DSPS_Akce", "DSPS_Prvky"):
+    // a name cut to the column's width could not be told from the next.
+    trvTables->SetFitsMainColumn(true);
     memSqlQuery = new QPlainTextEdit(FlatSplitter1);
     memSqlQuery->setObjectName(QStringLiteral("memSqlQuery"));
     layout->addWidget(FlatSplitter1);

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTest>
 #include <QToolButton>
 
@@ -216,6 +217,28 @@ TEST_F(SqlWizardWorld, TablesOfTwoDatabasesGiveTheJoinedQuery)
     // A table of the first table's database needs no prefix.
     TickJoined(grftest::Db, u("C"));
     EXPECT_TRUE(Query().endsWith(u(" JOIN \"C\" AS T3 ON (T1.\"Id\" = T3.\"Id\")"))) << Query().toStdString();
+}
+
+TEST_F(SqlWizardWorld, EveryTablesNameShowsWholeInANarrowPane)
+{
+    const QString longName = u("NEHODY_USEKY_LOKALIZACE_SOUHRN");
+    Make(grftest::Db, longName, QString(),
+         {TidaField::Make(u("Name"), QString(), idaUniString, 20, fmData, QString()),
+          TidaField::Make(u("Id"), QString(), idaInt32, 0, fmData, QString())});
+    Form.reset();
+    Form = std::make_unique<TfrmSqlWizard>();
+    Form->BeforeExecute();
+    Form->resize(400, 300);
+    Form->show();
+    Form->FlatSplitter1->setSizes({90, 310});
+    Form->trvTables->SetExpanded(Node(grftest::Db), true);
+    QApplication::processEvents();
+    const PVirtualNode table = Node(grftest::Db, longName);
+    ASSERT_TRUE(table);
+    const QRect cell = Form->trvTables->visualRect(Form->trvTables->IndexOf(table, 0));
+    const int text = Form->trvTables->fontMetrics().horizontalAdvance(longName);
+    EXPECT_GE(cell.width(), text) << "the table's name is cut to the column";
+    EXPECT_GT(cell.right(), Form->trvTables->viewport()->width()) << "a pane narrower than the name scrolls";
 }
 
 TEST_F(SqlWizardWorld, OrderNumbersAreFreedAtTheTopAndLeaveGapsBelow)
