@@ -3,7 +3,8 @@
 // network, imported by the controller with its node passes, against the
 // baseline of the same run: the same file read with a plain split, the same
 // section rows updated with SQLite's prepared statements and the node sums
-// computed by one aggregate UPDATE, in one transaction. Prints the ratio.
+// computed by one aggregate UPDATE, in one transaction. Three rounds;
+// prints the medians and their ratio.
 //
 // "controller FILE" and "raw FILE" run one side once over a store of their
 // own (IntensityImportDialogBench's sides beside the import through its
@@ -28,6 +29,7 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <vector>
 #include <tuple>
 
 namespace {
@@ -245,13 +247,19 @@ int main(int argc, char** argv)
     if (!f.open(QIODevice::WriteOnly) || f.write(IntensityFileText(Sections)) < 0)
         return 1;
     f.close();
-    const double mine = controllerRun(file);
-    const double raw = rawRun(file);
-    if (mine < 0 || raw < 0) {
-        std::fprintf(stderr, "a run failed\n");
-        return 1;
+    // Three rounds, the sides in turn, each on a store of its own: the
+    // medians, as the machine's load moves single runs.
+    std::vector<double> mine, raw;
+    for (int round = 0; round < 3; ++round) {
+        mine.push_back(controllerRun(file));
+        raw.push_back(rawRun(file));
+        if (mine.back() < 0 || raw.back() < 0) {
+            std::fprintf(stderr, "a run failed\n");
+            return 1;
+        }
     }
-    std::printf("intensities of %d sections (both directions): import %8.1f ms  raw %8.1f ms  ratio %.2f\n",
-                Sections, mine, raw, mine / raw);
+    std::printf("intensities of %d sections (both directions): import %8.1f ms  raw %8.1f ms  ratio %.2f (median of "
+                "3)\n",
+                Sections, Median(mine), Median(raw), Median(mine) / Median(raw));
     return 0;
 }
