@@ -331,6 +331,16 @@ TScript LogInAs(TJourney& J, QString User, QString Password, QString NewPassword
 // "Systém → Administrace ...": the dialog, once its users page lists the
 // administrator; Admin gets the dialog.
 TScript OpenAdministration(TJourney& J, QWidget*& Admin);
+// A new user through the users page's "Přidat" of the administration Admin
+// (OpenAdministration), without a password; a member of Group when one is
+// named. Ends when the list holds him.
+TScript AddUser(TJourney& J, QWidget* Admin, QString Login, QString Name, QString Group = {});
+// The selection mode chosen and the one object at At selected by a click
+// there; ends when the selection holds one object.
+TScript SelectOneAt(TJourney& J, TMapCoordF At);
+// SelectOneAt, then the item Command of the menu "Objekt" chosen once it is
+// offered for the object.
+TScript SelectAndChoose(TJourney& J, TMapCoordF At, QString Command);
 
 // A point drawn by hand in the active file File: a level of its own (100
 // "Místní data\\Body", through AddLevelByHand) and the point kind made

@@ -79,6 +79,8 @@ using journey::Cells;
 using journey::ReadUsersLog;
 using journey::LogInAs;
 using journey::OpenAdministration;
+using journey::AddUser;
+using journey::SelectAndChoose;
 
 // The connection file as the remote server's section of the README gives it.
 void WriteConnectionFile(TJourney& J, const QString& Database, const QString& ConnectUser)
@@ -135,45 +137,6 @@ std::string LastLogLines(const TJourney& J, int Count)
 {
     const QStringList lines = J.LogLines();
     return lines.mid(std::max<qsizetype>(0, lines.size() - Count)).join(u'\n').toStdString();
-}
-
-// A new user through the users page's "Přidat", without a password; a
-// member of Group when one is named.
-TScript AddUser(TJourney& J, QWidget* Admin, QString Login, QString Name, QString Group = {})
-{
-    auto* users = Admin->findChild<TUsersAdminFrame*>();
-    J.Click(users->tlbTools->widgetForAction(users->actAddUser));
-    auto userShown = J.Window(QStringLiteral("Založení nového uživatele"));
-    QWidget* user = co_await userShown;
-    J.Type(user, QStringLiteral("edtLoginName"), Login);
-    J.Type(user, QStringLiteral("cbeName"), Name);
-    if (auto* form = qobject_cast<TfrmUser*>(user); form && !Group.isEmpty()) {
-        auto typed = J.UntilTrue(QStringLiteral("the new user's name typed"), [form, Name] {
-            return form->cbeName->text() == Name;
-        });
-        co_await typed;
-        form->pgcUserInfo->SetActivePageIndex(1);
-        auto offered = J.UntilTrue(QStringLiteral("the group offered"), [form, Group] {
-            return form->lsbGroups->isVisible() && !form->lsbGroups->findItems(Group, Qt::MatchExactly).isEmpty();
-        });
-        co_await offered;
-        QListWidgetItem* item = form->lsbGroups->findItems(Group, Qt::MatchExactly).first();
-        QTest::mouseClick(form->lsbGroups->viewport(), Qt::LeftButton, {}, form->lsbGroups->visualItemRect(item).center());
-        auto addEnabled = J.UntilTrue(QStringLiteral("the membership button enabled"),
-                                      [form] { return form->sbtAddGroups->isEnabled(); });
-        co_await addEnabled;
-        J.Click(form->sbtAddGroups);
-        auto member = J.UntilTrue(QStringLiteral("the user a member of the group"), [form, Group] {
-            return !form->lsbIsMember->findItems(Group, Qt::MatchExactly).isEmpty();
-        });
-        co_await member;
-    }
-    J.Click(user, QStringLiteral("OK"));
-    auto userGone = J.Gone(QStringLiteral("Založení nového uživatele"));
-    co_await userGone;
-    auto added = J.UntilTrue(QStringLiteral("the new user in the list"),
-                             [users, Login] { return Cells(users).contains(Login); });
-    co_await added;
 }
 
 // How long one program waits for the other.
@@ -880,35 +843,6 @@ bool EditingPoint()
 {
     const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
     return omd && omd->ActiveMode() == omEditPoint;
-}
-
-// The one object at At selected in the selection mode, then Command of the
-// object menu chosen once it is offered for it.
-TScript SelectAndChoose(TJourney& J, TMapCoordF At, QString Command)
-{
-    auto selecting = journey::ChooseSelectionMode(J);
-    co_await selecting;
-    const auto isSelected = [] {
-        const ILayerGRFPtr layer = GrfLayer();
-        return layer && layer->SelectCount() == 1;
-    };
-    // A click that a drawing of the map swallowed is clicked again, as a
-    // person does when nothing happened.
-    for (int i = 0; i < 30 && !isSelected(); ++i) {
-        if (i % 10 == 0)
-            J.MapClick(At);
-        auto looked = J.Pause(300);
-        co_await looked;
-    }
-    auto selected = J.UntilTrue(QStringLiteral("the point selected"), isSelected);
-    co_await selected;
-    const QStringList command{QStringLiteral("Objekt"), Command};
-    auto offered = J.UntilTrue(QStringLiteral("\"%1\" offered for it").arg(Command), [command] {
-        const QAction* a = TJourney::MenuItem(command);
-        return a && a->isVisible() && a->isEnabled();
-    });
-    co_await offered;
-    J.ChooseMenu(command);
 }
 
 // The one object at At selected, then "Objekt → Grafická editace" chosen.
