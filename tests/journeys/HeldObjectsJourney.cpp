@@ -1,13 +1,17 @@
-// Two users of one installation and an object one of them holds. The
-// administrator adds the user NOVAK, draws a line of a level of his own in
-// the application's file, which every user works in, and locks it with
-// "Objekt → Zamknout objekty" for a reason of his. NOVAK logs in after him:
-// his "Objekt → Grafická editace" of the line is refused with the
-// administrator's name, and his batch change of the selection's pen width
-// in "Nástroje → Aktivní soubor → Editace grafických atributů ..." leaves
-// the line as it was and lists it with its holder, as every other edit does.
+// Two users of one installation and an object one of them holds, in a
+// line of a level of the administrator's own in the application's file,
+// which every user works in. On the program's own store the administrator
+// locks the line with "Objekt → Zamknout objekty" for a reason of his, and
+// NOVAK, logged in after him, has his "Objekt → Grafická editace" of it
+// refused with the administrator's name. On a server two programs run at
+// once: NOVAK has the line in his graphic edit. In both, a batch change of
+// the selection's pen width in "Nástroje → Aktivní soubor → Editace
+// grafických atributů ..." by the other user leaves the line as it is and
+// lists it with its holder, so that nobody's saved change is overwritten
+// without a word.
 #include "journeys/Journey.h"
 #include "journeys/LayerDisplayRows.h"
+#include "journeys/PgTwoPrograms.h"
 
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/MapProjectionIntf.h"
@@ -20,6 +24,7 @@
 #include "kernel/forms/ProgressDlg.h"
 #include "kernel/grffiles/GrfFile.h"
 #include "kernel/objects/GrfObject.h"
+#include "support/PgCluster.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -49,155 +54,274 @@ QString StoredPenWidth(const TGrfIdt& Idt)
     return obj ? VarToStr(obj->GetAttributeByKind(akLineWidth)) : QStringLiteral("(chybí)");
 }
 
-// What the journey saw on the way.
-struct TSeen
+// The administrator's line across the middle of the view (At), of a level
+// of his own in the application's file, drawn by hand; Line gets it.
+TScript DrawTheLine(TJourney& J, TMapCoordF& At, TGrfIdt& Line)
 {
-    QString LockQuestion;
-    QString EditRefusal;
-    bool EditModeRan = false;
-    QStringList Report;
-    QString WidthBefore;
-    QString WidthAfter;
-    bool BatchDialogClosed = false;
-};
+    auto mapWindowUp =
+        J.UntilTrue(QStringLiteral("the first map window"), [] { return TJourney::ActiveMapWindow() != nullptr; });
+    co_await mapWindowUp;
+    const QString file = GrfLayer()->ActiveTableName();
+    auto levelAdded = journey::AddLevelByHand(J, 100, QStringLiteral("Místní data\\Linie"));
+    co_await levelAdded;
+    auto chosen = journey::ChooseLevelAndKind(J, file, QStringLiteral("Místní data"), 100, QStringLiteral("Linie"), 2);
+    co_await chosen;
+    const TMapRectF view = TJourney::ActiveMapWindow()->GetProjection()->Rect();
+    At = TMapCoordF((view.P1.Y + view.P2.Y) / 2, (view.P1.X + view.P2.X) / 2);
+    auto zoomed = journey::ZoomInAt(J, At, 10000);
+    co_await zoomed;
+    const int before = journey::ActiveObjectCount();
+    auto drawn = journey::DrawByHand(J, {TMapCoordF(At.Y - 30, At.X), TMapCoordF(At.Y + 30, At.X)});
+    co_await drawn;
+    auto written = J.UntilTrue(QStringLiteral("the line written"),
+                               [before] { return journey::ActiveObjectCount() == before + 1; });
+    co_await written;
+    auto selected = journey::SelectOneAt(J, At);
+    co_await selected;
+    Line = GrfLayer()->WorkFirstIdt();
+}
+
+// NOVAK's first login: the administrator's level is in his layer display and
+// his view is zoomed to the line at At.
+TScript NovakFindsTheLine(TJourney& J, TMapCoordF At)
+{
+    auto novak = journey::LogInAs(J, QStringLiteral("NOVAK"), QString(), QStringLiteral("Novak-Heslo-2026"));
+    co_await novak;
+    auto levelShown = J.UntilTrue(QStringLiteral("the administrator's level in the layer display"), [] {
+        return journey::TreeRow(journey::DisplayTree(), QStringLiteral("100 Linie")) != nullptr;
+    });
+    co_await levelShown;
+    auto zoomed = journey::ZoomInAt(J, At, 10000);
+    co_await zoomed;
+}
+
+// The line at At selected and the pen width 3 given to the selection in
+// "Nástroje → Aktivní soubor → Editace grafických atributů ...", its
+// attributes read first; the run's list, when it has one, goes to Report
+// and is closed. Ends when the dialog has closed.
+TScript BatchPenWidth(TJourney& J, TMapCoordF At, QStringList& Report)
+{
+    auto selected = journey::SelectOneAt(J, At);
+    co_await selected;
+    J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Aktivní soubor"),
+                  QStringLiteral("Editace grafických atributů ...")});
+    auto loadAsked = J.Message(QStringLiteral("Chcete načíst atributy vybraných objektů"));
+    QWidget* load = co_await loadAsked;
+    J.Click(load, QStringLiteral("Ano"));
+    auto attrShown = J.Window(QStringLiteral("Nastavení grafických atributů"));
+    QWidget* attr = co_await attrShown;
+    QPointer<TcrTreeView> tree = attr->findChild<TcrTreeView*>(QStringLiteral("trvAttributes"));
+    auto filled =
+        J.UntilTrue(QStringLiteral("the line's width shown"), [tree] { return !ShownPenWidth(tree).isEmpty(); });
+    co_await filled;
+    auto widthPicked = journey::ClickTreeRow(
+        J, tree, {QStringLiteral("Linie"), QStringLiteral("Standardní obrys"), QStringLiteral("Šířka pera")}, 1);
+    co_await widthPicked;
+    auto editing = J.Until(QStringLiteral("the width's editor"), [tree]() -> QWidget* {
+        QWidget* focus = QApplication::focusWidget();
+        return tree && focus && tree->isAncestorOf(focus) && focus != tree ? focus : nullptr;
+    });
+    QWidget* widthEdit = co_await editing;
+    J.Key(widthEdit, Qt::Key_A, Qt::ControlModifier);
+    J.Key(widthEdit, Qt::Key_3);
+    auto typed = J.UntilTrue(QStringLiteral("the new width in the tree"),
+                             [tree] { return ShownPenWidth(tree) == QStringLiteral("3"); });
+    co_await typed;
+    J.Click(attr, QStringLiteral("sbtPerform"));
+    // The run ends with its list, when it has one, in front of the dialog.
+    auto answered = J.UntilTrue(QStringLiteral("the run's list or the dialog closed"), [] {
+        return journey::EndedProgressWindow() || !TJourney::ShownWindow(QStringLiteral("Nastavení grafických atributů"));
+    });
+    co_await answered;
+    if (TMultiProgressDlg* progress = journey::EndedProgressWindow()) {
+        for (int i = 0; i < progress->MessageCount(); ++i)
+            Report << progress->MessageText(i);
+        J.Click(progress->sbtClose);
+    }
+    auto closed = J.Gone(QStringLiteral("Nastavení grafických atributů"));
+    co_await closed;
+}
+
+bool EditingLine()
+{
+    const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
+    return omd && omd->ActiveMode() == omEditLine;
+}
+
+QString PointText(const TMapCoordF& P)
+{
+    return QStringLiteral("%1 %2").arg(P.Y, 0, 'f', 3).arg(P.X, 0, 'f', 3);
+}
+
+TMapCoordF PointOf(const QString& Text)
+{
+    const QStringList parts = Text.split(u' ');
+    return parts.size() == 2 ? TMapCoordF(parts[0].toDouble(), parts[1].toDouble()) : TMapCoordF();
+}
+
+// ---- one after the other on the program's own store
 
 TEST(HeldObjectsJourney, ALineLockedByOneUserKeepsItsWidthInTheOthersBatchChangeWhichNamesTheHolder)
 {
     TJourney j;
     // NOVAK's edit of the locked line is refused, as its list says.
     j.ExpectInLog(QStringLiteral("uzamčeno uživatelem"));
-    TSeen seen;
+    QString lockQuestion, editRefusal, widthBefore, widthAfter;
+    bool editModeRan = true;
+    QStringList report;
     const int code = j.Run([&](TJourney& J) -> TScript {
         auto noticeShown = J.Message(QStringLiteral("KARBOLINEX_ADMIN_PASSWORD"));
         QWidget* notice = co_await noticeShown;
         J.Click(notice, QStringLiteral("Ok"));
-        auto loggedIn = J.LogIn(TJourney::FirstPassword, QStringLiteral("Spravce-Heslo-2026"));
-        co_await loggedIn;
-        QWidget* admin = nullptr;
-        auto adminOpen = journey::OpenAdministration(J, admin);
-        co_await adminOpen;
-        auto added =
-            journey::AddUser(J, admin, QStringLiteral("NOVAK"), QStringLiteral("Jan Novák"), QStringLiteral("Uživatelé"));
+        auto added = journey::AdministratorAddsNovak(J);
         co_await added;
-        J.Key(admin, Qt::Key_Escape);
-        auto adminGone = J.Gone(QStringLiteral("Administrace systému"));
-        co_await adminGone;
-
-        // The administrator's line in the application's file.
-        auto mapWindowUp =
-            J.UntilTrue(QStringLiteral("the first map window"), [] { return TJourney::ActiveMapWindow() != nullptr; });
-        co_await mapWindowUp;
-        const QString file = GrfLayer()->ActiveTableName();
-        auto levelAdded = journey::AddLevelByHand(J, 100, QStringLiteral("Místní data\\Linie"));
-        co_await levelAdded;
-        auto chosen = journey::ChooseLevelAndKind(J, file, QStringLiteral("Místní data"), 100, QStringLiteral("Linie"), 2);
-        co_await chosen;
-        const TMapRectF view = TJourney::ActiveMapWindow()->GetProjection()->Rect();
-        const TMapCoordF at((view.P1.Y + view.P2.Y) / 2, (view.P1.X + view.P2.X) / 2);
-        auto zoomed = journey::ZoomInAt(J, at, 10000);
-        co_await zoomed;
-        const int before = journey::ActiveObjectCount();
-        auto drawn = journey::DrawByHand(J, {TMapCoordF(at.Y - 30, at.X), TMapCoordF(at.Y + 30, at.X)});
+        TMapCoordF at;
+        TGrfIdt line;
+        auto drawn = DrawTheLine(J, at, line);
         co_await drawn;
-        auto written = J.UntilTrue(QStringLiteral("the line written"),
-                                   [before] { return journey::ActiveObjectCount() == before + 1; });
-        co_await written;
 
         // He locks it for a reason of his.
         auto lockChosen = journey::SelectAndChoose(J, at, QStringLiteral("Zamknout objekty"));
         co_await lockChosen;
-        const TGrfIdt line = GrfLayer()->WorkFirstIdt();
         auto askShown = J.Window(QStringLiteral("Zamknout objekt"));
         QWidget* ask = co_await askShown;
-        seen.LockQuestion = ask->windowTitle();
+        lockQuestion = ask->windowTitle();
         J.Type(ask, QStringLiteral("Edi0"), QStringLiteral("měření provozu"));
         J.Click(ask, QStringLiteral("OK"));
         auto askGone = J.Gone(QStringLiteral("Zamknout objekt"));
         co_await askGone;
-        seen.WidthBefore = StoredPenWidth(line);
+        widthBefore = StoredPenWidth(line);
 
         // NOVAK's first login after him.
         J.ChooseMenu({QStringLiteral("Systém"), QStringLiteral("Odhlášení uživatele")});
-        auto novak = journey::LogInAs(J, QStringLiteral("NOVAK"), QString(), QStringLiteral("Novak-Heslo-2026"));
-        co_await novak;
-        auto levelShown = J.UntilTrue(QStringLiteral("the administrator's level in the layer display"), [] {
-            return journey::TreeRow(journey::DisplayTree(), QStringLiteral("100 Linie")) != nullptr;
-        });
-        co_await levelShown;
-        auto zoomedAgain = journey::ZoomInAt(J, at, 10000);
-        co_await zoomedAgain;
-
+        auto found = NovakFindsTheLine(J, at);
+        co_await found;
         // His graphic edit of the line is refused with the holder's name.
         auto editChosen = journey::SelectAndChoose(J, at, QStringLiteral("Grafická editace"));
         co_await editChosen;
         auto refused = J.Message(QStringLiteral("uzamčeno"));
         QWidget* box = co_await refused;
-        seen.EditRefusal = TJourney::MessageText(box);
-        const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
-        seen.EditModeRan = omd && omd->ActiveMode() == omEditLine;
+        editRefusal = TJourney::MessageText(box);
+        editModeRan = EditingLine();
         J.Key(box, Qt::Key_Return);
         auto boxGone =
             J.UntilTrue(QStringLiteral("the refusal closed"), [] { return !QApplication::activeModalWidget(); });
         co_await boxGone;
-
-        // His batch change of the selection's pen width.
-        J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Aktivní soubor"),
-                      QStringLiteral("Editace grafických atributů ...")});
-        auto loadAsked = J.Message(QStringLiteral("Chcete načíst atributy vybraných objektů"));
-        QWidget* load = co_await loadAsked;
-        J.Click(load, QStringLiteral("Ano"));
-        auto attrShown = J.Window(QStringLiteral("Nastavení grafických atributů"));
-        QWidget* attr = co_await attrShown;
-        QPointer<TcrTreeView> tree = attr->findChild<TcrTreeView*>(QStringLiteral("trvAttributes"));
-        auto filled =
-            J.UntilTrue(QStringLiteral("the line's width shown"), [tree] { return !ShownPenWidth(tree).isEmpty(); });
-        co_await filled;
-        auto widthPicked = journey::ClickTreeRow(
-            J, tree, {QStringLiteral("Linie"), QStringLiteral("Standardní obrys"), QStringLiteral("Šířka pera")}, 1);
-        co_await widthPicked;
-        auto editing = J.Until(QStringLiteral("the width's editor"), [tree]() -> QWidget* {
-            QWidget* focus = QApplication::focusWidget();
-            return tree && focus && tree->isAncestorOf(focus) && focus != tree ? focus : nullptr;
-        });
-        QWidget* widthEdit = co_await editing;
-        J.Key(widthEdit, Qt::Key_A, Qt::ControlModifier);
-        J.Key(widthEdit, Qt::Key_3);
-        auto typed = J.UntilTrue(QStringLiteral("the new width in the tree"),
-                                 [tree] { return ShownPenWidth(tree) == QStringLiteral("3"); });
-        co_await typed;
-        J.Click(attr, QStringLiteral("sbtPerform"));
-        // The run ends with its list, when it has one, in front of the
-        // dialog: it is read and closed.
-        auto answered = J.UntilTrue(QStringLiteral("the run's list or the dialog closed"), [] {
-            return journey::EndedProgressWindow() || !TJourney::ShownWindow(QStringLiteral("Nastavení grafických atributů"));
-        });
-        co_await answered;
-        if (TMultiProgressDlg* progress = journey::EndedProgressWindow()) {
-            for (int i = 0; i < progress->MessageCount(); ++i)
-                seen.Report << progress->MessageText(i);
-            J.Click(progress->sbtClose);
-        }
-        auto closed = J.Gone(QStringLiteral("Nastavení grafických atributů"));
-        co_await closed;
-        seen.BatchDialogClosed = true;
-        seen.WidthAfter = StoredPenWidth(line);
+        auto batch = BatchPenWidth(J, at, report);
+        co_await batch;
+        widthAfter = StoredPenWidth(line);
         auto ended = J.CloseProgram();
         co_await ended;
     });
     EXPECT_EQ(code, 0);
-    EXPECT_TRUE(seen.LockQuestion.startsWith(QStringLiteral("Zamknout objekt"))) << seen.LockQuestion.toStdString();
-    EXPECT_TRUE(seen.EditRefusal.contains(QStringLiteral("trvale uzamčeno uživatelem Správce")) &&
-                seen.EditRefusal.contains(QStringLiteral("měření provozu")))
-        << seen.EditRefusal.toStdString();
-    EXPECT_FALSE(seen.EditModeRan);
-    EXPECT_TRUE(seen.BatchDialogClosed);
+    EXPECT_TRUE(lockQuestion.startsWith(QStringLiteral("Zamknout objekt"))) << lockQuestion.toStdString();
+    EXPECT_TRUE(editRefusal.contains(QStringLiteral("trvale uzamčeno uživatelem Správce")) &&
+                editRefusal.contains(QStringLiteral("měření provozu")))
+        << editRefusal.toStdString();
+    EXPECT_FALSE(editModeRan);
     // The line keeps what its holder left, and the run says whose it is.
-    EXPECT_FALSE(seen.WidthBefore.isEmpty());
-    EXPECT_EQ(seen.WidthAfter, seen.WidthBefore);
-    ASSERT_EQ(seen.Report.size(), 1) << seen.Report.join(u'|').toStdString();
-    EXPECT_TRUE(seen.Report[0].contains(QStringLiteral("trvale uzamčeno uživatelem Správce")) &&
-                seen.Report[0].contains(QStringLiteral("měření provozu")))
-        << seen.Report[0].toStdString();
+    EXPECT_FALSE(widthBefore.isEmpty());
+    EXPECT_EQ(widthAfter, widthBefore);
+    ASSERT_EQ(report.size(), 1) << report.join(u'|').toStdString();
+    EXPECT_TRUE(report[0].contains(QStringLiteral("trvale uzamčeno uživatelem Správce")) &&
+                report[0].contains(QStringLiteral("měření provozu")))
+        << report[0].toStdString();
+}
+
+// ---- two programs at once on a server
+
+const char* const cEditingPeerTest = "HeldObjectsJourney.DISABLED_NovakHasTheAdministratorsLineInHisEdit";
+constexpr int cPeerPatienceMs = 90000;
+
+journey::TWait OtherReached(TJourney& J, const QString& Folder, const QString& Step)
+{
+    return J.UntilTrue(QStringLiteral("the other program at the step \"%1\"").arg(Step),
+                       [Folder, Step] { return journey::WasReached(Folder, Step); }, cPeerPatienceMs);
+}
+
+// NOVAK's program beside the administrator's: he takes the line into his
+// graphic edit and, once the administrator has run his batch change, ends
+// his edit, which writes his line.
+TEST(HeldObjectsJourney, DISABLED_NovakHasTheAdministratorsLineInHisEdit)
+{
+    const QString folder = qEnvironmentVariable(journey::cPgPeerFolder);
+    ASSERT_FALSE(folder.isEmpty()) << "run by the administrator's journey, which names " << journey::cPgPeerFolder;
+    TJourney j;
+    ASSERT_TRUE(journey::TakeConnectionFile(j, folder));
+    const int code = j.Run([&](TJourney& J) -> TScript {
+        const TMapCoordF at = PointOf(journey::ReachedText(folder, QStringLiteral("admin-drew")));
+        auto found = NovakFindsTheLine(J, at);
+        co_await found;
+        auto edit = journey::SelectAndChoose(J, at, QStringLiteral("Grafická editace"));
+        co_await edit;
+        auto editing = J.UntilTrue(QStringLiteral("his edit of the line"), [] { return EditingLine(); });
+        co_await editing;
+        journey::MarkReached(folder, QStringLiteral("novak-editing"));
+        auto changed = OtherReached(J, folder, QStringLiteral("admin-changed"));
+        co_await changed;
+        auto endMode = journey::EndModeOnceItCan(J);
+        co_await endMode;
+        auto saved = J.UntilTrue(QStringLiteral("his edit ended"),
+                                 [] { return !EditingLine() && !QApplication::activeModalWidget(); });
+        co_await saved;
+        journey::MarkReached(folder, QStringLiteral("novak-saved"));
+        auto closed = J.CloseProgram();
+        co_await closed;
+    });
+    EXPECT_EQ(code, 0);
+}
+
+TEST(HeldObjectsJourney, ALineInOneUsersEditKeepsHisSaveAndTheOthersBatchChangeNamesHim)
+{
+    KARBO_REQUIRE_PG();
+    TJourney j;
+    // The batch's list names the line NOVAK holds.
+    j.ExpectInLog(QStringLiteral("uzamčeno uživatelem"));
+    journey::TTwoProgramServer server(j, QStringLiteral("h"));
+    ASSERT_EQ(server.SetupCode, 0);
+    const QString& folder = server.Folder;
+    QProcess& peer = server.Peer;
+    QString widthBefore, widthAfterBatch, widthAfterHisSave;
+    QStringList report;
+    const int code = j.Run([&](TJourney& J) -> TScript {
+        auto added = journey::AdministratorAddsNovak(J);
+        co_await added;
+        TMapCoordF at;
+        TGrfIdt line;
+        auto drawn = DrawTheLine(J, at, line);
+        co_await drawn;
+        widthBefore = StoredPenWidth(line);
+        journey::MarkReached(folder, QStringLiteral("admin-drew"), PointText(at));
+        // NOVAK's program starts meanwhile on another machine and takes the
+        // line into his edit.
+        journey::StartSecondProgram(peer, cEditingPeerTest);
+        auto editing = OtherReached(J, folder, QStringLiteral("novak-editing"));
+        co_await editing;
+        auto batch = BatchPenWidth(J, at, report);
+        co_await batch;
+        widthAfterBatch = StoredPenWidth(line);
+        journey::MarkReached(folder, QStringLiteral("admin-changed"));
+        auto hisSave = OtherReached(J, folder, QStringLiteral("novak-saved"));
+        co_await hisSave;
+        widthAfterHisSave = StoredPenWidth(line);
+        auto peerEnded = J.UntilTrue(QStringLiteral("NOVAK's program ended"),
+                                     [&peer] { return peer.state() == QProcess::NotRunning; }, cPeerPatienceMs);
+        co_await peerEnded;
+        auto ended = J.CloseProgram();
+        co_await ended;
+    });
+    const auto [peerCode, peerOutput] = journey::EndPeer(peer);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(peerCode, 0) << "NOVAK's program:\n" << peerOutput.right(20000).toStdString();
+    // Nothing of the batch is written over the line in his hand, and his
+    // save finds nothing of it to overwrite: the width stays the one both saw.
+    EXPECT_FALSE(widthBefore.isEmpty());
+    EXPECT_EQ(widthAfterBatch, widthBefore);
+    EXPECT_EQ(widthAfterHisSave, widthBefore);
+    ASSERT_EQ(report.size(), 1) << report.join(u'|').toStdString();
+    EXPECT_TRUE(report[0].contains(QStringLiteral("dočasně uzamčeno uživatelem Jan Novak")) &&
+                report[0].contains(QStringLiteral("grafická editace")))
+        << report[0].toStdString();
 }
 
 } // namespace heldobjectsjourney

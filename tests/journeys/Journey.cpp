@@ -1145,6 +1145,20 @@ TScript AddUser(TJourney& J, QWidget* Admin, QString Login, QString Name, QStrin
     co_await added;
 }
 
+TScript AdministratorAddsNovak(TJourney& J)
+{
+    auto loggedIn = J.LogIn(TJourney::FirstPassword, QStringLiteral("Spravce-Heslo-2026"));
+    co_await loggedIn;
+    QWidget* admin = nullptr;
+    auto adminOpen = OpenAdministration(J, admin);
+    co_await adminOpen;
+    auto added = AddUser(J, admin, QStringLiteral("NOVAK"), QStringLiteral("Jan Novak"), QStringLiteral("Uživatelé"));
+    co_await added;
+    J.Key(admin, Qt::Key_Escape);
+    auto adminGone = J.Gone(QStringLiteral("Administrace systému"));
+    co_await adminGone;
+}
+
 TScript SelectOneAt(TJourney& J, TMapCoordF At)
 {
     auto selecting = ChooseSelectionMode(J);

@@ -335,6 +335,10 @@ TScript OpenAdministration(TJourney& J, QWidget*& Admin);
 // (OpenAdministration), without a password; a member of Group when one is
 // named. Ends when the list holds him.
 TScript AddUser(TJourney& J, QWidget* Admin, QString Login, QString Name, QString Group = {});
+// The administrator's first login on a fresh installation (his password
+// changed to "Spravce-Heslo-2026"), in which he adds the user NOVAK ("Jan
+// Novak", a member of "Uživatelé", which gives him the object commands).
+TScript AdministratorAddsNovak(TJourney& J);
 // The selection mode chosen and the one object at At selected by a click
 // there; ends when the selection holds one object.
 TScript SelectOneAt(TJourney& J, TMapCoordF At);

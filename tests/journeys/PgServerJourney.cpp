@@ -15,6 +15,7 @@
 // login.
 #include "journeys/Journey.h"
 #include "journeys/LayerDisplayRows.h"
+#include "journeys/PgTwoPrograms.h"
 #include "journeys/UsersLogSteps.h"
 #include "journeys/ShapefileSteps.h"
 #include "kernel/exchange/dgn/DgnFixtures.h"
@@ -80,57 +81,14 @@ using journey::ReadUsersLog;
 using journey::LogInAs;
 using journey::OpenAdministration;
 using journey::AddUser;
+using journey::AdministratorAddsNovak;
+using journey::EndPeer;
+using journey::ProvisionServer;
+using journey::TakeConnectionFile;
+using journey::TInstallationScope;
+using journey::TTwoProgramServer;
+using journey::WriteConnectionFile;
 using journey::SelectAndChoose;
-
-// The connection file as the remote server's section of the README gives it.
-void WriteConnectionFile(TJourney& J, const QString& Database, const QString& ConnectUser)
-{
-    QFile f(J.File(QStringLiteral("karbolinex.asc")));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(QStringLiteral("[Connection]\naddress=127.0.0.1\nport=%1\ndatabase=%2\nconnect-user=%3\n")
-                .arg(TPgCluster::Get().Info().Port)
-                .arg(Database, ConnectUser)
-                .toUtf8());
-}
-
-// The database administrator's one command: "/setup" as the server's
-// owner, whose login libpq's variables give; its exit code.
-int ProvisionServer()
-{
-    const TPgConnectInfo owner = TPgCluster::Get().Info();
-    qputenv("PGUSER", owner.User.toUtf8());
-    qputenv("PGPASSWORD", owner.Password.toUtf8());
-    QByteArray program("karbolinex"), setup("/setup");
-    char* argv[] = {program.data(), setup.data(), nullptr};
-    const int code = MapProgramEntry(2, argv);
-    qunsetenv("PGUSER");
-    qunsetenv("PGPASSWORD");
-    return code;
-}
-
-// The installation a journey makes on the test's cluster, gone when the
-// journey ends: its database and the accounts' roles, which a cluster keeps
-// for every database (the next journey's ADMIN starts with his first
-// password again).
-class TInstallationScope
-{
-public:
-    TInstallationScope(QString Database, QStringList Roles) : FDatabase(std::move(Database)), FRoles(std::move(Roles)) {}
-    ~TInstallationScope()
-    {
-        if (!TPgCluster::Get().Ok())
-            return;
-        TPgCluster::Get().Psql(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(FDatabase));
-        for (const QString& role : FRoles)
-            TPgCluster::Get().Psql(QStringLiteral("DROP ROLE IF EXISTS \"%1\"").arg(role));
-    }
-    TInstallationScope(const TInstallationScope&) = delete;
-    TInstallationScope& operator=(const TInstallationScope&) = delete;
-
-private:
-    QString FDatabase;
-    QStringList FRoles;
-};
 
 // The last Count lines of the program's log, for a failure's report.
 std::string LastLogLines(const TJourney& J, int Count)
@@ -329,7 +287,7 @@ TEST(PgServerJourney, TheAdministratorProvisionsTheServerAddsAUserWhoSetsHisOwnP
 // The second program is a second process of this test binary: the peer test
 // below, told by the environment where the first one keeps the connection
 // file and the steps both have reached.
-const char* const cPeerFolder = "KARBO_JOURNEY_PEER_FOLDER";
+const char* const cPeerFolder = journey::cPgPeerFolder;
 const char* const cPeerTest = "PgServerJourney.DISABLED_ThePlainUsersProgramBesideTheAdministrators";
 
 // A step this program has reached, for the other one to wait for, with
@@ -341,14 +299,6 @@ void Reached(const QString& Folder, const QString& Step, const QString& Seen = Q
         f.write(Seen.toUtf8());
     f.close();
     f.rename(Folder + QStringLiteral("/step-") + Step);
-}
-
-// The second program's connection file copied beside it from the first
-// one's Folder, as on every client; false when it could not be.
-bool TakeConnectionFile(TJourney& J, const QString& Folder)
-{
-    QFile::remove(J.File(QStringLiteral("karbolinex.asc")));
-    return QFile::copy(Folder + QStringLiteral("/karbolinex.asc"), J.File(QStringLiteral("karbolinex.asc")));
 }
 
 // What the other program saw at Step; null when it never got there.
@@ -416,49 +366,6 @@ void StartPeer(QProcess& Peer, const char* Test)
 {
     journey::StartSecondProgram(Peer, Test);
 }
-
-// The second program ended (killed when it still runs): its exit code (-1
-// when it did not end by itself) and what it wrote.
-std::pair<int, QByteArray> EndPeer(QProcess& Peer)
-{
-    if (Peer.state() != QProcess::NotRunning) {
-        Peer.kill();
-        Peer.waitForFinished(5000);
-    }
-    const QByteArray output = Peer.readAll();
-    return {Peer.exitStatus() == QProcess::NormalExit ? Peer.exitCode() : -1, output};
-}
-
-// An installation for two programs at once: the test's cluster provisioned
-// through "/setup" with a connection file of its own, and the process of the
-// second program prepared. Tag tells the databases of the journeys apart.
-struct TTwoProgramServer
-{
-    TTwoProgramServer(TJourney& J, const QString& Tag)
-        : Database(QStringLiteral("karbolinex_%1%2").arg(Tag).arg(getpid())),
-          Connect(QStringLiteral("karbolinex_connect_%1%2").arg(Tag).arg(getpid())),
-          Installation(Database, {QStringLiteral("ADMIN"), QStringLiteral("NOVAK"), Connect, PgDataRole(Database)}),
-          Folder(QFileInfo(J.File(QStringLiteral("karbolinex.asc"))).absolutePath())
-    {
-        // A database a journey before this one left behind, half dropped,
-        // would be provisioned over: every journey takes a tag of its own.
-        static QSet<QString> taken;
-        if (taken.contains(Tag)) {
-            ADD_FAILURE() << "the tag " << Tag.toStdString() << " names another journey's databases";
-            return;
-        }
-        taken.insert(Tag);
-        WriteConnectionFile(J, Database, Connect);
-        SetupCode = ProvisionServer();
-        PreparePeer(Peer, Folder);
-    }
-    const QString Database;
-    const QString Connect;
-    const TInstallationScope Installation;
-    const QString Folder;
-    int SetupCode = -1;
-    QProcess Peer;
-};
 
 struct TTwoSeen
 {
@@ -867,22 +774,6 @@ journey::TWait ModeOrMessage(TJourney& J, const QString& What, std::function<boo
         QWidget* front = QApplication::activeModalWidget();
         return TJourney::MessageText(front).isEmpty() ? nullptr : front;
     }, TimeoutMs);
-}
-
-// The administrator's first login on a fresh server, in which he adds the
-// user NOVAK (the users' group gives him the object commands).
-TScript AdministratorAddsNovak(TJourney& J)
-{
-    auto loggedIn = J.LogIn(TJourney::FirstPassword, QStringLiteral("Spravce-Heslo-2026"));
-    co_await loggedIn;
-    QWidget* admin = nullptr;
-    auto adminOpen = OpenAdministration(J, admin);
-    co_await adminOpen;
-    auto added = AddUser(J, admin, QStringLiteral("NOVAK"), QStringLiteral("Jan Novak"), QStringLiteral("Uživatelé"));
-    co_await added;
-    J.Key(admin, Qt::Key_Escape);
-    auto adminGone = J.Gone(QStringLiteral("Administrace systému"));
-    co_await adminGone;
 }
 
 // Then he draws a point At of a level of his own in the application's file,
