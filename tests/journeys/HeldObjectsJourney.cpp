@@ -27,8 +27,11 @@
 #include "support/PgCluster.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPointer>
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace heldobjectsjourney {
 
@@ -81,18 +84,24 @@ TScript DrawTheLine(TJourney& J, TMapCoordF& At, TGrfIdt& Line)
     Line = GrfLayer()->WorkFirstIdt();
 }
 
-// NOVAK's first login: the administrator's level is in his layer display and
-// his view is zoomed to the line at At.
-TScript NovakFindsTheLine(TJourney& J, TMapCoordF At)
+// NOVAK's first login: the administrator's level (its row Row) is in his
+// layer display and his view is zoomed to At at Scale.
+TScript NovakFinds(TJourney& J, TMapCoordF At, QString Row, double Scale)
 {
     auto novak = journey::LogInAs(J, QStringLiteral("NOVAK"), QString(), QStringLiteral("Novak-Heslo-2026"));
     co_await novak;
-    auto levelShown = J.UntilTrue(QStringLiteral("the administrator's level in the layer display"), [] {
-        return journey::TreeRow(journey::DisplayTree(), QStringLiteral("100 Linie")) != nullptr;
+    auto levelShown = J.UntilTrue(QStringLiteral("the level %1 in the layer display").arg(Row), [Row] {
+        return journey::TreeRow(journey::DisplayTree(), Row) != nullptr;
     });
     co_await levelShown;
-    auto zoomed = journey::ZoomInAt(J, At, 10000);
+    auto zoomed = journey::ZoomInAt(J, At, Scale);
     co_await zoomed;
+}
+
+TScript NovakFindsTheLine(TJourney& J, TMapCoordF At)
+{
+    auto found = NovakFinds(J, At, QStringLiteral("100 Linie"), 10000);
+    co_await found;
 }
 
 // The line at At selected and the pen width 3 given to the selection in
@@ -322,6 +331,135 @@ TEST(HeldObjectsJourney, ALineInOneUsersEditKeepsHisSaveAndTheOthersBatchChangeN
     EXPECT_TRUE(report[0].contains(QStringLiteral("dočasně uzamčeno uživatelem Jan Novak")) &&
                 report[0].contains(QStringLiteral("grafická editace")))
         << report[0].toStdString();
+}
+
+// ---- a record both open in its dialog
+
+const char* const cRecordPeerTest = "HeldObjectsJourney.DISABLED_NovakEditsTheNodesRecord";
+constexpr double cNodeScale = 2000;
+
+// The record dialog of the object at At: selected, "Objekt → Editace
+// databáze"; Shown gets the dialog, or the message the command answered.
+TScript OpenTheRecord(TJourney& J, TMapCoordF At, QWidget*& Shown)
+{
+    auto chosen = journey::SelectAndChoose(J, At, QStringLiteral("Editace databáze"));
+    co_await chosen;
+    auto shown = J.Until(QStringLiteral("the record dialog or a message"), [] { return QApplication::activeModalWidget(); });
+    Shown = co_await shown;
+}
+
+// NOVAK's program beside the administrator's: he opens the node's record,
+// types a new name and, once the administrator's look at it is answered,
+// confirms it.
+TEST(HeldObjectsJourney, DISABLED_NovakEditsTheNodesRecord)
+{
+    const QString folder = qEnvironmentVariable(journey::cPgPeerFolder);
+    ASSERT_FALSE(folder.isEmpty()) << "run by the administrator's journey, which names " << journey::cPgPeerFolder;
+    TJourney j;
+    ASSERT_TRUE(journey::TakeConnectionFile(j, folder));
+    const int code = j.Run([&](TJourney& J) -> TScript {
+        const TMapCoordF at = PointOf(journey::ReachedText(folder, QStringLiteral("admin-drew")));
+        auto found = NovakFinds(J, at, QStringLiteral("1 Uzly"), cNodeScale);
+        co_await found;
+        QWidget* record = nullptr;
+        auto opened = OpenTheRecord(J, at, record);
+        co_await opened;
+        // What the dialog shows him of the record the administrator made.
+        QString shown = TJourney::MessageText(record);
+        for (const QString& edit : {QStringLiteral("NumberEdi"), QStringLiteral("edtName1")})
+            if (QWidget* e = TJourney::Control(record, edit))
+                shown += edit + u'=' + e->property("text").toString() + u';';
+        J.Type(record, QStringLiteral("edtName1"), QStringLiteral("Nádraží"));
+        journey::MarkReached(folder, QStringLiteral("novak-editing"), shown);
+        auto looked = OtherReached(J, folder, QStringLiteral("admin-refused"));
+        co_await looked;
+        J.Click(record, QStringLiteral("OKBtn"));
+        // The node ties to no crossing of the street network: stored all the same.
+        auto asked = J.Message(QStringLiteral("Číslo uzlu liniové sítě není zadáno"));
+        QWidget* question = co_await asked;
+        J.Click(question, QStringLiteral("Ano"));
+        auto closed = J.UntilTrue(QStringLiteral("his record dialog closed"), [] { return !QApplication::activeModalWidget(); });
+        co_await closed;
+        journey::MarkReached(folder, QStringLiteral("novak-saved"));
+        auto ended = J.CloseProgram();
+        co_await ended;
+    });
+    EXPECT_EQ(code, 0);
+}
+
+TEST(HeldObjectsJourney, ARecordInOneUsersDialogIsRefusedToTheOtherWithHisNameAndHisSaveIsWhatTheOtherThenSees)
+{
+    KARBO_REQUIRE_PG();
+    TJourney j;
+    // The record NOVAK edits is refused to the administrator.
+    j.ExpectInLog(QStringLiteral("uzamčeno uživatelem"));
+    journey::TTwoProgramServer server(j, QStringLiteral("hr"));
+    ASSERT_EQ(server.SetupCode, 0);
+    const QString& folder = server.Folder;
+    QProcess& peer = server.Peer;
+    QString novakSaw = QStringLiteral("(nothing)"), refusal, nameAfter;
+    const int code = j.Run([&](TJourney& J) -> TScript {
+        auto added = journey::AdministratorAddsNovak(J);
+        co_await added;
+        auto mapWindowUp =
+            J.UntilTrue(QStringLiteral("the first map window"), [] { return TJourney::ActiveMapWindow() != nullptr; });
+        co_await mapWindowUp;
+        const TMapRectF view = TJourney::ActiveMapWindow()->GetProjection()->Rect();
+        const TMapCoordF at(std::round((view.P1.Y + view.P2.Y) / 2), std::round((view.P1.X + view.P2.X) / 2));
+        auto zoomed = journey::ZoomInAt(J, at, cNodeScale);
+        co_await zoomed;
+        auto selecting = journey::ChooseSelectionMode(J);
+        co_await selecting;
+        auto nodeLevel =
+            journey::MakeAccidentLevelActive(J, {QStringLiteral("Liniová síť QXU"), QStringLiteral("1 Uzly")}, 1);
+        co_await nodeLevel;
+        QStringList created;
+        auto drawn = journey::CreateObjectByHand(
+            J, {at}, {{QStringLiteral("NumberEdi"), QStringLiteral("21")}, {QStringLiteral("edtName1"), QStringLiteral("Náměstí")}},
+            created);
+        co_await drawn;
+        journey::MarkReached(folder, QStringLiteral("admin-drew"), PointText(at));
+        journey::StartSecondProgram(peer, cRecordPeerTest);
+        auto editing = OtherReached(J, folder, QStringLiteral("novak-editing"));
+        co_await editing;
+        novakSaw = journey::ReachedText(folder, QStringLiteral("novak-editing"));
+        // His own look at the record while NOVAK has it open.
+        QWidget* answer = nullptr;
+        auto looked = OpenTheRecord(J, at, answer);
+        co_await looked;
+        refusal = TJourney::MessageText(answer);
+        J.Key(answer, refusal.isEmpty() ? Qt::Key_Escape : Qt::Key_Return);
+        auto answered = J.UntilTrue(QStringLiteral("the answer closed"), [] { return !QApplication::activeModalWidget(); });
+        co_await answered;
+        journey::MarkReached(folder, QStringLiteral("admin-refused"));
+        auto saved = OtherReached(J, folder, QStringLiteral("novak-saved"));
+        co_await saved;
+        // Once NOVAK has saved, the record is his to open, with NOVAK's name.
+        QWidget* again = nullptr;
+        auto reopened = OpenTheRecord(J, at, again);
+        co_await reopened;
+        if (auto* name = qobject_cast<QLineEdit*>(TJourney::Control(again, QStringLiteral("edtName1"))))
+            nameAfter = name->text();
+        else
+            nameAfter = QStringLiteral("(no dialog: ") + TJourney::MessageText(again) + u')';
+        J.Key(again, Qt::Key_Escape);
+        auto closed = J.UntilTrue(QStringLiteral("the record dialog closed"), [] { return !QApplication::activeModalWidget(); });
+        co_await closed;
+        auto peerEnded = J.UntilTrue(QStringLiteral("NOVAK's program ended"),
+                                     [&peer] { return peer.state() == QProcess::NotRunning; }, cPeerPatienceMs);
+        co_await peerEnded;
+        auto ended = J.CloseProgram();
+        co_await ended;
+    });
+    const auto [peerCode, peerOutput] = journey::EndPeer(peer);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(peerCode, 0) << "NOVAK's program:\n" << peerOutput.right(20000).toStdString();
+    // He sees the record as the administrator stored it.
+    EXPECT_EQ(novakSaw, QStringLiteral("NumberEdi=21;edtName1=Náměstí;")) << novakSaw.toStdString();
+    EXPECT_TRUE(refusal.contains(QStringLiteral("dočasně uzamčeno uživatelem Jan Novak")) &&
+                refusal.contains(QStringLiteral("editace databáze")))
+        << refusal.toStdString();
+    EXPECT_EQ(nameAfter, QStringLiteral("Nádraží"));
 }
 
 } // namespace heldobjectsjourney
