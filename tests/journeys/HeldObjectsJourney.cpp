@@ -32,21 +32,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 namespace heldobjectsjourney {
 
 using journey::TJourney;
 using journey::TScript;
-
-// The pen's width the tree of attributes shows for lines.
-QString ShownPenWidth(TcrTreeView* Tree)
-{
-    for (PVirtualNode n = Tree ? Tree->GetFirst() : nullptr; n; n = Tree->GetNext(n))
-        if (Tree->Text(n, 0) == QStringLiteral("Šířka pera") && n->Parent &&
-            Tree->Text(n->Parent, 0) == QStringLiteral("Standardní obrys"))
-            return Tree->Text(n, 1);
-    return {};
-}
 
 // The pen's width of the object Idt of the active file as stored now.
 QString StoredPenWidth(const TGrfIdt& Idt)
@@ -57,10 +48,13 @@ QString StoredPenWidth(const TGrfIdt& Idt)
     return obj ? VarToStr(obj->GetAttributeByKind(akLineWidth)) : QStringLiteral("(chybí)");
 }
 
-// The administrator's line across the middle of the view (At), of a level
-// of his own in the application's file, drawn by hand; Line gets it.
-TScript DrawTheLine(TJourney& J, TMapCoordF& At, TGrfIdt& Line)
+// The administrator's first login, in which he adds NOVAK, and his line
+// across the middle of the view (At), of a level of his own in the
+// application's file, drawn by hand; Line gets it.
+TScript NovakAddedAndTheLineDrawn(TJourney& J, TMapCoordF& At, TGrfIdt& Line)
 {
+    auto added = journey::AdministratorAddsNovak(J);
+    co_await added;
     auto mapWindowUp =
         J.UntilTrue(QStringLiteral("the first map window"), [] { return TJourney::ActiveMapWindow() != nullptr; });
     co_await mapWindowUp;
@@ -121,20 +115,9 @@ TScript BatchPenWidth(TJourney& J, TMapCoordF At, QStringList& Report)
     QWidget* attr = co_await attrShown;
     QPointer<TcrTreeView> tree = attr->findChild<TcrTreeView*>(QStringLiteral("trvAttributes"));
     auto filled =
-        J.UntilTrue(QStringLiteral("the line's width shown"), [tree] { return !ShownPenWidth(tree).isEmpty(); });
+        J.UntilTrue(QStringLiteral("the line's width shown"), [tree] { return !journey::ShownPenWidth(tree).isEmpty(); });
     co_await filled;
-    auto widthPicked = journey::ClickTreeRow(
-        J, tree, {QStringLiteral("Linie"), QStringLiteral("Standardní obrys"), QStringLiteral("Šířka pera")}, 1);
-    co_await widthPicked;
-    auto editing = J.Until(QStringLiteral("the width's editor"), [tree]() -> QWidget* {
-        QWidget* focus = QApplication::focusWidget();
-        return tree && focus && tree->isAncestorOf(focus) && focus != tree ? focus : nullptr;
-    });
-    QWidget* widthEdit = co_await editing;
-    J.Key(widthEdit, Qt::Key_A, Qt::ControlModifier);
-    J.Key(widthEdit, Qt::Key_3);
-    auto typed = J.UntilTrue(QStringLiteral("the new width in the tree"),
-                             [tree] { return ShownPenWidth(tree) == QStringLiteral("3"); });
+    auto typed = journey::TypePenWidth(J, tree, Qt::Key_3, QStringLiteral("3"));
     co_await typed;
     J.Click(attr, QStringLiteral("sbtPerform"));
     // The run ends with its list, when it has one, in front of the dialog.
@@ -168,6 +151,17 @@ TMapCoordF PointOf(const QString& Text)
     return parts.size() == 2 ? TMapCoordF(parts[0].toDouble(), parts[1].toDouble()) : TMapCoordF();
 }
 
+// The batch left the line as it was (Before, After) and listed it alone,
+// with the holder's refusal Refusal and his reason Reason.
+void ExpectLeftAndListed(const QString& Before, const QString& After, const QStringList& Report,
+                         const QString& Refusal, const QString& Reason)
+{
+    EXPECT_FALSE(Before.isEmpty());
+    EXPECT_EQ(After, Before);
+    ASSERT_EQ(Report.size(), 1) << Report.join(u'|').toStdString();
+    EXPECT_TRUE(Report[0].contains(Refusal) && Report[0].contains(Reason)) << Report[0].toStdString();
+}
+
 // ---- one after the other on the program's own store
 
 TEST(HeldObjectsJourney, ALineLockedByOneUserKeepsItsWidthInTheOthersBatchChangeWhichNamesTheHolder)
@@ -182,11 +176,9 @@ TEST(HeldObjectsJourney, ALineLockedByOneUserKeepsItsWidthInTheOthersBatchChange
         auto noticeShown = J.Message(QStringLiteral("KARBOLINEX_ADMIN_PASSWORD"));
         QWidget* notice = co_await noticeShown;
         J.Click(notice, QStringLiteral("Ok"));
-        auto added = journey::AdministratorAddsNovak(J);
-        co_await added;
         TMapCoordF at;
         TGrfIdt line;
-        auto drawn = DrawTheLine(J, at, line);
+        auto drawn = NovakAddedAndTheLineDrawn(J, at, line);
         co_await drawn;
 
         // He locks it for a reason of his.
@@ -229,17 +221,13 @@ TEST(HeldObjectsJourney, ALineLockedByOneUserKeepsItsWidthInTheOthersBatchChange
         << editRefusal.toStdString();
     EXPECT_FALSE(editModeRan);
     // The line keeps what its holder left, and the run says whose it is.
-    EXPECT_FALSE(widthBefore.isEmpty());
-    EXPECT_EQ(widthAfter, widthBefore);
-    ASSERT_EQ(report.size(), 1) << report.join(u'|').toStdString();
-    EXPECT_TRUE(report[0].contains(QStringLiteral("trvale uzamčeno uživatelem Správce")) &&
-                report[0].contains(QStringLiteral("měření provozu")))
-        << report[0].toStdString();
+    ExpectLeftAndListed(widthBefore, widthAfter, report, QStringLiteral("trvale uzamčeno uživatelem Správce"),
+                        QStringLiteral("měření provozu"));
 }
 
 // ---- two programs at once on a server
 
-const char* const cEditingPeerTest = "HeldObjectsJourney.DISABLED_NovakHasTheAdministratorsLineInHisEdit";
+const char* const cEditingPeerTest = "HeldObjectsNovaksProgram.DISABLED_NovakHasTheAdministratorsLineInHisEdit";
 constexpr int cPeerPatienceMs = 90000;
 
 journey::TWait OtherReached(TJourney& J, const QString& Folder, const QString& Step)
@@ -248,15 +236,55 @@ journey::TWait OtherReached(TJourney& J, const QString& Folder, const QString& S
                        [Folder, Step] { return journey::WasReached(Folder, Step); }, cPeerPatienceMs);
 }
 
+// NOVAK's program, run by the administrator's journey in a process of its
+// own: the connection file of the administrator's installation (its Folder,
+// which that journey names) taken beside it, as on every client.
+class HeldObjectsNovaksProgram : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Folder = qEnvironmentVariable(journey::cPgPeerFolder);
+        ASSERT_FALSE(Folder.isEmpty()) << "run by the administrator's journey, which names " << journey::cPgPeerFolder;
+        ASSERT_TRUE(journey::TakeConnectionFile(Journey, Folder));
+    }
+    TJourney Journey;
+    QString Folder;
+};
+
+// NOVAK's end: his last step marked, his program closed.
+TScript NovakEnds(TJourney& J, QString Folder, QString Step)
+{
+    journey::MarkReached(Folder, Step);
+    auto closed = J.CloseProgram();
+    co_await closed;
+}
+
+// The administrator's end, once NOVAK's program has ended.
+TScript AdministratorEnds(TJourney& J, QProcess& Peer)
+{
+    auto peerEnded = J.UntilTrue(QStringLiteral("NOVAK's program ended"),
+                                 [&Peer] { return Peer.state() == QProcess::NotRunning; }, cPeerPatienceMs);
+    co_await peerEnded;
+    auto ended = J.CloseProgram();
+    co_await ended;
+}
+
+// Both programs ended by themselves, the administrator's with Code.
+void ExpectBothEnded(int Code, QProcess& Peer)
+{
+    const auto [peerCode, peerOutput] = journey::EndPeer(Peer);
+    EXPECT_EQ(Code, 0);
+    EXPECT_EQ(peerCode, 0) << "NOVAK's program:\n" << peerOutput.right(20000).toStdString();
+}
+
 // NOVAK's program beside the administrator's: he takes the line into his
 // graphic edit and, once the administrator has run his batch change, ends
 // his edit, which writes his line.
-TEST(HeldObjectsJourney, DISABLED_NovakHasTheAdministratorsLineInHisEdit)
+TEST_F(HeldObjectsNovaksProgram, DISABLED_NovakHasTheAdministratorsLineInHisEdit)
 {
-    const QString folder = qEnvironmentVariable(journey::cPgPeerFolder);
-    ASSERT_FALSE(folder.isEmpty()) << "run by the administrator's journey, which names " << journey::cPgPeerFolder;
-    TJourney j;
-    ASSERT_TRUE(journey::TakeConnectionFile(j, folder));
+    TJourney& j = Journey;
+    const QString& folder = Folder;
     const int code = j.Run([&](TJourney& J) -> TScript {
         const TMapCoordF at = PointOf(journey::ReachedText(folder, QStringLiteral("admin-drew")));
         auto found = NovakFindsTheLine(J, at);
@@ -273,31 +301,41 @@ TEST(HeldObjectsJourney, DISABLED_NovakHasTheAdministratorsLineInHisEdit)
         auto saved = J.UntilTrue(QStringLiteral("his edit ended"),
                                  [] { return !EditingLine() && !QApplication::activeModalWidget(); });
         co_await saved;
-        journey::MarkReached(folder, QStringLiteral("novak-saved"));
-        auto closed = J.CloseProgram();
-        co_await closed;
+        auto ended = NovakEnds(J, folder, QStringLiteral("novak-saved"));
+        co_await ended;
     });
     EXPECT_EQ(code, 0);
 }
 
-TEST(HeldObjectsJourney, ALineInOneUsersEditKeepsHisSaveAndTheOthersBatchChangeNamesHim)
+// The administrator's journey on a server of its own, with NOVAK's program
+// prepared beside it; what NOVAK holds is refused to the administrator, as
+// the log then says.
+class HeldObjectsOnAServerJourney : public testing::Test
 {
-    KARBO_REQUIRE_PG();
-    TJourney j;
-    // The batch's list names the line NOVAK holds.
-    j.ExpectInLog(QStringLiteral("uzamčeno uživatelem"));
-    journey::TTwoProgramServer server(j, QStringLiteral("h"));
-    ASSERT_EQ(server.SetupCode, 0);
-    const QString& folder = server.Folder;
-    QProcess& peer = server.Peer;
+protected:
+    void SetUp() override
+    {
+        KARBO_REQUIRE_PG();
+        Journey.ExpectInLog(QStringLiteral("uzamčeno uživatelem"));
+        static int journeys = 0;
+        Server.emplace(Journey, QStringLiteral("held%1_").arg(++journeys));
+        ASSERT_EQ(Server->SetupCode, 0);
+    }
+    TJourney Journey;
+    std::optional<journey::TTwoProgramServer> Server;
+};
+
+TEST_F(HeldObjectsOnAServerJourney, ALineInOneUsersEditKeepsHisSaveAndTheOthersBatchChangeNamesHim)
+{
+    TJourney& j = Journey;
+    const QString& folder = Server->Folder;
+    QProcess& peer = Server->Peer;
     QString widthBefore, widthAfterBatch, widthAfterHisSave;
     QStringList report;
     const int code = j.Run([&](TJourney& J) -> TScript {
-        auto added = journey::AdministratorAddsNovak(J);
-        co_await added;
         TMapCoordF at;
         TGrfIdt line;
-        auto drawn = DrawTheLine(J, at, line);
+        auto drawn = NovakAddedAndTheLineDrawn(J, at, line);
         co_await drawn;
         widthBefore = StoredPenWidth(line);
         journey::MarkReached(folder, QStringLiteral("admin-drew"), PointText(at));
@@ -313,29 +351,20 @@ TEST(HeldObjectsJourney, ALineInOneUsersEditKeepsHisSaveAndTheOthersBatchChangeN
         auto hisSave = OtherReached(J, folder, QStringLiteral("novak-saved"));
         co_await hisSave;
         widthAfterHisSave = StoredPenWidth(line);
-        auto peerEnded = J.UntilTrue(QStringLiteral("NOVAK's program ended"),
-                                     [&peer] { return peer.state() == QProcess::NotRunning; }, cPeerPatienceMs);
-        co_await peerEnded;
-        auto ended = J.CloseProgram();
+        auto ended = AdministratorEnds(J, peer);
         co_await ended;
     });
-    const auto [peerCode, peerOutput] = journey::EndPeer(peer);
-    EXPECT_EQ(code, 0);
-    EXPECT_EQ(peerCode, 0) << "NOVAK's program:\n" << peerOutput.right(20000).toStdString();
+    ExpectBothEnded(code, peer);
     // Nothing of the batch is written over the line in his hand, and his
     // save finds nothing of it to overwrite: the width stays the one both saw.
-    EXPECT_FALSE(widthBefore.isEmpty());
-    EXPECT_EQ(widthAfterBatch, widthBefore);
     EXPECT_EQ(widthAfterHisSave, widthBefore);
-    ASSERT_EQ(report.size(), 1) << report.join(u'|').toStdString();
-    EXPECT_TRUE(report[0].contains(QStringLiteral("dočasně uzamčeno uživatelem Jan Novak")) &&
-                report[0].contains(QStringLiteral("grafická editace")))
-        << report[0].toStdString();
+    ExpectLeftAndListed(widthBefore, widthAfterBatch, report, QStringLiteral("dočasně uzamčeno uživatelem Jan Novak"),
+                        QStringLiteral("grafická editace"));
 }
 
 // ---- a record both open in its dialog
 
-const char* const cRecordPeerTest = "HeldObjectsJourney.DISABLED_NovakEditsTheNodesRecord";
+const char* const cRecordPeerTest = "HeldObjectsNovaksProgram.DISABLED_NovakEditsTheNodesRecord";
 constexpr double cNodeScale = 2000;
 
 // The record dialog of the object at At: selected, "Objekt → Editace
@@ -351,12 +380,10 @@ TScript OpenTheRecord(TJourney& J, TMapCoordF At, QWidget*& Shown)
 // NOVAK's program beside the administrator's: he opens the node's record,
 // types a new name and, once the administrator's look at it is answered,
 // confirms it.
-TEST(HeldObjectsJourney, DISABLED_NovakEditsTheNodesRecord)
+TEST_F(HeldObjectsNovaksProgram, DISABLED_NovakEditsTheNodesRecord)
 {
-    const QString folder = qEnvironmentVariable(journey::cPgPeerFolder);
-    ASSERT_FALSE(folder.isEmpty()) << "run by the administrator's journey, which names " << journey::cPgPeerFolder;
-    TJourney j;
-    ASSERT_TRUE(journey::TakeConnectionFile(j, folder));
+    TJourney& j = Journey;
+    const QString& folder = Folder;
     const int code = j.Run([&](TJourney& J) -> TScript {
         const TMapCoordF at = PointOf(journey::ReachedText(folder, QStringLiteral("admin-drew")));
         auto found = NovakFinds(J, at, QStringLiteral("1 Uzly"), cNodeScale);
@@ -380,23 +407,17 @@ TEST(HeldObjectsJourney, DISABLED_NovakEditsTheNodesRecord)
         J.Click(question, QStringLiteral("Ano"));
         auto closed = J.UntilTrue(QStringLiteral("his record dialog closed"), [] { return !QApplication::activeModalWidget(); });
         co_await closed;
-        journey::MarkReached(folder, QStringLiteral("novak-saved"));
-        auto ended = J.CloseProgram();
+        auto ended = NovakEnds(J, folder, QStringLiteral("novak-saved"));
         co_await ended;
     });
     EXPECT_EQ(code, 0);
 }
 
-TEST(HeldObjectsJourney, ARecordInOneUsersDialogIsRefusedToTheOtherWithHisNameAndHisSaveIsWhatTheOtherThenSees)
+TEST_F(HeldObjectsOnAServerJourney, ARecordInOneUsersDialogIsRefusedToTheOtherWithHisNameAndHisSaveIsWhatTheOtherThenSees)
 {
-    KARBO_REQUIRE_PG();
-    TJourney j;
-    // The record NOVAK edits is refused to the administrator.
-    j.ExpectInLog(QStringLiteral("uzamčeno uživatelem"));
-    journey::TTwoProgramServer server(j, QStringLiteral("hr"));
-    ASSERT_EQ(server.SetupCode, 0);
-    const QString& folder = server.Folder;
-    QProcess& peer = server.Peer;
+    TJourney& j = Journey;
+    const QString& folder = Server->Folder;
+    QProcess& peer = Server->Peer;
     QString novakSaw = QStringLiteral("(nothing)"), refusal, nameAfter;
     const int code = j.Run([&](TJourney& J) -> TScript {
         auto added = journey::AdministratorAddsNovak(J);
@@ -445,15 +466,10 @@ TEST(HeldObjectsJourney, ARecordInOneUsersDialogIsRefusedToTheOtherWithHisNameAn
         J.Key(again, Qt::Key_Escape);
         auto closed = J.UntilTrue(QStringLiteral("the record dialog closed"), [] { return !QApplication::activeModalWidget(); });
         co_await closed;
-        auto peerEnded = J.UntilTrue(QStringLiteral("NOVAK's program ended"),
-                                     [&peer] { return peer.state() == QProcess::NotRunning; }, cPeerPatienceMs);
-        co_await peerEnded;
-        auto ended = J.CloseProgram();
+        auto ended = AdministratorEnds(J, peer);
         co_await ended;
     });
-    const auto [peerCode, peerOutput] = journey::EndPeer(peer);
-    EXPECT_EQ(code, 0);
-    EXPECT_EQ(peerCode, 0) << "NOVAK's program:\n" << peerOutput.right(20000).toStdString();
+    ExpectBothEnded(code, peer);
     // He sees the record as the administrator stored it.
     EXPECT_EQ(novakSaw, QStringLiteral("NumberEdi=21;edtName1=Náměstí;")) << novakSaw.toStdString();
     EXPECT_TRUE(refusal.contains(QStringLiteral("dočasně uzamčeno uživatelem Jan Novak")) &&

@@ -1145,6 +1145,32 @@ TScript AddUser(TJourney& J, QWidget* Admin, QString Login, QString Name, QStrin
     co_await added;
 }
 
+QString ShownPenWidth(TcrTreeView* Tree)
+{
+    for (PVirtualNode n = Tree ? Tree->GetFirst() : nullptr; n; n = Tree->GetNext(n))
+        if (Tree->Text(n, 0) == QStringLiteral("Šířka pera") && n->Parent &&
+            Tree->Text(n->Parent, 0) == QStringLiteral("Standardní obrys"))
+            return Tree->Text(n, 1);
+    return {};
+}
+
+TScript TypePenWidth(TJourney& J, QPointer<TcrTreeView> Tree, Qt::Key Key, QString Shown)
+{
+    auto widthPicked =
+        ClickTreeRow(J, Tree, {QStringLiteral("Linie"), QStringLiteral("Standardní obrys"), QStringLiteral("Šířka pera")}, 1);
+    co_await widthPicked;
+    auto editing = J.Until(QStringLiteral("the width's editor"), [Tree]() -> QWidget* {
+        QWidget* focus = QApplication::focusWidget();
+        return Tree && focus && Tree->isAncestorOf(focus) && focus != Tree ? focus : nullptr;
+    });
+    QWidget* widthEdit = co_await editing;
+    J.Key(widthEdit, Qt::Key_A, Qt::ControlModifier);
+    J.Key(widthEdit, Key);
+    auto typed = J.UntilTrue(QStringLiteral("the new width in the tree"),
+                             [Tree, Shown] { return ShownPenWidth(Tree) == Shown; });
+    co_await typed;
+}
+
 TScript AdministratorAddsNovak(TJourney& J)
 {
     auto loggedIn = J.LogIn(TJourney::FirstPassword, QStringLiteral("Spravce-Heslo-2026"));

@@ -479,6 +479,14 @@ TScript LinkWebAddress(TJourney& J, QString Url, std::function<void(QWidget* Bro
 // its marker in the display tree. Ends when Level is the active level.
 TScript MakeAccidentLevelActive(TJourney& J, QStringList Path, uint16_t Level);
 
+// ---- the tree of graphic attributes
+// The pen's width of a line as the tree of an attributes dialog shows it;
+// empty while the tree shows none.
+QString ShownPenWidth(TcrTreeView* Tree);
+// The pen's width clicked in the tree of an attributes dialog and typed over
+// with Key, as a person does; ends when the tree shows Shown.
+TScript TypePenWidth(TJourney& J, QPointer<TcrTreeView> Tree, Qt::Key Key, QString Shown);
+
 // ---- the definition editor
 // "Nástroje → Aktivní soubor → Editor definic  ...": the definitions
 // dialog of the active file; Defs gets it.
