@@ -9,6 +9,7 @@
 // grafických atributů ..." by the other user leaves the line as it is and
 // lists it with its holder, so that nobody's saved change is overwritten
 // without a word.
+#include "journeys/ActiveFileToolSteps.h"
 #include "journeys/Journey.h"
 #include "journeys/LayerDisplayRows.h"
 #include "journeys/PgTwoPrograms.h"
@@ -253,9 +254,9 @@ protected:
 };
 
 // NOVAK's end: his last step marked, his program closed.
-TScript NovakEnds(TJourney& J, QString Folder, QString Step)
+TScript NovakEnds(TJourney& J, QString Folder, QString Step, QString Seen = {})
 {
-    journey::MarkReached(Folder, Step);
+    journey::MarkReached(Folder, Step, Seen);
     auto closed = J.CloseProgram();
     co_await closed;
 }
@@ -285,6 +286,8 @@ TEST_F(HeldObjectsNovaksProgram, DISABLED_NovakHasTheAdministratorsLineInHisEdit
 {
     TJourney& j = Journey;
     const QString& folder = Folder;
+    // What his log holds goes to the administrator's journey, which judges it.
+    j.ReadsItsOwnLog();
     const int code = j.Run([&](TJourney& J) -> TScript {
         const TMapCoordF at = PointOf(journey::ReachedText(folder, QStringLiteral("admin-drew")));
         auto found = NovakFindsTheLine(J, at);
@@ -298,10 +301,27 @@ TEST_F(HeldObjectsNovaksProgram, DISABLED_NovakHasTheAdministratorsLineInHisEdit
         co_await changed;
         auto endMode = journey::EndModeOnceItCan(J);
         co_await endMode;
-        auto saved = J.UntilTrue(QStringLiteral("his edit ended"),
-                                 [] { return !EditingLine() && !QApplication::activeModalWidget(); });
-        co_await saved;
-        auto ended = NovakEnds(J, folder, QStringLiteral("novak-saved"));
+        // What his program tells him on the way is noted and confirmed.
+        QStringList told;
+        for (;;) {
+            auto settled = J.Until(QStringLiteral("his edit ended, or a message"), []() -> QWidget* {
+                QWidget* front = QApplication::activeModalWidget();
+                if (front && !TJourney::MessageText(front).isEmpty())
+                    return front;
+                return !EditingLine() && !front ? TJourney::MainWindow() : nullptr;
+            });
+            QWidget* shown = co_await settled;
+            if (shown == TJourney::MainWindow())
+                break;
+            told << TJourney::MessageText(shown);
+            J.Key(shown, Qt::Key_Return);
+            auto closed = J.UntilTrue(QStringLiteral("the message closed"),
+                                      [box = QPointer<QWidget>(shown)] { return !box || !box->isVisible(); });
+            co_await closed;
+        }
+        for (const QString& line : J.LogProblems())
+            told << QStringLiteral("log: ") + line;
+        auto ended = NovakEnds(J, folder, QStringLiteral("novak-saved"), told.join(u'\n'));
         co_await ended;
     });
     EXPECT_EQ(code, 0);
@@ -357,9 +377,57 @@ TEST_F(HeldObjectsOnAServerJourney, ALineInOneUsersEditKeepsHisSaveAndTheOthersB
     ExpectBothEnded(code, peer);
     // Nothing of the batch is written over the line in his hand, and his
     // save finds nothing of it to overwrite: the width stays the one both saw.
+    EXPECT_EQ(journey::ReachedText(folder, QStringLiteral("novak-saved")), QString()) << "what NOVAK was told";
     EXPECT_EQ(widthAfterHisSave, widthBefore);
     ExpectLeftAndListed(widthBefore, widthAfterBatch, report, QStringLiteral("dočasně uzamčeno uživatelem Jan Novak"),
                         QStringLiteral("grafická editace"));
+}
+
+// The administrator's fast delete of the level's lines, which takes what
+// others hold with it, while NOVAK has the line in his edit: his save is
+// told that the line is gone, and nothing of it comes back.
+TEST_F(HeldObjectsOnAServerJourney, ALineDeletedFastUnderTheOthersEditStaysGoneAndHisSaveIsToldSo)
+{
+    TJourney& j = Journey;
+    const QString& folder = Server->Folder;
+    QProcess& peer = Server->Peer;
+    int linesAfterDelete = -1, linesAfterHisSave = -1;
+    const int code = j.Run([&](TJourney& J) -> TScript {
+        TMapCoordF at;
+        TGrfIdt line;
+        auto drawn = NovakAddedAndTheLineDrawn(J, at, line);
+        co_await drawn;
+        journey::MarkReached(folder, QStringLiteral("admin-drew"), PointText(at));
+        journey::StartSecondProgram(peer, cEditingPeerTest);
+        auto editing = OtherReached(J, folder, QStringLiteral("novak-editing"));
+        co_await editing;
+        auto asked = journey::FastDeleteByHand(J, 2, 100, QStringLiteral("Nenávratně odstranit"));
+        co_await asked;
+        auto gone = J.Gone(QStringLiteral("Rychle odstranění objektů "));
+        co_await gone;
+        if (TMultiProgressDlg* progress = journey::EndedProgressWindow())
+            J.Click(progress->sbtClose);
+        linesAfterDelete = journey::ActiveObjectCount();
+        journey::MarkReached(folder, QStringLiteral("admin-changed"));
+        auto hisSave = OtherReached(J, folder, QStringLiteral("novak-saved"));
+        co_await hisSave;
+        linesAfterHisSave = journey::ActiveObjectCount();
+        auto ended = AdministratorEnds(J, peer);
+        co_await ended;
+    });
+    ExpectBothEnded(code, peer);
+    EXPECT_EQ(linesAfterDelete, 0);
+    EXPECT_EQ(linesAfterHisSave, 0) << "his save brought the deleted line back";
+    // One message says his line could not be written as it is no longer
+    // there; nothing about a lock he no longer holds.
+    QStringList messages, logged;
+    for (const QString& line : journey::ReachedText(folder, QStringLiteral("novak-saved")).split(u'\n', Qt::SkipEmptyParts))
+        (line.startsWith(QStringLiteral("log: ")) ? logged : messages) << line;
+    ASSERT_EQ(messages.size(), 1) << messages.join(u'|').toStdString();
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("nelze přepsat")) &&
+                messages[0].contains(QStringLiteral("objekt v souboru není")))
+        << messages[0].toStdString();
+    EXPECT_FALSE(logged.join(u'|').contains(QStringLiteral("odemknutí"))) << logged.join(u'|').toStdString();
 }
 
 // ---- a record both open in its dialog
