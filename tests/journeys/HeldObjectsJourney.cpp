@@ -1,14 +1,17 @@
-// Two users of one installation and an object one of them holds, in a
-// line of a level of the administrator's own in the application's file,
-// which every user works in. On the program's own store the administrator
-// locks the line with "Objekt → Zamknout objekty" for a reason of his, and
-// NOVAK, logged in after him, has his "Objekt → Grafická editace" of it
-// refused with the administrator's name. On a server two programs run at
-// once: NOVAK has the line in his graphic edit. In both, a batch change of
-// the selection's pen width in "Nástroje → Aktivní soubor → Editace
-// grafických atributů ..." by the other user leaves the line as it is and
-// lists it with its holder, so that nobody's saved change is overwritten
-// without a word.
+// Two users of one installation and what one of them holds, in a line of a
+// level of the administrator's own in the application's file, which every
+// user works in. On the program's own store the administrator locks the
+// line with "Objekt → Zamknout objekty" for a reason of his, and NOVAK,
+// logged in after him, has his "Objekt → Grafická editace" of it refused
+// with the administrator's name. On a server two programs run at once, and
+// NOVAK has the line in his graphic edit. In both, a batch change of the
+// selection's pen width in "Nástroje → Aktivní soubor → Editace grafických
+// atributů ..." by the other user leaves the line as it is and lists it
+// with its holder, so that nobody's saved change is overwritten without a
+// word. The administrator's "Rychlé odstranění objektů" takes the line from
+// under NOVAK's edit: his save is told once that it is gone, and it stays
+// gone. And a node's record open in NOVAK's dialog is refused to the
+// administrator with NOVAK's name; NOVAK's save is what he then opens.
 #include "journeys/ActiveFileToolSteps.h"
 #include "journeys/Journey.h"
 #include "journeys/LayerDisplayRows.h"
