@@ -8,8 +8,10 @@
 #include "kernel/base/gui/ScreenCursor.h"
 #include "kernel/base/services/ArchiveMgr.h"
 #include "kernel/base/services/CfgMgr.h"
+#include "kernel/base/services/DbToolsMgr.h"
 #include "kernel/base/services/GRFCache.h"
 #include "kernel/base/services/LayerGRF.h"
+#include "kernel/base/services/LockMgr.h"
 #include "kernel/base/services/MapGUI.h"
 #include "kernel/controls/Resources.h"
 #include "kernel/controls/StatusBar.h"
@@ -380,9 +382,22 @@ void TfrmGrfAttributes::sbtPerformClick()
     });
     const IMapWindowPtr window = ActiveMapWindow();
     TGrfAttributesFrame* frame = GrfAttributesFrame;
+    // An object another user edits or has locked keeps what he will write:
+    // its change here would be overwritten by his, or would override his lock.
+    const IDbToolsMgrPtr tools = Map ? Map->GetDbTools() : nullptr;
+    const ILockMgrPtr locks = tools ? tools->GetLock() : nullptr;
+    const ILayerGRFPtr layer = GrfLayer();
+    const bool ignoreOwnLock = layer && layer->IgnoreOwnLock();
+    const QString database = FGrfFile->GetDatabaseName();
+    const QString table = FGrfFile->GetTableName();
     ReadObjects(SaveCaption, [&](const IGrfObjectPtr& Obj) {
         if (!Obj)
             return;
+        if (locks && !locks->Unlocked(database, table, Obj->GetIdt(), ignoreOwnLock)) {
+            ProgressWarning(QStringLiteral("Objekt ") + GrfIdtToStr(Obj->GetIdt()) + QLatin1Char(' ') +
+                            locks->LastMsg().toHtmlEscaped());
+            return;
+        }
         if (window)
             DrawInWindow(window, Obj, DrawBeforeChange);
         bool changed = false;

@@ -47,6 +47,7 @@ using journey::CreateGraphicFile;
 using journey::AddLevelByHand;
 using journey::TJourney;
 using journey::TScript;
+using journey::ShownPenWidth;
 
 TTwDefList* DefList()
 {
@@ -81,16 +82,6 @@ int PointDefinition()
     IOMEdit* edit = RunningEdit();
     const IGrfObjectPtr obj = edit ? edit->GetGrfObject() : nullptr;
     return obj ? obj->GetAttributeByKind(akPointDefNumber).toInt() : -1;
-}
-
-// The pen's width of a line as the tree of the attributes dialog shows it.
-QString ShownPenWidth(TcrTreeView* Tree)
-{
-    for (PVirtualNode n = Tree ? Tree->GetFirst() : nullptr; n; n = Tree->GetNext(n))
-        if (Tree->Text(n, 0) == QStringLiteral("Šířka pera") && n->Parent &&
-            Tree->Text(n->Parent, 0) == QStringLiteral("Standardní obrys"))
-            return Tree->Text(n, 1);
-    return {};
 }
 
 // Opens the definition of the focused row of the definitions list with a
@@ -310,18 +301,7 @@ TEST(GraphicAttributesJourney, TheBarShowsTheDrawnObjectsAttributesAndTheFindCho
             }
             // The pen's width clicked in the tree of attributes and typed over.
             QPointer<TcrTreeView> attributes = attrWindow->findChild<TcrTreeView*>(QStringLiteral("trvAttributes"));
-            auto widthPicked = journey::ClickTreeRow(
-                J, attributes, {QStringLiteral("Linie"), QStringLiteral("Standardní obrys"), QStringLiteral("Šířka pera")}, 1);
-            co_await widthPicked;
-            auto editing = J.Until(QStringLiteral("the width's editor"), [attributes]() -> QWidget* {
-                QWidget* focus = QApplication::focusWidget();
-                return attributes && focus && attributes->isAncestorOf(focus) && focus != attributes ? focus : nullptr;
-            });
-            QWidget* widthEdit = co_await editing;
-            J.Key(widthEdit, Qt::Key_A, Qt::ControlModifier);
-            J.Key(widthEdit, Qt::Key_3);
-            auto typed = J.UntilTrue(QStringLiteral("the new width in the tree"),
-                                     [attributes] { return ShownPenWidth(attributes) == QStringLiteral("3"); });
+            auto typed = journey::TypePenWidth(J, attributes, Qt::Key_3, QStringLiteral("3"));
             co_await typed;
             J.Click(attrWindow, QStringLiteral("sbtPerform"));
             auto recorded = J.UntilTrue(QStringLiteral("the attributes as one step of the editor"), [] {

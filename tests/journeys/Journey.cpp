@@ -12,6 +12,7 @@
 #include "kernel/base/services/MapGUI.h"
 #include "kernel/base/services/MapOMD.h"
 #include "kernel/controls/AniMessageDlg.h"
+#include "kernel/controls/CrCombos.h"
 #include "kernel/controls/CrTreeView.h"
 #include "kernel/controls/PageControl.h"
 #include "kernel/definitions/editor/ObjDefDlg.h"
@@ -24,6 +25,7 @@
 #include "kernel/grffiles/GrfFileCfg.h"
 #include "kernel/layers/LayerGrfCfg.h"
 #include "kernel/objects/MapObject.h"
+#include "kernel/users/gui/UserDlg.h"
 #include "kernel/users/gui/UsersAdminFrame.h"
 #include "kernel/objects/ObjLevelsIntf.h"
 #include "kernel/base/MapWindowsIntf.h"
@@ -50,6 +52,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QRadioButton>
@@ -1103,6 +1106,116 @@ TScript OpenAdministration(TJourney& J, QWidget*& Admin)
     });
     co_await usersListed;
     Admin = admin;
+}
+
+TScript AddUser(TJourney& J, QWidget* Admin, QString Login, QString Name, QString Group)
+{
+    auto* users = Admin->findChild<TUsersAdminFrame*>();
+    J.Click(users->tlbTools->widgetForAction(users->actAddUser));
+    auto userShown = J.Window(QStringLiteral("Založení nového uživatele"));
+    QWidget* user = co_await userShown;
+    J.Type(user, QStringLiteral("edtLoginName"), Login);
+    J.Type(user, QStringLiteral("cbeName"), Name);
+    if (auto* form = qobject_cast<TfrmUser*>(user); form && !Group.isEmpty()) {
+        auto typed = J.UntilTrue(QStringLiteral("the new user's name typed"), [form, Name] {
+            return form->cbeName->text() == Name;
+        });
+        co_await typed;
+        form->pgcUserInfo->SetActivePageIndex(1);
+        auto offered = J.UntilTrue(QStringLiteral("the group offered"), [form, Group] {
+            return form->lsbGroups->isVisible() && !form->lsbGroups->findItems(Group, Qt::MatchExactly).isEmpty();
+        });
+        co_await offered;
+        QListWidgetItem* item = form->lsbGroups->findItems(Group, Qt::MatchExactly).first();
+        QTest::mouseClick(form->lsbGroups->viewport(), Qt::LeftButton, {}, form->lsbGroups->visualItemRect(item).center());
+        auto addEnabled = J.UntilTrue(QStringLiteral("the membership button enabled"),
+                                      [form] { return form->sbtAddGroups->isEnabled(); });
+        co_await addEnabled;
+        J.Click(form->sbtAddGroups);
+        auto member = J.UntilTrue(QStringLiteral("the user a member of the group"), [form, Group] {
+            return !form->lsbIsMember->findItems(Group, Qt::MatchExactly).isEmpty();
+        });
+        co_await member;
+    }
+    J.Click(user, QStringLiteral("OK"));
+    auto userGone = J.Gone(QStringLiteral("Založení nového uživatele"));
+    co_await userGone;
+    auto added = J.UntilTrue(QStringLiteral("the new user in the list"),
+                             [users, Login] { return Cells(users).contains(Login); });
+    co_await added;
+}
+
+QString ShownPenWidth(TcrTreeView* Tree)
+{
+    for (PVirtualNode n = Tree ? Tree->GetFirst() : nullptr; n; n = Tree->GetNext(n))
+        if (Tree->Text(n, 0) == QStringLiteral("Šířka pera") && n->Parent &&
+            Tree->Text(n->Parent, 0) == QStringLiteral("Standardní obrys"))
+            return Tree->Text(n, 1);
+    return {};
+}
+
+TScript TypePenWidth(TJourney& J, QPointer<TcrTreeView> Tree, Qt::Key Key, QString Shown)
+{
+    auto widthPicked =
+        ClickTreeRow(J, Tree, {QStringLiteral("Linie"), QStringLiteral("Standardní obrys"), QStringLiteral("Šířka pera")}, 1);
+    co_await widthPicked;
+    auto editing = J.Until(QStringLiteral("the width's editor"), [Tree]() -> QWidget* {
+        QWidget* focus = QApplication::focusWidget();
+        return Tree && focus && Tree->isAncestorOf(focus) && focus != Tree ? focus : nullptr;
+    });
+    QWidget* widthEdit = co_await editing;
+    J.Key(widthEdit, Qt::Key_A, Qt::ControlModifier);
+    J.Key(widthEdit, Key);
+    auto typed = J.UntilTrue(QStringLiteral("the new width in the tree"),
+                             [Tree, Shown] { return ShownPenWidth(Tree) == Shown; });
+    co_await typed;
+}
+
+TScript AdministratorAddsNovak(TJourney& J)
+{
+    auto loggedIn = J.LogIn(TJourney::FirstPassword, QStringLiteral("Spravce-Heslo-2026"));
+    co_await loggedIn;
+    QWidget* admin = nullptr;
+    auto adminOpen = OpenAdministration(J, admin);
+    co_await adminOpen;
+    auto added = AddUser(J, admin, QStringLiteral("NOVAK"), QStringLiteral("Jan Novak"), QStringLiteral("Uživatelé"));
+    co_await added;
+    J.Key(admin, Qt::Key_Escape);
+    auto adminGone = J.Gone(QStringLiteral("Administrace systému"));
+    co_await adminGone;
+}
+
+TScript SelectOneAt(TJourney& J, TMapCoordF At)
+{
+    auto selecting = ChooseSelectionMode(J);
+    co_await selecting;
+    const auto isSelected = [] {
+        const ILayerGRFPtr layer = GrfLayer();
+        return layer && layer->SelectCount() == 1;
+    };
+    // A click that a drawing of the map swallowed is clicked again, as a
+    // person does when nothing happened.
+    for (int i = 0; i < 30 && !isSelected(); ++i) {
+        if (i % 10 == 0)
+            J.MapClick(At);
+        auto looked = J.Pause(300);
+        co_await looked;
+    }
+    auto selected = J.UntilTrue(QStringLiteral("the object selected"), isSelected);
+    co_await selected;
+}
+
+TScript SelectAndChoose(TJourney& J, TMapCoordF At, QString Command)
+{
+    auto selected = SelectOneAt(J, At);
+    co_await selected;
+    const QStringList command{QStringLiteral("Objekt"), Command};
+    auto offered = J.UntilTrue(QStringLiteral("\"%1\" offered for it").arg(Command), [command] {
+        const QAction* a = TJourney::MenuItem(command);
+        return a && a->isVisible() && a->isEnabled();
+    });
+    co_await offered;
+    J.ChooseMenu(command);
 }
 
 TScript DrawPointOfOwnLevel(TJourney& J, QString File, TMapCoordF& At)

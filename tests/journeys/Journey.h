@@ -331,6 +331,20 @@ TScript LogInAs(TJourney& J, QString User, QString Password, QString NewPassword
 // "Systém → Administrace ...": the dialog, once its users page lists the
 // administrator; Admin gets the dialog.
 TScript OpenAdministration(TJourney& J, QWidget*& Admin);
+// A new user through the users page's "Přidat" of the administration Admin
+// (OpenAdministration), without a password; a member of Group when one is
+// named. Ends when the list holds him.
+TScript AddUser(TJourney& J, QWidget* Admin, QString Login, QString Name, QString Group = {});
+// The administrator's first login on a fresh installation (his password
+// changed to "Spravce-Heslo-2026"), in which he adds the user NOVAK ("Jan
+// Novak", a member of "Uživatelé", which gives him the object commands).
+TScript AdministratorAddsNovak(TJourney& J);
+// The selection mode chosen and the one object at At selected by a click
+// there; ends when the selection holds one object.
+TScript SelectOneAt(TJourney& J, TMapCoordF At);
+// SelectOneAt, then the item Command of the menu "Objekt" chosen once it is
+// offered for the object.
+TScript SelectAndChoose(TJourney& J, TMapCoordF At, QString Command);
 
 // A point drawn by hand in the active file File: a level of its own (100
 // "Místní data\\Body", through AddLevelByHand) and the point kind made
@@ -464,6 +478,14 @@ TScript LinkWebAddress(TJourney& J, QString Url, std::function<void(QWidget* Bro
 // Nehody → Vrstvy", each row's start) the accident file's active level by
 // its marker in the display tree. Ends when Level is the active level.
 TScript MakeAccidentLevelActive(TJourney& J, QStringList Path, uint16_t Level);
+
+// ---- the tree of graphic attributes
+// The pen's width of a line as the tree of an attributes dialog shows it;
+// empty while the tree shows none.
+QString ShownPenWidth(TcrTreeView* Tree);
+// The pen's width clicked in the tree of an attributes dialog and typed over
+// with Key, as a person does; ends when the tree shows Shown.
+TScript TypePenWidth(TJourney& J, QPointer<TcrTreeView> Tree, Qt::Key Key, QString Shown);
 
 // ---- the definition editor
 // "Nástroje → Aktivní soubor → Editor definic  ...": the definitions

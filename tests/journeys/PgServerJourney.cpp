@@ -15,6 +15,7 @@
 // login.
 #include "journeys/Journey.h"
 #include "journeys/LayerDisplayRows.h"
+#include "journeys/PgTwoPrograms.h"
 #include "journeys/UsersLogSteps.h"
 #include "journeys/ShapefileSteps.h"
 #include "kernel/exchange/dgn/DgnFixtures.h"
@@ -79,101 +80,21 @@ using journey::Cells;
 using journey::ReadUsersLog;
 using journey::LogInAs;
 using journey::OpenAdministration;
-
-// The connection file as the remote server's section of the README gives it.
-void WriteConnectionFile(TJourney& J, const QString& Database, const QString& ConnectUser)
-{
-    QFile f(J.File(QStringLiteral("karbolinex.asc")));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(QStringLiteral("[Connection]\naddress=127.0.0.1\nport=%1\ndatabase=%2\nconnect-user=%3\n")
-                .arg(TPgCluster::Get().Info().Port)
-                .arg(Database, ConnectUser)
-                .toUtf8());
-}
-
-// The database administrator's one command: "/setup" as the server's
-// owner, whose login libpq's variables give; its exit code.
-int ProvisionServer()
-{
-    const TPgConnectInfo owner = TPgCluster::Get().Info();
-    qputenv("PGUSER", owner.User.toUtf8());
-    qputenv("PGPASSWORD", owner.Password.toUtf8());
-    QByteArray program("karbolinex"), setup("/setup");
-    char* argv[] = {program.data(), setup.data(), nullptr};
-    const int code = MapProgramEntry(2, argv);
-    qunsetenv("PGUSER");
-    qunsetenv("PGPASSWORD");
-    return code;
-}
-
-// The installation a journey makes on the test's cluster, gone when the
-// journey ends: its database and the accounts' roles, which a cluster keeps
-// for every database (the next journey's ADMIN starts with his first
-// password again).
-class TInstallationScope
-{
-public:
-    TInstallationScope(QString Database, QStringList Roles) : FDatabase(std::move(Database)), FRoles(std::move(Roles)) {}
-    ~TInstallationScope()
-    {
-        if (!TPgCluster::Get().Ok())
-            return;
-        TPgCluster::Get().Psql(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(FDatabase));
-        for (const QString& role : FRoles)
-            TPgCluster::Get().Psql(QStringLiteral("DROP ROLE IF EXISTS \"%1\"").arg(role));
-    }
-    TInstallationScope(const TInstallationScope&) = delete;
-    TInstallationScope& operator=(const TInstallationScope&) = delete;
-
-private:
-    QString FDatabase;
-    QStringList FRoles;
-};
+using journey::AddUser;
+using journey::AdministratorAddsNovak;
+using journey::EndPeer;
+using journey::ProvisionServer;
+using journey::TakeConnectionFile;
+using journey::TInstallationScope;
+using journey::TTwoProgramServer;
+using journey::WriteConnectionFile;
+using journey::SelectAndChoose;
 
 // The last Count lines of the program's log, for a failure's report.
 std::string LastLogLines(const TJourney& J, int Count)
 {
     const QStringList lines = J.LogLines();
     return lines.mid(std::max<qsizetype>(0, lines.size() - Count)).join(u'\n').toStdString();
-}
-
-// A new user through the users page's "Přidat", without a password; a
-// member of Group when one is named.
-TScript AddUser(TJourney& J, QWidget* Admin, QString Login, QString Name, QString Group = {})
-{
-    auto* users = Admin->findChild<TUsersAdminFrame*>();
-    J.Click(users->tlbTools->widgetForAction(users->actAddUser));
-    auto userShown = J.Window(QStringLiteral("Založení nového uživatele"));
-    QWidget* user = co_await userShown;
-    J.Type(user, QStringLiteral("edtLoginName"), Login);
-    J.Type(user, QStringLiteral("cbeName"), Name);
-    if (auto* form = qobject_cast<TfrmUser*>(user); form && !Group.isEmpty()) {
-        auto typed = J.UntilTrue(QStringLiteral("the new user's name typed"), [form, Name] {
-            return form->cbeName->text() == Name;
-        });
-        co_await typed;
-        form->pgcUserInfo->SetActivePageIndex(1);
-        auto offered = J.UntilTrue(QStringLiteral("the group offered"), [form, Group] {
-            return form->lsbGroups->isVisible() && !form->lsbGroups->findItems(Group, Qt::MatchExactly).isEmpty();
-        });
-        co_await offered;
-        QListWidgetItem* item = form->lsbGroups->findItems(Group, Qt::MatchExactly).first();
-        QTest::mouseClick(form->lsbGroups->viewport(), Qt::LeftButton, {}, form->lsbGroups->visualItemRect(item).center());
-        auto addEnabled = J.UntilTrue(QStringLiteral("the membership button enabled"),
-                                      [form] { return form->sbtAddGroups->isEnabled(); });
-        co_await addEnabled;
-        J.Click(form->sbtAddGroups);
-        auto member = J.UntilTrue(QStringLiteral("the user a member of the group"), [form, Group] {
-            return !form->lsbIsMember->findItems(Group, Qt::MatchExactly).isEmpty();
-        });
-        co_await member;
-    }
-    J.Click(user, QStringLiteral("OK"));
-    auto userGone = J.Gone(QStringLiteral("Založení nového uživatele"));
-    co_await userGone;
-    auto added = J.UntilTrue(QStringLiteral("the new user in the list"),
-                             [users, Login] { return Cells(users).contains(Login); });
-    co_await added;
 }
 
 // How long one program waits for the other.
@@ -366,7 +287,7 @@ TEST(PgServerJourney, TheAdministratorProvisionsTheServerAddsAUserWhoSetsHisOwnP
 // The second program is a second process of this test binary: the peer test
 // below, told by the environment where the first one keeps the connection
 // file and the steps both have reached.
-const char* const cPeerFolder = "KARBO_JOURNEY_PEER_FOLDER";
+const char* const cPeerFolder = journey::cPgPeerFolder;
 const char* const cPeerTest = "PgServerJourney.DISABLED_ThePlainUsersProgramBesideTheAdministrators";
 
 // A step this program has reached, for the other one to wait for, with
@@ -378,14 +299,6 @@ void Reached(const QString& Folder, const QString& Step, const QString& Seen = Q
         f.write(Seen.toUtf8());
     f.close();
     f.rename(Folder + QStringLiteral("/step-") + Step);
-}
-
-// The second program's connection file copied beside it from the first
-// one's Folder, as on every client; false when it could not be.
-bool TakeConnectionFile(TJourney& J, const QString& Folder)
-{
-    QFile::remove(J.File(QStringLiteral("karbolinex.asc")));
-    return QFile::copy(Folder + QStringLiteral("/karbolinex.asc"), J.File(QStringLiteral("karbolinex.asc")));
 }
 
 // What the other program saw at Step; null when it never got there.
@@ -453,49 +366,6 @@ void StartPeer(QProcess& Peer, const char* Test)
 {
     journey::StartSecondProgram(Peer, Test);
 }
-
-// The second program ended (killed when it still runs): its exit code (-1
-// when it did not end by itself) and what it wrote.
-std::pair<int, QByteArray> EndPeer(QProcess& Peer)
-{
-    if (Peer.state() != QProcess::NotRunning) {
-        Peer.kill();
-        Peer.waitForFinished(5000);
-    }
-    const QByteArray output = Peer.readAll();
-    return {Peer.exitStatus() == QProcess::NormalExit ? Peer.exitCode() : -1, output};
-}
-
-// An installation for two programs at once: the test's cluster provisioned
-// through "/setup" with a connection file of its own, and the process of the
-// second program prepared. Tag tells the databases of the journeys apart.
-struct TTwoProgramServer
-{
-    TTwoProgramServer(TJourney& J, const QString& Tag)
-        : Database(QStringLiteral("karbolinex_%1%2").arg(Tag).arg(getpid())),
-          Connect(QStringLiteral("karbolinex_connect_%1%2").arg(Tag).arg(getpid())),
-          Installation(Database, {QStringLiteral("ADMIN"), QStringLiteral("NOVAK"), Connect, PgDataRole(Database)}),
-          Folder(QFileInfo(J.File(QStringLiteral("karbolinex.asc"))).absolutePath())
-    {
-        // A database a journey before this one left behind, half dropped,
-        // would be provisioned over: every journey takes a tag of its own.
-        static QSet<QString> taken;
-        if (taken.contains(Tag)) {
-            ADD_FAILURE() << "the tag " << Tag.toStdString() << " names another journey's databases";
-            return;
-        }
-        taken.insert(Tag);
-        WriteConnectionFile(J, Database, Connect);
-        SetupCode = ProvisionServer();
-        PreparePeer(Peer, Folder);
-    }
-    const QString Database;
-    const QString Connect;
-    const TInstallationScope Installation;
-    const QString Folder;
-    int SetupCode = -1;
-    QProcess Peer;
-};
 
 struct TTwoSeen
 {
@@ -882,35 +752,6 @@ bool EditingPoint()
     return omd && omd->ActiveMode() == omEditPoint;
 }
 
-// The one object at At selected in the selection mode, then Command of the
-// object menu chosen once it is offered for it.
-TScript SelectAndChoose(TJourney& J, TMapCoordF At, QString Command)
-{
-    auto selecting = journey::ChooseSelectionMode(J);
-    co_await selecting;
-    const auto isSelected = [] {
-        const ILayerGRFPtr layer = GrfLayer();
-        return layer && layer->SelectCount() == 1;
-    };
-    // A click that a drawing of the map swallowed is clicked again, as a
-    // person does when nothing happened.
-    for (int i = 0; i < 30 && !isSelected(); ++i) {
-        if (i % 10 == 0)
-            J.MapClick(At);
-        auto looked = J.Pause(300);
-        co_await looked;
-    }
-    auto selected = J.UntilTrue(QStringLiteral("the point selected"), isSelected);
-    co_await selected;
-    const QStringList command{QStringLiteral("Objekt"), Command};
-    auto offered = J.UntilTrue(QStringLiteral("\"%1\" offered for it").arg(Command), [command] {
-        const QAction* a = TJourney::MenuItem(command);
-        return a && a->isVisible() && a->isEnabled();
-    });
-    co_await offered;
-    J.ChooseMenu(command);
-}
-
 // The one object at At selected, then "Objekt → Grafická editace" chosen.
 TScript SelectAndEdit(TJourney& J, TMapCoordF At)
 {
@@ -933,22 +774,6 @@ journey::TWait ModeOrMessage(TJourney& J, const QString& What, std::function<boo
         QWidget* front = QApplication::activeModalWidget();
         return TJourney::MessageText(front).isEmpty() ? nullptr : front;
     }, TimeoutMs);
-}
-
-// The administrator's first login on a fresh server, in which he adds the
-// user NOVAK (the users' group gives him the object commands).
-TScript AdministratorAddsNovak(TJourney& J)
-{
-    auto loggedIn = J.LogIn(TJourney::FirstPassword, QStringLiteral("Spravce-Heslo-2026"));
-    co_await loggedIn;
-    QWidget* admin = nullptr;
-    auto adminOpen = OpenAdministration(J, admin);
-    co_await adminOpen;
-    auto added = AddUser(J, admin, QStringLiteral("NOVAK"), QStringLiteral("Jan Novak"), QStringLiteral("Uživatelé"));
-    co_await added;
-    J.Key(admin, Qt::Key_Escape);
-    auto adminGone = J.Gone(QStringLiteral("Administrace systému"));
-    co_await adminGone;
 }
 
 // Then he draws a point At of a level of his own in the application's file,

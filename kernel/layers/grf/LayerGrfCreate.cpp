@@ -616,6 +616,11 @@ bool TLayerGRF::ReleaseStepLock(TPendingStep& Step, const QString& Name)
     const ILockMgrPtr locks = Locks();
     if (locks && locks->Release(Step.LockDatabase, Step.LockTable, Step.LockIdt))
         return true;
+    // A lock that went with its object (a fast delete by another user) is
+    // released already: nothing holds the object any more.
+    TLockRec held;
+    if (locks && locks->Info(Step.LockDatabase, Step.LockTable, Step.LockIdt, held) == ltUnlocked)
+        return true;
     ShowError(Html(Name) + QLatin1Char(' ') + Html(locks ? locks->LastMsg() : QString()));
     return false;
 }

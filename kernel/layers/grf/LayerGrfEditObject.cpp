@@ -198,6 +198,7 @@ void TLayerGRF::DatabaseUpdate(TDBAction Action, bool Ok, const IGrfObjectPtr& O
     operation.emplace(*this, dbaGrfEdit, QStringLiteral("editace grafiky objektu"));
     IGrfObjectPtr obj = Obj;
     bool written = false;
+    bool writeRefused = false;
     if (Ok) {
         SaveCreationAttribs(obj);
         if (const std::shared_ptr<ILayerStnLocation> stn = StnLocation()) {
@@ -224,6 +225,7 @@ void TLayerGRF::DatabaseUpdate(TDBAction Action, bool Ok, const IGrfObjectPtr& O
                 MessageInfoFmt(QStringLiteral("%s"), {Html(msg)});
             ClearStreetLocation(*obj);
             written = TranGrf->ObjectReplace(obj, true) && (!transaction.Started() || transaction.Commit());
+            writeRefused = !written;
             if (!written)
                 // The application's record goes back with the object.
                 ShowError(Html(ObjectName(obj)) + QStringLiteral(" nelze přepsat. (") +
@@ -235,7 +237,10 @@ void TLayerGRF::DatabaseUpdate(TDBAction Action, bool Ok, const IGrfObjectPtr& O
         QString msg;
         obj = TranGrf->ObjectReadGrf(Obj->GetIdt(), msg);
         if (!obj) {
-            ShowError(Html(msg));
+            // An object that another user removed meanwhile was named by the
+            // refused write already.
+            if (!writeRefused)
+                ShowError(Html(msg));
             return;
         }
     }

@@ -10,6 +10,7 @@
 #include "kernel/attributes/GrfSelectActions.h"
 #include "kernel/base/MapWindowsIntf.h"
 #include "kernel/base/Variants.h"
+#include "kernel/base/services/DbToolsMgr.h"
 #include "kernel/base/services/MapGUI.h"
 #include "kernel/controls/Resources.h"
 #include "kernel/controls/StatusBar.h"
@@ -18,6 +19,7 @@
 #include "kernel/forms/cfg/Progress.h"
 #include "kernel/grffiles/SelectFile.h"
 #include "kernel/objects/GrfRoutines.h"
+#include "kernel/server/LockMgr.h"
 #include "kernel/server/StandInServer.h"
 
 #include <QPushButton>
@@ -512,6 +514,97 @@ TEST_F(DlgWorld, AReplaceThatFailsIsListedAndTheRunGoesOn)
     EXPECT_EQ(dlg.result(), int(QDialog::Accepted));
     EXPECT_EQ(Archive->Depth(), 0);
 }
+
+// ---- objects that other users hold ------------------------------------------------------------
+
+// Line 1 under a lock of Holder's, or of nobody's; line 2 free. The user
+// logged in is 1 in session 1.
+struct THeldCase
+{
+    const char* Name;
+    enum TKind { kNone, kTemporary, kPermanent } Kind;
+    uint32_t Holder;
+    int32_t Session;
+    // Whether line 1 takes the change, and else what the run lists for it.
+    bool Written;
+    const char* Listed;
+};
+
+void PrintTo(const THeldCase& c, std::ostream* os) { *os << c.Name; }
+
+class TLockTools : public IDbToolsMgr
+{
+public:
+    ILockMgrPtr Lock;
+    ILockMgrPtr GetLock() override { return Lock; }
+};
+
+class HeldObjects : public DlgWorld, public testing::WithParamInterface<THeldCase>
+{
+protected:
+    void SetUp() override
+    {
+        DlgWorld::SetUp();
+        auto tools = std::make_shared<TLockTools>();
+        tools->Lock = std::make_shared<TLockMgr>(
+            Temporary, [] { return 1u; }, [](uint32_t User) { return u("Uživatel %1").arg(User); }, [] { return 1; },
+            Permanent);
+        Map->SetDbTools(tools);
+    }
+    TLockTablePtr Temporary = std::make_shared<TLockTable>();
+    TLockTablePtr Permanent = std::make_shared<TLockTable>();
+};
+
+TEST_P(HeldObjects, AnObjectInAnotherUsersHandKeepsItsAttributesAndTheRunNamesTheHolder)
+{
+    const THeldCase& c = GetParam();
+    const TGrfIdt held = TGrfIdt::Make(2, FreeLevel, 0, 1);
+    if (c.Kind != THeldCase::kNone) {
+        TLockRec lock;
+        lock.DatabaseName = grftest::Db;
+        lock.TableName = grftest::Tbl;
+        lock.Idt = held;
+        lock.LockUser = c.Holder;
+        lock.Owner = c.Session;
+        lock.LockTime = Now() - 0.01;
+        lock.ExpireTime = c.Kind == THeldCase::kPermanent ? PermanentLockNoExpiry : Now() + 0.5;
+        lock.Description = u("oprava");
+        ASSERT_TRUE((c.Kind == THeldCase::kPermanent ? Permanent : Temporary)->Put(lock));
+    }
+    TfrmGrfAttributes& dlg = ShowBatch();
+    TGrfAttributesFrame& f = *dlg.GrfAttributesFrame;
+    f.StoreEditedValue(f.FindAttrNode(2, akLineWidth), u("2 m"));
+    dlg.sbtPerformClick();
+    EXPECT_EQ(Attr(2, FreeLevel, 1, akLineWidth), c.Written ? u("2 m") : u("0.5 m"));
+    // The others take it all the same.
+    EXPECT_EQ(Attr(2, FreeLevel, 2, akLineWidth), u("2 m"));
+    if (c.Written) {
+        EXPECT_TRUE(Progress->Lines.isEmpty()) << Progress->Lines.join(u'|').toStdString();
+    } else {
+        ASSERT_EQ(Progress->Lines.size(), 1) << Progress->Lines.join(u'|').toStdString();
+        EXPECT_TRUE(Progress->Lines[0].contains(u("Objekt ") + GrfIdtToStr(held) + u(" ")))
+            << Progress->Lines[0].toStdString();
+        EXPECT_TRUE(Progress->Lines[0].contains(QString::fromUtf8(c.Listed))) << Progress->Lines[0].toStdString();
+    }
+    // What another user holds stays his: his lock is not touched.
+    if (c.Kind == THeldCase::kTemporary) {
+        EXPECT_TRUE(Temporary->Find(grftest::Db, grftest::Tbl, held, Now()).has_value());
+    }
+    EXPECT_EQ(Archive->Depth(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HeldObjects,
+    testing::Values(THeldCase{"Free", THeldCase::kNone, 0, 0, true, ""},
+                    THeldCase{"InAnotherUsersEdit", THeldCase::kTemporary, 2, 2, false,
+                              "dočasně uzamčeno uživatelem Uživatel 2"},
+                    THeldCase{"LockedByAnotherUser", THeldCase::kPermanent, 2, 0, false,
+                              "trvale uzamčeno uživatelem Uživatel 2"},
+                    THeldCase{"InTheUsersOwnEditHere", THeldCase::kTemporary, 1, 1, true, ""},
+                    // The same user's edit in another program of his is another edit.
+                    THeldCase{"InTheUsersEditElsewhere", THeldCase::kTemporary, 1, 2, false,
+                              "dočasně uzamčeno uživatelem Uživatel 1"}),
+    [](const testing::TestParamInfo<THeldCase>& i) { return std::string(i.param.Name); });
 
 TEST_F(DlgWorld, TheUndoStepIsClosedWhenTheRunThrows)
 {

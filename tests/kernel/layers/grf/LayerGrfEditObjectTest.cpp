@@ -175,6 +175,22 @@ TEST_F(Editing, AFailedWriteAfterTheRecordLeavesTheApplicationsRowAsItWas)
     ExpectNothingLeft();
 }
 
+TEST_F(Editing, AnObjectDeletedWithItsLockMeanwhileIsToldOnceAndStaysGone)
+{
+    const std::shared_ptr<TTestMode> mode = EditPoint();
+    ASSERT_TRUE(mode);
+    // Another user's fast delete takes the object and every lock of it.
+    ASSERT_TRUE(OpenFile(Tbl)->ObjectDelete(PointIdt()));
+    LockTable->Clear(Layer->WorkDatabaseName(), Tbl, TGrfIdt::Make(0, 0, INT32_MIN, INT32_MIN),
+                     TGrfIdt::Make(255, 65535, INT32_MAX, INT32_MAX));
+    ASSERT_EQ(LockTable->Count(), 0);
+    Finish(true);
+    ASSERT_EQ(Errors().size(), 1) << Errors().join(u'|').toStdString();
+    EXPECT_TRUE(Errors().first().startsWith(cz("objekt 1 nelze přepsat. ("))) << Errors().first().toStdString();
+    EXPECT_FALSE(OpenFile(Tbl)->ObjectExists(PointIdt()));
+    ExpectNothingLeft();
+}
+
 struct TRefusedEdit
 {
     const char* Name;
