@@ -1,7 +1,8 @@
 // An analyst's program dies (kill -9) in the middle of a long command that
 // changes what is stored: the fast deletion of a level's objects, the bulk
 // update of its records, the packing of the accident file, its copy into a
-// new graphic file. Before it, the program imported a big police file
+// new graphic file, the refill of the analysis of the accidents (in the
+// variant that has it). Before it, the program imported a big police file
 // through its wizard. The next start on the same data folder, runtime folder
 // and settings logs in at once and asks nothing; the store holds the state
 // before the command or after it, never a part; the same command run again
@@ -10,6 +11,7 @@
 #include "journeys/Journey.h"
 #include "journeys/PoliceFiles.h"
 
+#include "kernel/app/ProgramEntry.h"
 #include "kernel/base/services/LayerGRF.h"
 #include "kernel/forms/ProgressDlg.h"
 
@@ -110,6 +112,14 @@ TScript Duplicate(TJourney& J)
     J.Click(dialog, QStringLiteral("OkBtn"));
 }
 
+// "Seznamy → Analýza dat → Nehody policie ...": the analysis table filled
+// for the browser that shows it.
+TScript AnalyseAccidents(TJourney& J)
+{
+    J.ChooseMenu({QStringLiteral("Seznamy"), QStringLiteral("Analýza dat"), QStringLiteral("Nehody policie ...")});
+    co_return;
+}
+
 // What the store holds of the accident level, read from its file with a
 // connection of its own once the program has ended.
 struct TStored
@@ -122,13 +132,15 @@ struct TStored
     // file with every object and record), else what it holds.
     QString Copy;
     QString Integrity;
+    // The rows of the analysis of the accidents; -1 without its table.
+    int Analysed = -1;
     bool operator==(const TStored&) const = default;
 };
 
 void PrintTo(const TStored& S, std::ostream* Os)
 {
     *Os << "objects " << S.Objects << ", records " << S.Records << ", updated " << S.Updated << ", copy "
-        << S.Copy.toStdString() << ", integrity " << S.Integrity.toStdString();
+        << S.Copy.toStdString() << ", integrity " << S.Integrity.toStdString() << ", analysed " << S.Analysed;
 }
 
 struct TCommand
@@ -144,6 +156,10 @@ struct TCommand
     // The files that the table of attached files lists after the run, when
     // the command runs from it.
     QStringList Listed = {};
+    // The window the run ends in, closed by its "Návrat".
+    QString Shows = {};
+    // The variant the administrator set up ("/setup zefu=true").
+    bool Zefu = false;
 };
 
 void PrintTo(const TCommand& C, std::ostream* Os)
@@ -163,6 +179,9 @@ const TCommand cCommands[] = {
     {"Duplicate", Duplicate, QString(), QStringLiteral("Duplikování připojených databází k "),
      {cAccidents, cAccidents, 0, QStringLiteral("whole"), QStringLiteral("ok")},
      {QStringLiteral("Nehody"), cCopy}},
+    {"AnalyseAccidents", AnalyseAccidents, QString(), QStringLiteral("Naplnění tabulky pro analýzu darad"),
+     {cAccidents, cAccidents, 0, QStringLiteral("none"), QStringLiteral("ok"), cAccidents}, {},
+     QStringLiteral("Analýza dat nad nehodami"), true},
 };
 
 const TCommand* CommandNamed(const QString& Name)
@@ -202,10 +221,17 @@ TScript UntilItsEnd(TJourney& J, const TCommand& Command, QStringList& Messages,
                                *seen = *seen || journey::RunningProgress();
                                const bool ended = *seen && !journey::RunningProgress() &&
                                                   (Command.Window.isEmpty() || !TJourney::ShownWindow(Command.Window));
-                               return ended || !TJourney::MessageText(QApplication::activeModalWidget()).isEmpty();
+                               const bool shown = !Command.Shows.isEmpty() && TJourney::ShownWindow(Command.Shows);
+                               return shown || ended ||
+                                      !TJourney::MessageText(QApplication::activeModalWidget()).isEmpty();
                            },
                            cLongRunMs);
     co_await ran;
+    if (QWidget* shown = Command.Shows.isEmpty() ? nullptr : TJourney::ShownWindow(Command.Shows)) {
+        J.Click(shown, QStringLiteral("Návrat"));
+        auto gone = J.Gone(Command.Shows);
+        co_await gone;
+    }
     // A refusal or a failure told in a box instead of the run.
     if (QWidget* box = QApplication::activeModalWidget(); box && !TJourney::MessageText(box).isEmpty()) {
         Messages << TJourney::MessageText(box);
@@ -255,7 +281,8 @@ TStored ReadStored(const QString& Folder)
     TStored s{count(objects.arg(QStringLiteral("Nehody")).arg(cAccidentLevel)),
               count(records.arg(QStringLiteral("Nehody"))),
               count(QStringLiteral("SELECT count(*) FROM \"Nehody_NehPol\" WHERE \"CelkovaSkoda\" = %1").arg(cDamage)),
-              QString(), karbo::test::StoreFileIntegrity(Folder)};
+              QString(), karbo::test::StoreFileIntegrity(Folder),
+              count(QStringLiteral("SELECT count(*) FROM \"_ANAL_Nehody_NehPol\""))};
     const int copyTables = tables(cCopy);
     const int copyObjects = count(objects.arg(cCopy).arg(cAccidentLevel));
     const int copyRecords = count(records.arg(cCopy));
@@ -276,6 +303,20 @@ QString Archived(const QString& Folder)
                                              "(SELECT count(*) FROM \"Archive_Db\")"));
 }
 
+// The big police file: in the variant that reads the detail files, its
+// main file alone.
+journey::TImportFiles AccidentsOnAGrid(TJourney& J, bool Zefu)
+{
+    if (!Zefu)
+        return journey::WriteAccidentsOnAGrid(J, QStringLiteral("rok"), cAccidents);
+    QList<journey::TPoliceAccident> accidents;
+    for (int i = 0; i < cAccidents; ++i)
+        accidents << journey::TPoliceAccident{QStringLiteral("K%1").arg(i + 1),
+                                              TMapCoordF(740000 + (i % 250) * 5, 1045000 + (i / 250) * 5)};
+    return journey::WriteImport(J, QStringLiteral("rok"), journey::TPoliceForm::Text,
+                                journey::AccidentGrid(journey::TPoliceForm::Text, accidents));
+}
+
 // The killed program: a fresh installation's first login, the big police
 // file imported to its end, then the command started; in the middle of its
 // run the program holds still until the journey kills it.
@@ -292,12 +333,18 @@ TEST(KilledCommandJourney, DISABLED_TheProgramKilledInTheMiddleOfACommand)
     ASSERT_TRUE(QFile::copy(folder + QStringLiteral("/karbolinex.asc"), j.File(QStringLiteral("karbolinex.asc"))));
     qputenv("XDG_RUNTIME_DIR", (folder + QStringLiteral("/run")).toLocal8Bit());
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder + QStringLiteral("/config"));
+    if (command->Zefu) {
+        // The administrator chooses the variant when he sets the server up.
+        QByteArray name("karbolinex"), setup("/setup"), var("zefu=true");
+        char* argv[] = {name.data(), setup.data(), var.data(), nullptr};
+        ASSERT_EQ(MapProgramEntry(3, argv), 0);
+    }
     j.Run([&](TJourney& J) -> TScript {
         auto firstLogin = journey::FirstLogIn(J, cPassword);
         co_await firstLogin;
         journey::TImportSeen imported;
-        auto filled = journey::ImportPolice(J, false, journey::WriteAccidentsOnAGrid(J, QStringLiteral("rok"), cAccidents),
-                                            imported, false, cLongRunMs);
+        auto filled = journey::ImportPolice(J, command->Zefu, AccidentsOnAGrid(J, command->Zefu), imported, false,
+                                            cLongRunMs);
         co_await filled;
         EXPECT_TRUE(imported.Report.contains(QStringLiteral("Nových záznamů: %1").arg(cAccidents)))
             << imported.Report.join(QStringLiteral(" | ")).toStdString();
