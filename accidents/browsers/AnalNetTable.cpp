@@ -287,6 +287,7 @@ IDbFilePtr TAnalTable::Prepare(bool Refresh, QString& Error)
     const IidaSessionPtr session = ida ? ida->GetSession(ida->GetDefaultSession()) : nullptr;
     const IidaDatabasePtr db = missing && session ? session->DatabaseOpen(FPlace.Database) : nullptr;
     const bool made = db && db->TransactionStart(false);
+    FMade = made;
     bool kept = false;
     const auto unmade = qScopeGuard([&] {
         if (made && !kept)
@@ -309,7 +310,7 @@ IDbFilePtr TAnalTable::Prepare(bool Refresh, QString& Error)
         }
     }
     if (made && !db->TransactionCommit()) {
-        Error = db->GetLastErrorText();
+        Error = WriteFailed(Name(), db->GetLastErrorText());
         anal->Close();
         return nullptr;
     }
@@ -356,17 +357,24 @@ bool TAnalTable::Fill(IDbFile& Anal, QString& Error)
         const IidaDataSourcePtr filled = Anal.GetDataSource();
         IidaBulkFillTarget* const target = filled ? IdaBulkFillTarget(*filled) : nullptr;
         if (!target || !target->IndexesRebuild()) {
-            Error = QStringLiteral("Chyba zápisu tabulky: ") + Anal.GetTableName() + QStringLiteral(" - ") +
-                    (filled ? filled->GetLastErrorText() : QString());
+            Error = WriteFailed(Anal.GetTableName(), filled ? filled->GetLastErrorText() : QString());
             return false;
         }
     }
     if (!db->TransactionCommit()) {
-        Error = db->GetLastErrorText();
+        Error = WriteFailed(Anal.GetTableName(), db->GetLastErrorText());
         return false;
     }
     committed = true;
     return true;
+}
+
+QString TAnalTable::WriteFailed(const QString& Table, const QString& Cause) const
+{
+    // The fill wrote nothing that stays: what the user had is named.
+    return QStringLiteral("Chyba zápisu tabulky: ") + Table + QStringLiteral(" - ") + Cause + QLatin1Char('\n') +
+           (FMade ? QStringLiteral("Tabulka pro analýzu nebyla vytvořena, data se nezměnila.")
+                  : QStringLiteral("Tabulka pro analýzu zůstala, jak byla před aktualizací."));
 }
 
 TAnalNetTable::TAnalNetTable(TAnalNet Net, const TAnalPlace& Place) : TAnalTable(Place), FNet(Net) {}
