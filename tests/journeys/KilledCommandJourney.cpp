@@ -1,8 +1,9 @@
 // An analyst's program dies (kill -9) in the middle of a long command that
 // changes what is stored: the fast deletion of a level's objects, the bulk
 // update of its records, the packing of the accident file, its copy into a
-// new graphic file, the refill of the analysis of the accidents (in the
-// variant that has it). Before it, the program imported a big police file
+// new graphic file, and in the variant that has them the refill of the
+// analysis of the accidents and the cross test that localises them to the
+// nearest node of the reduced network, drawn by hand. Before it, the program imported a big police file
 // through its wizard. The next start on the same data folder, runtime folder
 // and settings logs in at once and asks nothing; the store holds the state
 // before the command or after it, never a part; the same command run again
@@ -12,20 +13,26 @@
 #include "journeys/PoliceFiles.h"
 
 #include "kernel/app/ProgramEntry.h"
+#include "kernel/base/MapProjectionIntf.h"
 #include "kernel/base/services/LayerGRF.h"
+#include "kernel/controls/PageControl.h"
+#include "kernel/display/MapWindow.h"
 #include "kernel/forms/ProgressDlg.h"
 
 #include "accidents/data/NehodaPolDefs.h"
 #include "support/StoreFile.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTest>
 #include <QSettings>
 #include <QThread>
 #include <QTreeWidget>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace killedcommandjourney {
@@ -120,6 +127,74 @@ TScript AnalyseAccidents(TJourney& J)
     co_return;
 }
 
+const QString cCrossTest = QStringLiteral("Křížový test grafiky a databází");
+// The node the accidents are localised to.
+constexpr int cNode = 11;
+
+// The middle of the first map window's view: the big police file's
+// accidents lie around it, and the node in it.
+TMapCoordF ViewMiddle()
+{
+    TMapWindow* window = TJourney::ActiveMapWindow();
+    if (!window)
+        return TMapCoordF(740000, 1045000);
+    const TMapRectF view = window->GetProjection()->Rect();
+    return TMapCoordF(std::round((view.P1.Y + view.P2.Y) / 2), std::round((view.P1.X + view.P2.X) / 2));
+}
+
+// The node of the reduced network drawn by hand in the middle of the view.
+TScript DrawNode(TJourney& J)
+{
+    J.ChooseMenu({QStringLiteral("Režimy"), QStringLiteral("Přerušit režim")});
+    const TMapCoordF at = ViewMiddle();
+    auto zoomed = journey::ZoomInAt(J, at, 2000);
+    co_await zoomed;
+    auto selecting = journey::ChooseSelectionMode(J);
+    co_await selecting;
+    auto nodeLevel =
+        journey::MakeAccidentLevelActive(J, {QStringLiteral("Redukovaná liniová síť"), QStringLiteral("1 Uzly")}, 1);
+    co_await nodeLevel;
+    QStringList created;
+    auto drawn = journey::CreateObjectByHand(J, {at}, {{QStringLiteral("NumberEdi"), QString::number(cNode)}}, created);
+    co_await drawn;
+}
+
+// "Nástroje → Aktivní soubor → Křížový test ...": every object, on the page
+// "Primární databáze" the localisation of the accidents to the reduced
+// network switched on, "Opravit / smazat", "Testovat".
+TScript LocaliseToTheNode(TJourney& J)
+{
+    J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Aktivní soubor"), QStringLiteral("Křížový test ...")});
+    auto shown = J.Window(cCrossTest);
+    QWidget* dialog = co_await shown;
+    auto* pages = dialog->findChild<TcrPageControl*>(QStringLiteral("PageControl"));
+    if (pages)
+        QTest::mouseClick(pages, Qt::LeftButton, {}, pages->TabRect(3).center());
+    auto scope = J.UntilTrue(QStringLiteral("the run's scope shown"), [dialog] {
+        return TJourney::Control(dialog, QStringLiteral("AllObjectsRad")) != nullptr;
+    });
+    co_await scope;
+    auto* all = qobject_cast<QAbstractButton*>(TJourney::Control(dialog, QStringLiteral("AllObjectsRad")));
+    if (all && !all->isChecked())
+        journey::ClickIndicator(all);
+    if (pages)
+        QTest::mouseClick(pages, Qt::LeftButton, {}, pages->TabRect(1).center());
+    auto page = J.UntilTrue(QStringLiteral("the database tests shown"), [dialog] {
+        return TJourney::Control(dialog, QStringLiteral("UseTestLokRedSite")) != nullptr;
+    });
+    co_await page;
+    auto* use = qobject_cast<QAbstractButton*>(TJourney::Control(dialog, QStringLiteral("UseTestLokRedSite")));
+    if (use && !use->isChecked())
+        J.Click(dialog, QStringLiteral("UseTestLokRedSite"));
+    J.Click(dialog, QStringLiteral("RepairChk"));
+    auto ready = J.UntilTrue(QStringLiteral("the test button enabled"), [dialog] {
+        QWidget* ok = TJourney::Control(dialog, QStringLiteral("OkBtn"));
+        return ok && ok->isEnabled();
+    });
+    co_await ready;
+    J.Click(dialog, QStringLiteral("OkBtn"));
+}
+
 // What the store holds of the accident level, read from its file with a
 // connection of its own once the program has ended.
 struct TStored
@@ -134,13 +209,16 @@ struct TStored
     QString Integrity;
     // The rows of the analysis of the accidents; -1 without its table.
     int Analysed = -1;
+    // The accidents localised outside the network near the drawn node.
+    int Localised = 0;
     bool operator==(const TStored&) const = default;
 };
 
 void PrintTo(const TStored& S, std::ostream* Os)
 {
     *Os << "objects " << S.Objects << ", records " << S.Records << ", updated " << S.Updated << ", copy "
-        << S.Copy.toStdString() << ", integrity " << S.Integrity.toStdString() << ", analysed " << S.Analysed;
+        << S.Copy.toStdString() << ", integrity " << S.Integrity.toStdString() << ", analysed " << S.Analysed
+        << ", localised " << S.Localised;
 }
 
 struct TCommand
@@ -160,6 +238,10 @@ struct TCommand
     QString Shows = {};
     // The variant the administrator set up ("/setup zefu=true").
     bool Zefu = false;
+    // What the killed program does once, before the command.
+    std::function<TScript(TJourney&)> Prepare = {};
+    // A line the run's list ends with; none: the run says nothing.
+    QString Said = {};
 };
 
 void PrintTo(const TCommand& C, std::ostream* Os)
@@ -182,6 +264,9 @@ const TCommand cCommands[] = {
     {"AnalyseAccidents", AnalyseAccidents, QString(), QStringLiteral("Naplnění tabulky pro analýzu darad"),
      {cAccidents, cAccidents, 0, QStringLiteral("none"), QStringLiteral("ok"), cAccidents}, {},
      QStringLiteral("Analýza dat nad nehodami"), true},
+    {"LocaliseToTheNode", LocaliseToTheNode, QString(), QStringLiteral("Nehody_NehPol"),
+     {cAccidents, cAccidents, 0, QStringLiteral("none"), QStringLiteral("ok"), -1, cAccidents}, {}, cCrossTest, true,
+     DrawNode, QStringLiteral("Opraveno - ")},
 };
 
 const TCommand* CommandNamed(const QString& Name)
@@ -221,17 +306,15 @@ TScript UntilItsEnd(TJourney& J, const TCommand& Command, QStringList& Messages,
                                *seen = *seen || journey::RunningProgress();
                                const bool ended = *seen && !journey::RunningProgress() &&
                                                   (Command.Window.isEmpty() || !TJourney::ShownWindow(Command.Window));
-                               const bool shown = !Command.Shows.isEmpty() && TJourney::ShownWindow(Command.Shows);
+                               const bool shown = *seen && !journey::RunningProgress() && !Command.Shows.isEmpty() &&
+                                                  TJourney::ShownWindow(Command.Shows);
                                return shown || ended ||
                                       !TJourney::MessageText(QApplication::activeModalWidget()).isEmpty();
                            },
                            cLongRunMs);
     co_await ran;
-    if (QWidget* shown = Command.Shows.isEmpty() ? nullptr : TJourney::ShownWindow(Command.Shows)) {
-        J.Click(shown, QStringLiteral("Návrat"));
-        auto gone = J.Gone(Command.Shows);
-        co_await gone;
-    }
+    auto settled = J.Pause(200);
+    co_await settled;
     // A refusal or a failure told in a box instead of the run.
     if (QWidget* box = QApplication::activeModalWidget(); box && !TJourney::MessageText(box).isEmpty()) {
         Messages << TJourney::MessageText(box);
@@ -246,6 +329,11 @@ TScript UntilItsEnd(TJourney& J, const TCommand& Command, QStringList& Messages,
         J.Click(progress->sbtClose);
         auto closed = J.UntilTrue(QStringLiteral("the run's messages closed"), [] { return !journey::EndedProgressWindow(); });
         co_await closed;
+    }
+    if (QWidget* shown = Command.Shows.isEmpty() ? nullptr : TJourney::ShownWindow(Command.Shows)) {
+        J.Click(shown, QStringLiteral("Návrat"));
+        auto gone = J.Gone(Command.Shows);
+        co_await gone;
     }
     if (QWidget* table = TJourney::ShownWindow(cFilesTable)) {
         if (auto* tree = table->findChild<QTreeWidget*>(QStringLiteral("Tree")))
@@ -282,7 +370,9 @@ TStored ReadStored(const QString& Folder)
               count(records.arg(QStringLiteral("Nehody"))),
               count(QStringLiteral("SELECT count(*) FROM \"Nehody_NehPol\" WHERE \"CelkovaSkoda\" = %1").arg(cDamage)),
               QString(), karbo::test::StoreFileIntegrity(Folder),
-              count(QStringLiteral("SELECT count(*) FROM \"_ANAL_Nehody_NehPol\""))};
+              count(QStringLiteral("SELECT count(*) FROM \"_ANAL_Nehody_NehPol\"")),
+              count(QStringLiteral("SELECT count(*) FROM \"Nehody_NehPol\" WHERE \"Red1\" = %1 AND \"Red2\" = 0")
+                        .arg(cNode))};
     const int copyTables = tables(cCopy);
     const int copyObjects = count(objects.arg(cCopy).arg(cAccidentLevel));
     const int copyRecords = count(records.arg(cCopy));
@@ -309,10 +399,13 @@ journey::TImportFiles AccidentsOnAGrid(TJourney& J, bool Zefu)
 {
     if (!Zefu)
         return journey::WriteAccidentsOnAGrid(J, QStringLiteral("rok"), cAccidents);
+    // Around the middle of the view: 1 250 m by 400 m.
+    const TMapCoordF middle = ViewMiddle();
     QList<journey::TPoliceAccident> accidents;
     for (int i = 0; i < cAccidents; ++i)
-        accidents << journey::TPoliceAccident{QStringLiteral("K%1").arg(i + 1),
-                                              TMapCoordF(740000 + (i % 250) * 5, 1045000 + (i / 250) * 5)};
+        accidents << journey::TPoliceAccident{
+            QStringLiteral("K%1").arg(i + 1),
+            TMapCoordF(middle.Y - 625 + (i % 250) * 5, middle.X - 200 + (i / 250) * 5)};
     return journey::WriteImport(J, QStringLiteral("rok"), journey::TPoliceForm::Text,
                                 journey::AccidentGrid(journey::TPoliceForm::Text, accidents));
 }
@@ -353,6 +446,10 @@ TEST(KilledCommandJourney, DISABLED_TheProgramKilledInTheMiddleOfACommand)
             return layer && layer->IsActiveFile();
         });
         co_await fileUp;
+        if (command->Prepare) {
+            auto prepared = command->Prepare(J);
+            co_await prepared;
+        }
         journey::MarkReached(folder, QStringLiteral("filled"), Archived(folder + QStringLiteral("/data/grf")));
         auto started = command->Start(J);
         co_await started;
@@ -436,8 +533,14 @@ TEST_P(KilledCommandJourneyOf, KilledInTheMiddleTheCommandLeavesItsDataWholeAndT
     });
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(loginMessages.isEmpty()) << loginMessages.join(QStringLiteral(" | ")).toStdString();
-    EXPECT_EQ(shownObjects, left.Objects);
-    EXPECT_TRUE(runMessages.isEmpty()) << runMessages.join(QStringLiteral(" | ")).toStdString();
+    // The file's objects: the accidents, and what the killed program drew.
+    EXPECT_EQ(shownObjects, left.Objects + (command.Prepare ? 1 : 0));
+    if (command.Said.isEmpty()) {
+        EXPECT_TRUE(runMessages.isEmpty()) << runMessages.join(QStringLiteral(" | ")).toStdString();
+    } else {
+        EXPECT_TRUE(runMessages.value(runMessages.size() - 1).contains(command.Said))
+            << runMessages.mid(std::max<qsizetype>(0, runMessages.size() - 5)).join(QStringLiteral(" | ")).toStdString();
+    }
     for (const QString& file : command.Listed)
         EXPECT_TRUE(files.contains(file, Qt::CaseInsensitive))
             << file.toStdString() << ": " << files.join(u' ').toStdString();
