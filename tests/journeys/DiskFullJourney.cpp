@@ -5,6 +5,7 @@
 // export onto a full disk says which file failed and leaves none of its
 // files behind; with room again it is whole. So does the export of the
 // collision places for external users.
+#include "journeys/AccidentCommandSteps.h"
 #include "journeys/Journey.h"
 #include "journeys/PoliceFiles.h"
 #include "journeys/ShapefileSteps.h"
@@ -612,11 +613,7 @@ TEST(DiskFullJourney, DISABLED_TheAnalysisRefilledOntoAFullDisk)
     const QString disk = DataOnASmallDisk(j, QStringLiteral("size=256m,mode=0700"));
     ASSERT_FALSE(disk.isEmpty()) << "the small disk could not be mounted (the case runs in a namespace that "
                                  << cDiskVariable << " names)";
-    {
-        QByteArray name("karbolinex"), setup("/setup"), var("zefu=true");
-        char* argv[] = {name.data(), setup.data(), var.data(), nullptr};
-        ASSERT_EQ(MapProgramEntry(3, argv), 0);
-    }
+    ASSERT_TRUE(journey::SetUpVariant("zefu=true"));
     // The failed write is the one fault this journey strikes.
     j.ExpectInLog(QStringLiteral("disk je plný"));
     journey::TImportSeen imported;
@@ -688,6 +685,132 @@ TEST(DiskFullJourney, DISABLED_TheAnalysisRefilledOntoAFullDisk)
 TEST(DiskFullJourney, TheAnalysisRefilledOntoAFullDiskIsSaidKeepsNothingHalfAndWithRoomIsWhole)
 {
     RunOnASmallDisk(cAnalysisTest);
+}
+
+} // namespace diskfulljourney
+
+namespace diskfulljourney {
+
+// ---- the localisation of the accidents onto a full disk ------------------------------
+
+const char* const cLocalisationTest = "DiskFullJourney.DISABLED_TheLocalisationOntoAFullDisk";
+constexpr int cNode = 11;
+// Accidents enough that their repairs, with their archive, take far more
+// than the room left, and fewer than the disk has room for.
+constexpr int cLocalised = 5000;
+
+// The localisation run to its end from its dialog: the boxes it shows on
+// its way read into Boxes, the run's list into Said, its window and the
+// dialog closed.
+TScript LocaliseAndRead(TJourney& J, QStringList& Said, QStringList& Boxes)
+{
+    auto started = journey::StartLocalisationRepair(J);
+    co_await started;
+    // Each box the run shows on its way is read and answered, as a person
+    // answers it.
+    for (int box = 0; box < 50; ++box) {
+        auto next = J.UntilTrue(QStringLiteral("the cross test's list"), [] {
+            return journey::EndedProgressWindow() != nullptr ||
+                   !TJourney::MessageText(QApplication::activeModalWidget()).isEmpty();
+        }, 600000);
+        co_await next;
+        QWidget* shown = QApplication::activeModalWidget();
+        if (!shown || TJourney::MessageText(shown).isEmpty())
+            break;
+        Boxes << TJourney::MessageText(shown);
+        J.Key(shown, Qt::Key_Return);
+        auto answered = J.UntilTrue(QStringLiteral("the message to close"),
+                                    [shown = QPointer<QWidget>(shown)] { return !shown || !shown->isVisible(); });
+        co_await answered;
+    }
+    if (TMultiProgressDlg* progress = journey::EndedProgressWindow()) {
+        for (int i = 0; i < progress->MessageCount(); ++i)
+            Said << progress->MessageText(i);
+        J.Click(progress->sbtClose);
+        auto closed = J.UntilTrue(QStringLiteral("the run's list closed"), [] { return !journey::EndedProgressWindow(); });
+        co_await closed;
+    }
+    if (QWidget* dialog = TJourney::ShownWindow(journey::CrossTestCaption)) {
+        J.Click(dialog, QStringLiteral("CancelBtn"));
+        auto gone = J.Gone(journey::CrossTestCaption);
+        co_await gone;
+    }
+}
+
+// The accidents localised to the node, in the store of the data folder Data.
+int LocalisedAccidents(const QString& Data)
+{
+    bool ok = false;
+    const int n = karbo::test::StoreFileRows(Data + QStringLiteral("/grf"),
+                                             QStringLiteral("SELECT count(*) FROM \"Nehody_NehPol\" WHERE "
+                                                            "\"Red1\" = %1 AND \"Red2\" = 0")
+                                                 .arg(cNode))
+                      .value(0)
+                      .toInt(&ok);
+    return ok ? n : -1;
+}
+
+// In the variant with the localisation to the nearest node, a big police
+// file imported around the view and a node drawn by hand in its middle; the
+// disk filled by another file, the cross test's localisation repair run;
+// the other file deleted, the repair run again.
+TEST(DiskFullJourney, DISABLED_TheLocalisationOntoAFullDisk)
+{
+    TJourney j;
+    const QString disk = DataOnASmallDisk(j, QStringLiteral("size=256m,mode=0700"));
+    ASSERT_FALSE(disk.isEmpty()) << "the small disk could not be mounted (the case runs in a namespace that "
+                                 << cDiskVariable << " names)";
+    ASSERT_TRUE(journey::SetUpVariant("zefu=true"));
+    // The failed write is the one fault this journey strikes.
+    j.ExpectInLog(QStringLiteral("disk je plný"));
+    journey::TImportSeen imported;
+    QStringList full, again, fullBoxes, againBoxes;
+    qint64 freeBeforeFull = -1;
+    int localisedAfterFull = -2;
+    const int code = j.Run([&](TJourney& J) -> TScript {
+        auto mapUp = LogInToTheMap(J);
+        co_await mapUp;
+        auto filled = journey::ImportPolice(J, true, journey::AccidentsAroundTheView(J, QStringLiteral("rok"), cLocalised),
+                                            imported, false, 600000);
+        co_await filled;
+        auto node = journey::DrawNodeInTheView(J, cNode);
+        co_await node;
+        if (!FillDisk(disk, cAnalysisRoom))
+            co_return;
+        freeBeforeFull = FreeBytes(disk);
+        auto failed = LocaliseAndRead(J, full, fullBoxes);
+        co_await failed;
+        localisedAfterFull = LocalisedAccidents(disk + QStringLiteral("/data"));
+        QFile::remove(disk + QStringLiteral("/zaloha-fotografii.bin"));
+        auto whole = LocaliseAndRead(J, again, againBoxes);
+        co_await whole;
+        auto ended = journey::EndThroughTheMenu(J);
+        co_await ended;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(imported.Report.contains(QStringLiteral("Nových záznamů: %1").arg(cLocalised)))
+        << imported.Report.join(QStringLiteral(" | ")).toStdString();
+    ASSERT_GE(freeBeforeFull, 0) << "the disk could not be filled";
+    // The full disk: the repairs' failure said with its cause and that none
+    // was kept, and none was.
+    const QString said = full.value(full.size() - 1);
+    EXPECT_TRUE(said.contains(QStringLiteral("Opravy nelze uložit - "))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("disk je plný"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("Žádná oprava nebyla uložena, data zůstala, jak byla před testem.")))
+        << said.toStdString();
+    EXPECT_EQ(localisedAfterFull, 0);
+    // With room again: every accident localised, nothing refused.
+    EXPECT_TRUE(againBoxes.isEmpty()) << againBoxes.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(again.value(again.size() - 1).contains(QStringLiteral("Opraveno - ")))
+        << again.mid(std::max<qsizetype>(0, again.size() - 5)).join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(again.filter(QStringLiteral("nelze")).isEmpty()) << again.filter(QStringLiteral("nelze")).join(u'|').toStdString();
+    EXPECT_EQ(LocalisedAccidents(disk + QStringLiteral("/data")), cLocalised);
+    EXPECT_EQ(karbo::test::StoreFileIntegrity(disk + QStringLiteral("/data/grf")), QStringLiteral("ok"));
+}
+
+TEST(DiskFullJourney, TheLocalisationOntoAFullDiskIsSaidKeepsNothingHalfAndWithRoomIsWhole)
+{
+    RunOnASmallDisk(cLocalisationTest);
 }
 
 } // namespace diskfulljourney

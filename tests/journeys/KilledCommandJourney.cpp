@@ -8,31 +8,25 @@
 // and settings logs in at once and asks nothing; the store holds the state
 // before the command or after it, never a part; the same command run again
 // ends whole, with a log free of errors and warnings.
+#include "journeys/AccidentCommandSteps.h"
 #include "journeys/ActiveFileToolSteps.h"
 #include "journeys/Journey.h"
 #include "journeys/PoliceFiles.h"
 
-#include "kernel/app/ProgramEntry.h"
-#include "kernel/base/MapProjectionIntf.h"
 #include "kernel/base/services/LayerGRF.h"
-#include "kernel/controls/PageControl.h"
-#include "kernel/display/MapWindow.h"
 #include "kernel/forms/ProgressDlg.h"
 
 #include "accidents/data/NehodaPolDefs.h"
 #include "support/StoreFile.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QTest>
 #include <QSettings>
 #include <QThread>
 #include <QTreeWidget>
-#include <cmath>
 #include <gtest/gtest.h>
 
 namespace killedcommandjourney {
@@ -127,72 +121,13 @@ TScript AnalyseAccidents(TJourney& J)
     co_return;
 }
 
-const QString cCrossTest = QStringLiteral("Křížový test grafiky a databází");
 // The node the accidents are localised to.
 constexpr int cNode = 11;
-
-// The middle of the first map window's view: the big police file's
-// accidents lie around it, and the node in it.
-TMapCoordF ViewMiddle()
-{
-    TMapWindow* window = TJourney::ActiveMapWindow();
-    if (!window)
-        return TMapCoordF(740000, 1045000);
-    const TMapRectF view = window->GetProjection()->Rect();
-    return TMapCoordF(std::round((view.P1.Y + view.P2.Y) / 2), std::round((view.P1.X + view.P2.X) / 2));
-}
 
 // The node of the reduced network drawn by hand in the middle of the view.
 TScript DrawNode(TJourney& J)
 {
-    J.ChooseMenu({QStringLiteral("Režimy"), QStringLiteral("Přerušit režim")});
-    const TMapCoordF at = ViewMiddle();
-    auto zoomed = journey::ZoomInAt(J, at, 2000);
-    co_await zoomed;
-    auto selecting = journey::ChooseSelectionMode(J);
-    co_await selecting;
-    auto nodeLevel =
-        journey::MakeAccidentLevelActive(J, {QStringLiteral("Redukovaná liniová síť"), QStringLiteral("1 Uzly")}, 1);
-    co_await nodeLevel;
-    QStringList created;
-    auto drawn = journey::CreateObjectByHand(J, {at}, {{QStringLiteral("NumberEdi"), QString::number(cNode)}}, created);
-    co_await drawn;
-}
-
-// "Nástroje → Aktivní soubor → Křížový test ...": every object, on the page
-// "Primární databáze" the localisation of the accidents to the reduced
-// network switched on, "Opravit / smazat", "Testovat".
-TScript LocaliseToTheNode(TJourney& J)
-{
-    J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Aktivní soubor"), QStringLiteral("Křížový test ...")});
-    auto shown = J.Window(cCrossTest);
-    QWidget* dialog = co_await shown;
-    auto* pages = dialog->findChild<TcrPageControl*>(QStringLiteral("PageControl"));
-    if (pages)
-        QTest::mouseClick(pages, Qt::LeftButton, {}, pages->TabRect(3).center());
-    auto scope = J.UntilTrue(QStringLiteral("the run's scope shown"), [dialog] {
-        return TJourney::Control(dialog, QStringLiteral("AllObjectsRad")) != nullptr;
-    });
-    co_await scope;
-    auto* all = qobject_cast<QAbstractButton*>(TJourney::Control(dialog, QStringLiteral("AllObjectsRad")));
-    if (all && !all->isChecked())
-        journey::ClickIndicator(all);
-    if (pages)
-        QTest::mouseClick(pages, Qt::LeftButton, {}, pages->TabRect(1).center());
-    auto page = J.UntilTrue(QStringLiteral("the database tests shown"), [dialog] {
-        return TJourney::Control(dialog, QStringLiteral("UseTestLokRedSite")) != nullptr;
-    });
-    co_await page;
-    auto* use = qobject_cast<QAbstractButton*>(TJourney::Control(dialog, QStringLiteral("UseTestLokRedSite")));
-    if (use && !use->isChecked())
-        J.Click(dialog, QStringLiteral("UseTestLokRedSite"));
-    J.Click(dialog, QStringLiteral("RepairChk"));
-    auto ready = J.UntilTrue(QStringLiteral("the test button enabled"), [dialog] {
-        QWidget* ok = TJourney::Control(dialog, QStringLiteral("OkBtn"));
-        return ok && ok->isEnabled();
-    });
-    co_await ready;
-    J.Click(dialog, QStringLiteral("OkBtn"));
+    return journey::DrawNodeInTheView(J, cNode);
 }
 
 // What the store holds of the accident level, read from its file with a
@@ -264,8 +199,8 @@ const TCommand cCommands[] = {
     {"AnalyseAccidents", AnalyseAccidents, QString(), QStringLiteral("Naplnění tabulky pro analýzu darad"),
      {cAccidents, cAccidents, 0, QStringLiteral("none"), QStringLiteral("ok"), cAccidents}, {},
      QStringLiteral("Analýza dat nad nehodami"), true},
-    {"LocaliseToTheNode", LocaliseToTheNode, QString(), QStringLiteral("Nehody_NehPol"),
-     {cAccidents, cAccidents, 0, QStringLiteral("none"), QStringLiteral("ok"), -1, cAccidents}, {}, cCrossTest, true,
+    {"LocaliseToTheNode", journey::StartLocalisationRepair, QString(), QStringLiteral("Nehody_NehPol"),
+     {cAccidents, cAccidents, 0, QStringLiteral("none"), QStringLiteral("ok"), -1, cAccidents}, {}, journey::CrossTestCaption, true,
      DrawNode, QStringLiteral("Opraveno - ")},
 };
 
@@ -399,15 +334,8 @@ journey::TImportFiles AccidentsOnAGrid(TJourney& J, bool Zefu)
 {
     if (!Zefu)
         return journey::WriteAccidentsOnAGrid(J, QStringLiteral("rok"), cAccidents);
-    // Around the middle of the view: 1 250 m by 400 m.
-    const TMapCoordF middle = ViewMiddle();
-    QList<journey::TPoliceAccident> accidents;
-    for (int i = 0; i < cAccidents; ++i)
-        accidents << journey::TPoliceAccident{
-            QStringLiteral("K%1").arg(i + 1),
-            TMapCoordF(middle.Y - 625 + (i % 250) * 5, middle.X - 200 + (i / 250) * 5)};
-    return journey::WriteImport(J, QStringLiteral("rok"), journey::TPoliceForm::Text,
-                                journey::AccidentGrid(journey::TPoliceForm::Text, accidents));
+    // Around the middle of the view, where the node is drawn.
+    return journey::AccidentsAroundTheView(J, QStringLiteral("rok"), cAccidents);
 }
 
 // The killed program: a fresh installation's first login, the big police
@@ -426,11 +354,9 @@ TEST(KilledCommandJourney, DISABLED_TheProgramKilledInTheMiddleOfACommand)
     ASSERT_TRUE(QFile::copy(folder + QStringLiteral("/karbolinex.asc"), j.File(QStringLiteral("karbolinex.asc"))));
     qputenv("XDG_RUNTIME_DIR", (folder + QStringLiteral("/run")).toLocal8Bit());
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder + QStringLiteral("/config"));
+    // The administrator chooses the variant when he sets the server up.
     if (command->Zefu) {
-        // The administrator chooses the variant when he sets the server up.
-        QByteArray name("karbolinex"), setup("/setup"), var("zefu=true");
-        char* argv[] = {name.data(), setup.data(), var.data(), nullptr};
-        ASSERT_EQ(MapProgramEntry(3, argv), 0);
+        ASSERT_TRUE(journey::SetUpVariant("zefu=true"));
     }
     j.Run([&](TJourney& J) -> TScript {
         auto firstLogin = journey::FirstLogIn(J, cPassword);
