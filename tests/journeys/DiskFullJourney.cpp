@@ -590,15 +590,27 @@ TScript OpenTheAnalysis(TJourney& J, TAnalysisSeen& Seen, bool Refresh = false)
     }
 }
 
+// The count a statement gives on the store of the data folder Data; -1
+// where it cannot be read (a table that is not there).
+int StoreCount(const QString& Data, const QString& Sql)
+{
+    bool ok = false;
+    const int n = karbo::test::StoreFileRows(Data + QStringLiteral("/grf"), Sql).value(0).toInt(&ok);
+    return ok ? n : -1;
+}
+
 // The rows of the analysis table in the store of the data folder Data.
 int AnalysedRows(const QString& Data)
 {
-    bool ok = false;
-    const int n = karbo::test::StoreFileRows(Data + QStringLiteral("/grf"),
-                                             QStringLiteral("SELECT count(*) FROM \"_ANAL_Nehody_NehPol\""))
-                      .value(0)
-                      .toInt(&ok);
-    return ok ? n : -1;
+    return StoreCount(Data, QStringLiteral("SELECT count(*) FROM \"_ANAL_Nehody_NehPol\""));
+}
+
+// The data folder on the small disk of the variant with the analyses and
+// the localisation to the nearest node; empty where it cannot be made.
+QString AccidentVariantOnASmallDisk(TJourney& J)
+{
+    const QString disk = DataOnASmallDisk(J, QStringLiteral("size=256m,mode=0700"));
+    return disk.isEmpty() || !journey::SetUpVariant("zefu=true") ? QString() : disk;
 }
 
 // In the variant with the analysis of the accidents, a big police file
@@ -610,10 +622,9 @@ int AnalysedRows(const QString& Data)
 TEST(DiskFullJourney, DISABLED_TheAnalysisRefilledOntoAFullDisk)
 {
     TJourney j;
-    const QString disk = DataOnASmallDisk(j, QStringLiteral("size=256m,mode=0700"));
+    const QString disk = AccidentVariantOnASmallDisk(j);
     ASSERT_FALSE(disk.isEmpty()) << "the small disk could not be mounted (the case runs in a namespace that "
-                                 << cDiskVariable << " names)";
-    ASSERT_TRUE(journey::SetUpVariant("zefu=true"));
+                                 << cDiskVariable << " names) or the variant set up";
     // The failed write is the one fault this journey strikes.
     j.ExpectInLog(QStringLiteral("disk je plný"));
     journey::TImportSeen imported;
@@ -740,14 +751,8 @@ TScript LocaliseAndRead(TJourney& J, QStringList& Said, QStringList& Boxes)
 // The accidents localised to the node, in the store of the data folder Data.
 int LocalisedAccidents(const QString& Data)
 {
-    bool ok = false;
-    const int n = karbo::test::StoreFileRows(Data + QStringLiteral("/grf"),
-                                             QStringLiteral("SELECT count(*) FROM \"Nehody_NehPol\" WHERE "
-                                                            "\"Red1\" = %1 AND \"Red2\" = 0")
-                                                 .arg(cNode))
-                      .value(0)
-                      .toInt(&ok);
-    return ok ? n : -1;
+    return StoreCount(
+        Data, QStringLiteral("SELECT count(*) FROM \"Nehody_NehPol\" WHERE \"Red1\" = %1 AND \"Red2\" = 0").arg(cNode));
 }
 
 // In the variant with the localisation to the nearest node, a big police
@@ -757,10 +762,9 @@ int LocalisedAccidents(const QString& Data)
 TEST(DiskFullJourney, DISABLED_TheLocalisationOntoAFullDisk)
 {
     TJourney j;
-    const QString disk = DataOnASmallDisk(j, QStringLiteral("size=256m,mode=0700"));
+    const QString disk = AccidentVariantOnASmallDisk(j);
     ASSERT_FALSE(disk.isEmpty()) << "the small disk could not be mounted (the case runs in a namespace that "
-                                 << cDiskVariable << " names)";
-    ASSERT_TRUE(journey::SetUpVariant("zefu=true"));
+                                 << cDiskVariable << " names) or the variant set up";
     // The failed write is the one fault this journey strikes.
     j.ExpectInLog(QStringLiteral("disk je plný"));
     journey::TImportSeen imported;
