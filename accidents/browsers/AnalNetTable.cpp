@@ -278,7 +278,21 @@ IDbFilePtr TAnalTable::Prepare(bool Refresh, QString& Error)
             Error = Format(cAnalNotFoundFmt, {table});
             return nullptr;
         }
-    bool rebuild = Refresh || !TableExists(Name());
+    const bool missing = !TableExists(Name());
+    bool rebuild = Refresh || missing;
+    // A table made here is made in the transaction of its first fill: left
+    // made and empty by a fill that never ended (the program killed), it
+    // would be newer than its sources and taken as filled ever after.
+    const IidaManagerPtr ida = Map ? Map->GetIda() : nullptr;
+    const IidaSessionPtr session = ida ? ida->GetSession(ida->GetDefaultSession()) : nullptr;
+    const IidaDatabasePtr db = missing && session ? session->DatabaseOpen(FPlace.Database) : nullptr;
+    const bool made = db && db->TransactionStart(false);
+    FMade = made;
+    bool kept = false;
+    const auto unmade = qScopeGuard([&] {
+        if (made && !kept)
+            db->TransactionRollback();
+    });
     IDbFilePtr anal = OpenAnal(Error);
     if (!anal)
         return nullptr;
@@ -288,13 +302,19 @@ IDbFilePtr TAnalTable::Prepare(bool Refresh, QString& Error)
     FNehTbl = std::dynamic_pointer_cast<IDaradDbFile>(TDaradDbFile::Open(
         FPlace.Database, FPlace.GrfTable, FPlace.GrfTable + cNehPolSuffix, FPlace.Password, tNehodaPolDef::Fields(),
         tNehodaPolDef::Indices(), tNehodaPolDef::Wizards(), cNehodaPolVersion, cNehodaPolRecordSize, false, nehError));
-    if (!rebuild)
-        return anal;
-    FRefilled = true;
-    if (!Fill(*anal, Error)) {
+    if (rebuild) {
+        FRefilled = true;
+        if (!Fill(*anal, Error)) {
+            anal->Close();
+            return nullptr;
+        }
+    }
+    if (made && !db->TransactionCommit()) {
+        Error = WriteFailed(Name(), db->GetLastErrorText());
         anal->Close();
         return nullptr;
     }
+    kept = true;
     return anal;
 }
 
@@ -337,17 +357,24 @@ bool TAnalTable::Fill(IDbFile& Anal, QString& Error)
         const IidaDataSourcePtr filled = Anal.GetDataSource();
         IidaBulkFillTarget* const target = filled ? IdaBulkFillTarget(*filled) : nullptr;
         if (!target || !target->IndexesRebuild()) {
-            Error = QStringLiteral("Chyba zápisu tabulky: ") + Anal.GetTableName() + QStringLiteral(" - ") +
-                    (filled ? filled->GetLastErrorText() : QString());
+            Error = WriteFailed(Anal.GetTableName(), filled ? filled->GetLastErrorText() : QString());
             return false;
         }
     }
     if (!db->TransactionCommit()) {
-        Error = db->GetLastErrorText();
+        Error = WriteFailed(Anal.GetTableName(), db->GetLastErrorText());
         return false;
     }
     committed = true;
     return true;
+}
+
+QString TAnalTable::WriteFailed(const QString& Table, const QString& Cause) const
+{
+    // The fill wrote nothing that stays: what the user had is named.
+    return QStringLiteral("Chyba zápisu tabulky: ") + Table + QStringLiteral(" - ") + Cause + QLatin1Char('\n') +
+           (FMade ? QStringLiteral("Tabulka pro analýzu nebyla vytvořena, data se nezměnila.")
+                  : QStringLiteral("Tabulka pro analýzu zůstala, jak byla před aktualizací."));
 }
 
 TAnalNetTable::TAnalNetTable(TAnalNet Net, const TAnalPlace& Place) : TAnalTable(Place), FNet(Net) {}

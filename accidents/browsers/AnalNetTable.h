@@ -110,12 +110,17 @@ protected:
     virtual bool FillRows(IDbFile& Anal, QString& Error) = 0;
 
     bool TableExists(const QString& Table) const;
+    // The failure of a write of the fill to Table, with its Cause and what
+    // stays of the analysis.
+    QString WriteFailed(const QString& Table, const QString& Cause) const;
 
     TAnalPlace FPlace;
     IDaradDbFilePtr FNehTbl;
 
 private:
     bool FRefilled = false;
+    // Whether the last Prepare made the table it fills.
+    bool FMade = false;
 };
 
 // The rows of a fill, added to the analysis table a block at a time: one

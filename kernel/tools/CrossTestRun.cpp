@@ -201,8 +201,10 @@ void TCrossTestDlg::OkBtnClick()
         FErrorTestCount.clear();
         // The archive's action is written with the repairs, in their transaction.
         closeArchive();
-        if (transaction && !transaction->Commit())
-            ProgressError(QStringLiteral("Opravy nelze uložit - ") + (db ? db->GetLastErrorText() : QString()));
+        // The commit's own reason: the rollback after it answers for itself.
+        if (QString why; transaction && !transaction->Commit(&why))
+            ProgressError(QStringLiteral("Opravy nelze uložit - ") + why +
+                          QStringLiteral(". Žádná oprava nebyla uložena, data zůstala, jak byla před testem."));
         transaction.reset();
         progressOpen = false;
         ProgressDone();

@@ -5,21 +5,27 @@
 // export onto a full disk says which file failed and leaves none of its
 // files behind; with room again it is whole. So does the export of the
 // collision places for external users.
+#include "journeys/AccidentCommandSteps.h"
 #include "journeys/Journey.h"
 #include "journeys/PoliceFiles.h"
 #include "journeys/ShapefileSteps.h"
 #include "kernel/app/ProgramEntry.h"
 
 #include "kernel/exchange/shp/ShpFile.h"
+#include "kernel/forms/ProgressDlg.h"
 #include "kernel/ida/IdaRoutines.h"
+#include "support/StoreFile.h"
 #include "tests/accidents/data/OdbcStore.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QPointer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QToolBar>
 #include <gtest/gtest.h>
 
 #include <shapefil.h>
@@ -499,6 +505,316 @@ TEST(DiskFullJourney, DISABLED_TheMSExportOntoAFullDisk)
 TEST(DiskFullJourney, TheMSExportOntoAFullDiskIsSaidAndLeavesNothingInTheFolder)
 {
     RunOnASmallDisk(cMSExportTest);
+}
+
+} // namespace diskfulljourney
+
+namespace diskfulljourney {
+
+// ---- the analysis of the accidents refilled onto a full disk --------------------------
+
+const char* const cAnalysisTest = "DiskFullJourney.DISABLED_TheAnalysisRefilledOntoAFullDisk";
+const QStringList cAccidentAnalysis = {QStringLiteral("Seznamy"), QStringLiteral("Analýza dat"),
+                                       QStringLiteral("Nehody policie ...")};
+const QString cAnalysisCaption = QStringLiteral("Analýza dat nad nehodami");
+// Room left for the analysis: far below what its rows take.
+constexpr qint64 cAnalysisRoom = 384 * 1024;
+
+// What the analysis showed: its messages (boxes and the run's list), and
+// whether its browser came up.
+struct TAnalysisSeen
+{
+    QStringList Said;
+    bool Shown = false;
+};
+
+// The tool bar item of a browser by its name, as the grid shows it.
+QWidget* ToolItem(QWidget* Browser, const QString& Name)
+{
+    for (QToolBar* bar : Browser->findChildren<QToolBar*>())
+        for (QAction* a : bar->actions())
+            if (a->objectName() == Name && bar->widgetForAction(a))
+                return bar->widgetForAction(a);
+    return nullptr;
+}
+
+// "Seznamy → Analýza dat → Nehody policie ...": until its browser shows,
+// which is closed by "Návrat" (with Refresh, first refilled by its
+// "Aktualizovat obsah seznamu"), or its failure has been read and answered.
+TScript OpenTheAnalysis(TJourney& J, TAnalysisSeen& Seen, bool Refresh = false)
+{
+    J.ChooseMenu(cAccidentAnalysis);
+    for (int step = 0; step < 20; ++step) {
+        auto next = J.UntilTrue(QStringLiteral("the analysis, its run's list or a message"), [] {
+            return TJourney::ShownWindow(cAnalysisCaption) || journey::EndedProgressWindow() ||
+                   !TJourney::MessageText(QApplication::activeModalWidget()).isEmpty();
+        }, 600000);
+        co_await next;
+        if (QWidget* box = QApplication::activeModalWidget(); box && !TJourney::MessageText(box).isEmpty()) {
+            Seen.Said << TJourney::MessageText(box);
+            J.Key(box, Qt::Key_Return);
+            auto answered = J.UntilTrue(QStringLiteral("the message to close"),
+                                        [box = QPointer<QWidget>(box)] { return !box || !box->isVisible(); });
+            co_await answered;
+        } else if (TMultiProgressDlg* progress = journey::EndedProgressWindow()) {
+            for (int i = 0; i < progress->MessageCount(); ++i)
+                Seen.Said << progress->MessageText(i);
+            J.Click(progress->sbtClose);
+            auto closed =
+                J.UntilTrue(QStringLiteral("the run's list closed"), [] { return !journey::EndedProgressWindow(); });
+            co_await closed;
+        } else if (QWidget* browser = TJourney::ShownWindow(cAnalysisCaption)) {
+            QPointer<QWidget> shown(browser);
+            if (Refresh) {
+                Refresh = false;
+                QWidget* item = ToolItem(browser, QStringLiteral("tbxRefresh"));
+                if (!item)
+                    co_return;
+                J.Click(item);
+                auto closed = J.UntilTrue(QStringLiteral("the browser closed for its refill"),
+                                          [shown] { return !shown || !shown->isVisible(); });
+                co_await closed;
+                continue;
+            }
+            Seen.Shown = true;
+            J.Click(browser, QStringLiteral("Návrat"));
+            auto gone = J.UntilTrue(QStringLiteral("the browser closed"), [shown] { return !shown || !shown->isVisible(); });
+            co_await gone;
+            co_return;
+        }
+        auto settled = J.Pause(300);
+        co_await settled;
+        if (!TJourney::ShownWindow(cAnalysisCaption) && !journey::EndedProgressWindow() &&
+            TJourney::MessageText(QApplication::activeModalWidget()).isEmpty() && !journey::RunningProgress())
+            co_return;
+    }
+}
+
+// The count a statement gives on the store of the data folder Data; -1
+// where it cannot be read (a table that is not there).
+int StoreCount(const QString& Data, const QString& Sql)
+{
+    bool ok = false;
+    const int n = karbo::test::StoreFileRows(Data + QStringLiteral("/grf"), Sql).value(0).toInt(&ok);
+    return ok ? n : -1;
+}
+
+// The rows of the analysis table in the store of the data folder Data.
+int AnalysedRows(const QString& Data)
+{
+    return StoreCount(Data, QStringLiteral("SELECT count(*) FROM \"_ANAL_Nehody_NehPol\""));
+}
+
+// The data folder on the small disk of the variant with the analyses and
+// the localisation to the nearest node; empty where it cannot be made.
+QString AccidentVariantOnASmallDisk(TJourney& J)
+{
+    const QString disk = DataOnASmallDisk(J, QStringLiteral("size=256m,mode=0700"));
+    return disk.isEmpty() || !journey::SetUpVariant("zefu=true") ? QString() : disk;
+}
+
+// In the variant with the analysis of the accidents, a big police file
+// imported; the disk filled by another file, the analysis opened (its
+// table made on the full disk); the other file deleted, the analysis opened
+// again; the disk filled again and the analysis refilled through its
+// "Aktualizovat obsah seznamu"; the other file deleted, the analysis opened
+// once more.
+TEST(DiskFullJourney, DISABLED_TheAnalysisRefilledOntoAFullDisk)
+{
+    TJourney j;
+    const QString disk = AccidentVariantOnASmallDisk(j);
+    ASSERT_FALSE(disk.isEmpty()) << "the small disk could not be mounted (the case runs in a namespace that "
+                                 << cDiskVariable << " names) or the variant set up";
+    // The failed write is the one fault this journey strikes.
+    j.ExpectInLog(QStringLiteral("disk je plný"));
+    journey::TImportSeen imported;
+    TAnalysisSeen full, again, refilled, last;
+    qint64 freeBeforeFull = -1;
+    int rowsAfterFull = -2, rowsAfterAgain = -2, rowsAfterRefill = -2;
+    const int code = j.Run([&](TJourney& J) -> TScript {
+        auto mapUp = LogInToTheMap(J);
+        co_await mapUp;
+        auto filled = journey::ImportPolice(
+            J, true,
+            journey::WriteImport(J, QStringLiteral("rok"), journey::TPoliceForm::Text,
+                                 journey::AccidentGrid(journey::TPoliceForm::Text, Accidents(0, cBig))),
+            imported, false, 600000);
+        co_await filled;
+        if (!FillDisk(disk, cAnalysisRoom))
+            co_return;
+        freeBeforeFull = FreeBytes(disk);
+        auto failed = OpenTheAnalysis(J, full);
+        co_await failed;
+        rowsAfterFull = AnalysedRows(disk + QStringLiteral("/data"));
+        QFile::remove(disk + QStringLiteral("/zaloha-fotografii.bin"));
+        auto whole = OpenTheAnalysis(J, again);
+        co_await whole;
+        rowsAfterAgain = AnalysedRows(disk + QStringLiteral("/data"));
+        if (!FillDisk(disk, cAnalysisRoom))
+            co_return;
+        auto refill = OpenTheAnalysis(J, refilled, true);
+        co_await refill;
+        rowsAfterRefill = AnalysedRows(disk + QStringLiteral("/data"));
+        QFile::remove(disk + QStringLiteral("/zaloha-fotografii.bin"));
+        auto kept = OpenTheAnalysis(J, last);
+        co_await kept;
+        auto ended = journey::EndThroughTheMenu(J);
+        co_await ended;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(imported.Report.contains(QStringLiteral("Nových záznamů: %1").arg(cBig)))
+        << imported.Report.join(QStringLiteral(" | ")).toStdString();
+    ASSERT_GE(freeBeforeFull, 0) << "the disk could not be filled";
+    const QString table = QStringLiteral("Chyba zápisu tabulky: _ANAL_Nehody_NehPol - ");
+    // The first fill on the full disk: said with the table and the cause,
+    // no table left made and empty, no browser.
+    const QString said = full.Said.join(QStringLiteral(" | "));
+    EXPECT_TRUE(said.contains(table)) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("disk je plný"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("Tabulka pro analýzu nebyla vytvořena, data se nezměnila.")))
+        << said.toStdString();
+    EXPECT_FALSE(full.Shown);
+    EXPECT_EQ(rowsAfterFull, -1);
+    // With room: the whole analysis, nothing said.
+    EXPECT_TRUE(again.Shown);
+    EXPECT_TRUE(again.Said.isEmpty()) << again.Said.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(rowsAfterAgain, cBig);
+    // The refill on the full disk: said with what stays, the rows before kept.
+    const QString saidRefill = refilled.Said.join(QStringLiteral(" | "));
+    EXPECT_TRUE(saidRefill.contains(table)) << saidRefill.toStdString();
+    EXPECT_TRUE(saidRefill.contains(QStringLiteral("disk je plný"))) << saidRefill.toStdString();
+    EXPECT_TRUE(saidRefill.contains(QStringLiteral("Tabulka pro analýzu zůstala, jak byla před aktualizací.")))
+        << saidRefill.toStdString();
+    EXPECT_EQ(rowsAfterRefill, cBig);
+    // The kept analysis is up to date: shown as it is.
+    EXPECT_TRUE(last.Shown);
+    EXPECT_TRUE(last.Said.isEmpty()) << last.Said.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(AnalysedRows(disk + QStringLiteral("/data")), cBig);
+    EXPECT_EQ(karbo::test::StoreFileIntegrity(disk + QStringLiteral("/data/grf")), QStringLiteral("ok"));
+}
+
+TEST(DiskFullJourney, TheAnalysisRefilledOntoAFullDiskIsSaidKeepsNothingHalfAndWithRoomIsWhole)
+{
+    RunOnASmallDisk(cAnalysisTest);
+}
+
+} // namespace diskfulljourney
+
+namespace diskfulljourney {
+
+// ---- the localisation of the accidents onto a full disk ------------------------------
+
+const char* const cLocalisationTest = "DiskFullJourney.DISABLED_TheLocalisationOntoAFullDisk";
+constexpr int cNode = 11;
+// Accidents enough that their repairs, with their archive, take far more
+// than the room left, and fewer than the disk has room for.
+constexpr int cLocalised = 5000;
+
+// The localisation run to its end from its dialog: the boxes it shows on
+// its way read into Boxes, the run's list into Said, its window and the
+// dialog closed.
+TScript LocaliseAndRead(TJourney& J, QStringList& Said, QStringList& Boxes)
+{
+    auto started = journey::StartLocalisationRepair(J);
+    co_await started;
+    // Each box the run shows on its way is read and answered, as a person
+    // answers it.
+    for (int box = 0; box < 50; ++box) {
+        auto next = J.UntilTrue(QStringLiteral("the cross test's list"), [] {
+            return journey::EndedProgressWindow() != nullptr ||
+                   !TJourney::MessageText(QApplication::activeModalWidget()).isEmpty();
+        }, 600000);
+        co_await next;
+        QWidget* shown = QApplication::activeModalWidget();
+        if (!shown || TJourney::MessageText(shown).isEmpty())
+            break;
+        Boxes << TJourney::MessageText(shown);
+        J.Key(shown, Qt::Key_Return);
+        auto answered = J.UntilTrue(QStringLiteral("the message to close"),
+                                    [shown = QPointer<QWidget>(shown)] { return !shown || !shown->isVisible(); });
+        co_await answered;
+    }
+    if (TMultiProgressDlg* progress = journey::EndedProgressWindow()) {
+        for (int i = 0; i < progress->MessageCount(); ++i)
+            Said << progress->MessageText(i);
+        J.Click(progress->sbtClose);
+        auto closed = J.UntilTrue(QStringLiteral("the run's list closed"), [] { return !journey::EndedProgressWindow(); });
+        co_await closed;
+    }
+    if (QWidget* dialog = TJourney::ShownWindow(journey::CrossTestCaption)) {
+        J.Click(dialog, QStringLiteral("CancelBtn"));
+        auto gone = J.Gone(journey::CrossTestCaption);
+        co_await gone;
+    }
+}
+
+// The accidents localised to the node, in the store of the data folder Data.
+int LocalisedAccidents(const QString& Data)
+{
+    return StoreCount(
+        Data, QStringLiteral("SELECT count(*) FROM \"Nehody_NehPol\" WHERE \"Red1\" = %1 AND \"Red2\" = 0").arg(cNode));
+}
+
+// In the variant with the localisation to the nearest node, a big police
+// file imported around the view and a node drawn by hand in its middle; the
+// disk filled by another file, the cross test's localisation repair run;
+// the other file deleted, the repair run again.
+TEST(DiskFullJourney, DISABLED_TheLocalisationOntoAFullDisk)
+{
+    TJourney j;
+    const QString disk = AccidentVariantOnASmallDisk(j);
+    ASSERT_FALSE(disk.isEmpty()) << "the small disk could not be mounted (the case runs in a namespace that "
+                                 << cDiskVariable << " names) or the variant set up";
+    // The failed write is the one fault this journey strikes.
+    j.ExpectInLog(QStringLiteral("disk je plný"));
+    journey::TImportSeen imported;
+    QStringList full, again, fullBoxes, againBoxes;
+    qint64 freeBeforeFull = -1;
+    int localisedAfterFull = -2;
+    const int code = j.Run([&](TJourney& J) -> TScript {
+        auto mapUp = LogInToTheMap(J);
+        co_await mapUp;
+        auto filled = journey::ImportPolice(J, true, journey::AccidentsAroundTheView(J, QStringLiteral("rok"), cLocalised),
+                                            imported, false, 600000);
+        co_await filled;
+        auto node = journey::DrawNodeInTheView(J, cNode);
+        co_await node;
+        if (!FillDisk(disk, cAnalysisRoom))
+            co_return;
+        freeBeforeFull = FreeBytes(disk);
+        auto failed = LocaliseAndRead(J, full, fullBoxes);
+        co_await failed;
+        localisedAfterFull = LocalisedAccidents(disk + QStringLiteral("/data"));
+        QFile::remove(disk + QStringLiteral("/zaloha-fotografii.bin"));
+        auto whole = LocaliseAndRead(J, again, againBoxes);
+        co_await whole;
+        auto ended = journey::EndThroughTheMenu(J);
+        co_await ended;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(imported.Report.contains(QStringLiteral("Nových záznamů: %1").arg(cLocalised)))
+        << imported.Report.join(QStringLiteral(" | ")).toStdString();
+    ASSERT_GE(freeBeforeFull, 0) << "the disk could not be filled";
+    // The full disk: the repairs' failure said with its cause and that none
+    // was kept, and none was.
+    const QString said = full.value(full.size() - 1);
+    EXPECT_TRUE(said.contains(QStringLiteral("Opravy nelze uložit - "))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("disk je plný"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("Žádná oprava nebyla uložena, data zůstala, jak byla před testem.")))
+        << said.toStdString();
+    EXPECT_EQ(localisedAfterFull, 0);
+    // With room again: every accident localised, nothing refused.
+    EXPECT_TRUE(againBoxes.isEmpty()) << againBoxes.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(again.value(again.size() - 1).contains(QStringLiteral("Opraveno - ")))
+        << again.mid(std::max<qsizetype>(0, again.size() - 5)).join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(again.filter(QStringLiteral("nelze")).isEmpty()) << again.filter(QStringLiteral("nelze")).join(u'|').toStdString();
+    EXPECT_EQ(LocalisedAccidents(disk + QStringLiteral("/data")), cLocalised);
+    EXPECT_EQ(karbo::test::StoreFileIntegrity(disk + QStringLiteral("/data/grf")), QStringLiteral("ok"));
+}
+
+TEST(DiskFullJourney, TheLocalisationOntoAFullDiskIsSaidKeepsNothingHalfAndWithRoomIsWhole)
+{
+    RunOnASmallDisk(cLocalisationTest);
 }
 
 } // namespace diskfulljourney

@@ -1,11 +1,14 @@
 // An analyst's program dies (kill -9) in the middle of a long command that
 // changes what is stored: the fast deletion of a level's objects, the bulk
 // update of its records, the packing of the accident file, its copy into a
-// new graphic file. Before it, the program imported a big police file
+// new graphic file, and in the variant that has them the refill of the
+// analysis of the accidents and the cross test that localises them to the
+// nearest node of the reduced network, drawn by hand. Before it, the program imported a big police file
 // through its wizard. The next start on the same data folder, runtime folder
 // and settings logs in at once and asks nothing; the store holds the state
 // before the command or after it, never a part; the same command run again
 // ends whole, with a log free of errors and warnings.
+#include "journeys/AccidentCommandSteps.h"
 #include "journeys/ActiveFileToolSteps.h"
 #include "journeys/Journey.h"
 #include "journeys/PoliceFiles.h"
@@ -110,6 +113,23 @@ TScript Duplicate(TJourney& J)
     J.Click(dialog, QStringLiteral("OkBtn"));
 }
 
+// "Seznamy → Analýza dat → Nehody policie ...": the analysis table filled
+// for the browser that shows it.
+TScript AnalyseAccidents(TJourney& J)
+{
+    J.ChooseMenu({QStringLiteral("Seznamy"), QStringLiteral("Analýza dat"), QStringLiteral("Nehody policie ...")});
+    co_return;
+}
+
+// The node the accidents are localised to.
+constexpr int cNode = 11;
+
+// The node of the reduced network drawn by hand in the middle of the view.
+TScript DrawNode(TJourney& J)
+{
+    return journey::DrawNodeInTheView(J, cNode);
+}
+
 // What the store holds of the accident level, read from its file with a
 // connection of its own once the program has ended.
 struct TStored
@@ -122,13 +142,18 @@ struct TStored
     // file with every object and record), else what it holds.
     QString Copy;
     QString Integrity;
+    // The rows of the analysis of the accidents; -1 without its table.
+    int Analysed = -1;
+    // The accidents localised outside the network near the drawn node.
+    int Localised = 0;
     bool operator==(const TStored&) const = default;
 };
 
 void PrintTo(const TStored& S, std::ostream* Os)
 {
     *Os << "objects " << S.Objects << ", records " << S.Records << ", updated " << S.Updated << ", copy "
-        << S.Copy.toStdString() << ", integrity " << S.Integrity.toStdString();
+        << S.Copy.toStdString() << ", integrity " << S.Integrity.toStdString() << ", analysed " << S.Analysed
+        << ", localised " << S.Localised;
 }
 
 struct TCommand
@@ -144,6 +169,14 @@ struct TCommand
     // The files that the table of attached files lists after the run, when
     // the command runs from it.
     QStringList Listed = {};
+    // The window the run ends in, closed by its "Návrat".
+    QString Shows = {};
+    // The variant the administrator set up ("/setup zefu=true").
+    bool Zefu = false;
+    // What the killed program does once, before the command.
+    std::function<TScript(TJourney&)> Prepare = {};
+    // A line the run's list ends with; none: the run says nothing.
+    QString Said = {};
 };
 
 void PrintTo(const TCommand& C, std::ostream* Os)
@@ -163,6 +196,12 @@ const TCommand cCommands[] = {
     {"Duplicate", Duplicate, QString(), QStringLiteral("Duplikování připojených databází k "),
      {cAccidents, cAccidents, 0, QStringLiteral("whole"), QStringLiteral("ok")},
      {QStringLiteral("Nehody"), cCopy}},
+    {"AnalyseAccidents", AnalyseAccidents, QString(), QStringLiteral("Naplnění tabulky pro analýzu darad"),
+     {cAccidents, cAccidents, 0, QStringLiteral("none"), QStringLiteral("ok"), cAccidents}, {},
+     QStringLiteral("Analýza dat nad nehodami"), true},
+    {"LocaliseToTheNode", journey::StartLocalisationRepair, QString(), QStringLiteral("Nehody_NehPol"),
+     {cAccidents, cAccidents, 0, QStringLiteral("none"), QStringLiteral("ok"), -1, cAccidents}, {}, journey::CrossTestCaption, true,
+     DrawNode, QStringLiteral("Opraveno - ")},
 };
 
 const TCommand* CommandNamed(const QString& Name)
@@ -202,10 +241,15 @@ TScript UntilItsEnd(TJourney& J, const TCommand& Command, QStringList& Messages,
                                *seen = *seen || journey::RunningProgress();
                                const bool ended = *seen && !journey::RunningProgress() &&
                                                   (Command.Window.isEmpty() || !TJourney::ShownWindow(Command.Window));
-                               return ended || !TJourney::MessageText(QApplication::activeModalWidget()).isEmpty();
+                               const bool shown = *seen && !journey::RunningProgress() && !Command.Shows.isEmpty() &&
+                                                  TJourney::ShownWindow(Command.Shows);
+                               return shown || ended ||
+                                      !TJourney::MessageText(QApplication::activeModalWidget()).isEmpty();
                            },
                            cLongRunMs);
     co_await ran;
+    auto settled = J.Pause(200);
+    co_await settled;
     // A refusal or a failure told in a box instead of the run.
     if (QWidget* box = QApplication::activeModalWidget(); box && !TJourney::MessageText(box).isEmpty()) {
         Messages << TJourney::MessageText(box);
@@ -220,6 +264,11 @@ TScript UntilItsEnd(TJourney& J, const TCommand& Command, QStringList& Messages,
         J.Click(progress->sbtClose);
         auto closed = J.UntilTrue(QStringLiteral("the run's messages closed"), [] { return !journey::EndedProgressWindow(); });
         co_await closed;
+    }
+    if (QWidget* shown = Command.Shows.isEmpty() ? nullptr : TJourney::ShownWindow(Command.Shows)) {
+        J.Click(shown, QStringLiteral("Návrat"));
+        auto gone = J.Gone(Command.Shows);
+        co_await gone;
     }
     if (QWidget* table = TJourney::ShownWindow(cFilesTable)) {
         if (auto* tree = table->findChild<QTreeWidget*>(QStringLiteral("Tree")))
@@ -255,7 +304,10 @@ TStored ReadStored(const QString& Folder)
     TStored s{count(objects.arg(QStringLiteral("Nehody")).arg(cAccidentLevel)),
               count(records.arg(QStringLiteral("Nehody"))),
               count(QStringLiteral("SELECT count(*) FROM \"Nehody_NehPol\" WHERE \"CelkovaSkoda\" = %1").arg(cDamage)),
-              QString(), karbo::test::StoreFileIntegrity(Folder)};
+              QString(), karbo::test::StoreFileIntegrity(Folder),
+              count(QStringLiteral("SELECT count(*) FROM \"_ANAL_Nehody_NehPol\"")),
+              count(QStringLiteral("SELECT count(*) FROM \"Nehody_NehPol\" WHERE \"Red1\" = %1 AND \"Red2\" = 0")
+                        .arg(cNode))};
     const int copyTables = tables(cCopy);
     const int copyObjects = count(objects.arg(cCopy).arg(cAccidentLevel));
     const int copyRecords = count(records.arg(cCopy));
@@ -276,6 +328,16 @@ QString Archived(const QString& Folder)
                                              "(SELECT count(*) FROM \"Archive_Db\")"));
 }
 
+// The big police file: in the variant that reads the detail files, its
+// main file alone.
+journey::TImportFiles AccidentsOnAGrid(TJourney& J, bool Zefu)
+{
+    if (!Zefu)
+        return journey::WriteAccidentsOnAGrid(J, QStringLiteral("rok"), cAccidents);
+    // Around the middle of the view, where the node is drawn.
+    return journey::AccidentsAroundTheView(J, QStringLiteral("rok"), cAccidents);
+}
+
 // The killed program: a fresh installation's first login, the big police
 // file imported to its end, then the command started; in the middle of its
 // run the program holds still until the journey kills it.
@@ -292,12 +354,16 @@ TEST(KilledCommandJourney, DISABLED_TheProgramKilledInTheMiddleOfACommand)
     ASSERT_TRUE(QFile::copy(folder + QStringLiteral("/karbolinex.asc"), j.File(QStringLiteral("karbolinex.asc"))));
     qputenv("XDG_RUNTIME_DIR", (folder + QStringLiteral("/run")).toLocal8Bit());
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder + QStringLiteral("/config"));
+    // The administrator chooses the variant when he sets the server up.
+    if (command->Zefu) {
+        ASSERT_TRUE(journey::SetUpVariant("zefu=true"));
+    }
     j.Run([&](TJourney& J) -> TScript {
         auto firstLogin = journey::FirstLogIn(J, cPassword);
         co_await firstLogin;
         journey::TImportSeen imported;
-        auto filled = journey::ImportPolice(J, false, journey::WriteAccidentsOnAGrid(J, QStringLiteral("rok"), cAccidents),
-                                            imported, false, cLongRunMs);
+        auto filled = journey::ImportPolice(J, command->Zefu, AccidentsOnAGrid(J, command->Zefu), imported, false,
+                                            cLongRunMs);
         co_await filled;
         EXPECT_TRUE(imported.Report.contains(QStringLiteral("Nových záznamů: %1").arg(cAccidents)))
             << imported.Report.join(QStringLiteral(" | ")).toStdString();
@@ -306,6 +372,10 @@ TEST(KilledCommandJourney, DISABLED_TheProgramKilledInTheMiddleOfACommand)
             return layer && layer->IsActiveFile();
         });
         co_await fileUp;
+        if (command->Prepare) {
+            auto prepared = command->Prepare(J);
+            co_await prepared;
+        }
         journey::MarkReached(folder, QStringLiteral("filled"), Archived(folder + QStringLiteral("/data/grf")));
         auto started = command->Start(J);
         co_await started;
@@ -389,8 +459,14 @@ TEST_P(KilledCommandJourneyOf, KilledInTheMiddleTheCommandLeavesItsDataWholeAndT
     });
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(loginMessages.isEmpty()) << loginMessages.join(QStringLiteral(" | ")).toStdString();
-    EXPECT_EQ(shownObjects, left.Objects);
-    EXPECT_TRUE(runMessages.isEmpty()) << runMessages.join(QStringLiteral(" | ")).toStdString();
+    // The file's objects: the accidents, and what the killed program drew.
+    EXPECT_EQ(shownObjects, left.Objects + (command.Prepare ? 1 : 0));
+    if (command.Said.isEmpty()) {
+        EXPECT_TRUE(runMessages.isEmpty()) << runMessages.join(QStringLiteral(" | ")).toStdString();
+    } else {
+        EXPECT_TRUE(runMessages.value(runMessages.size() - 1).contains(command.Said))
+            << runMessages.mid(std::max<qsizetype>(0, runMessages.size() - 5)).join(QStringLiteral(" | ")).toStdString();
+    }
     for (const QString& file : command.Listed)
         EXPECT_TRUE(files.contains(file, Qt::CaseInsensitive))
             << file.toStdString() << ": " << files.join(u' ').toStdString();
