@@ -50,14 +50,6 @@ struct TSeen
     QStringList Logged;
 };
 
-QTreeView* Grid(QWidget* Window)
-{
-    for (QTreeView* view : Window->findChildren<QTreeView*>())
-        if (view->model() && view->model()->columnCount() >= 2)
-            return view;
-    return nullptr;
-}
-
 QStringList RowTexts(QTreeView* Grid, const QModelIndex& At)
 {
     QStringList texts;
@@ -150,23 +142,16 @@ TScript Steps(TJourney& J, TSeen& S)
     S.Import = imported.Report;
     const qsizetype logged = J.LogLines().size();
 
-    J.ChooseMenu({QStringLiteral("Seznamy"), QStringLiteral("Nehody"), QStringLiteral("Nehody pol. prezidia ...")});
-    auto shown = J.Window(QStringLiteral("Nehody pol. prezidia"));
-    QWidget* browser = co_await shown;
-    QPointer<QWidget> guard(browser);
-    auto filled = J.UntilTrue(QStringLiteral("the rows of the list"), [guard] {
-        QTreeView* grid = guard ? Grid(guard) : nullptr;
-        return grid && grid->model()->rowCount() > 0;
-    });
-    co_await filled;
-    QTreeView* grid = Grid(browser);
+    QPointer<QWidget> guard;
+    auto opened = journey::OpenPoliceList(J, guard);
+    co_await opened;
+    QWidget* browser = guard;
+    QTreeView* grid = journey::ListGrid(browser);
     J.Key(grid, Qt::Key_End, Qt::ControlModifier);
     auto atEnd = J.Pause(1000);
     co_await atEnd;
     S.LastRow = RowTexts(grid, grid->currentIndex());
-    for (int c = 0; c < grid->model()->columnCount(); ++c)
-        if (!grid->isColumnHidden(c))
-            S.Headings << grid->model()->headerData(c, Qt::Horizontal).toString().trimmed();
+    S.Headings = journey::ShownHeadings(grid);
 
     S.Csv.File = J.File(QStringLiteral("nehody.csv"));
     auto csv = Export(J, browser, S.Csv, false, nullptr);
