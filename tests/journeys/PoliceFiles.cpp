@@ -2,7 +2,9 @@
 
 #include "kernel/forms/ProgressDlg.h"
 
+#include <QAbstractItemModel>
 #include <QApplication>
+#include <QTreeView>
 #include <QFile>
 #include <QLineEdit>
 #include <QPointer>
@@ -255,6 +257,35 @@ TScript StartPoliceImport(TJourney& J, QString File, QPointer<QWidget>& Wizard, 
         return Progress && Progress->windowTitle().startsWith(QStringLiteral("Import dopravních darad"));
     }, 10000);
     co_await named;
+}
+
+TScript OpenPoliceList(TJourney& J, QPointer<QWidget>& Browser)
+{
+    J.ChooseMenu({QStringLiteral("Seznamy"), QStringLiteral("Nehody"), QStringLiteral("Nehody pol. prezidia ...")});
+    auto shown = J.Window(QStringLiteral("Nehody pol. prezidia"));
+    Browser = co_await shown;
+    auto filled = J.UntilTrue(QStringLiteral("the rows of the list"), [&Browser] {
+        QTreeView* grid = Browser ? ListGrid(Browser) : nullptr;
+        return grid && grid->model()->rowCount() > 0;
+    });
+    co_await filled;
+}
+
+QTreeView* ListGrid(QWidget* Window)
+{
+    for (QTreeView* view : Window->findChildren<QTreeView*>())
+        if (view->model() && view->model()->columnCount() >= 2)
+            return view;
+    return nullptr;
+}
+
+QStringList ShownHeadings(QTreeView* Grid)
+{
+    QStringList headings;
+    for (int c = 0; c < Grid->model()->columnCount(); ++c)
+        if (!Grid->isColumnHidden(c))
+            headings << Grid->model()->headerData(c, Qt::Horizontal).toString().trimmed();
+    return headings;
 }
 
 } // namespace journey

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+class QTreeView;
 class TMultiProgressDlg;
 
 namespace journey {
@@ -87,5 +88,13 @@ TScript ImportPolice(TJourney& J, bool Zefu, TImportFiles Files, TImportSeen& S,
 // person starts it: the file typed, "Další" until the run goes on; ends
 // once its progress window names the run, and gives that window.
 TScript StartPoliceImport(TJourney& J, QString File, QPointer<QWidget>& Wizard, QPointer<QWidget>& Progress);
+
+// "Seznamy → Nehody → Nehody pol. prezidia ..." chosen, until the list's
+// grid shows rows; Browser gets the list's window.
+TScript OpenPoliceList(TJourney& J, QPointer<QWidget>& Browser);
+// The grid of a list window: its tree view of two columns or more.
+QTreeView* ListGrid(QWidget* Window);
+// The captions of the columns the grid shows, left to right.
+QStringList ShownHeadings(QTreeView* Grid);
 
 } // namespace journey

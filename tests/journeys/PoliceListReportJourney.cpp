@@ -45,14 +45,6 @@ struct TSeen
     QStringList Logged;
 };
 
-QTreeView* Grid(QWidget* Window)
-{
-    for (QTreeView* view : Window->findChildren<QTreeView*>())
-        if (view->model() && view->model()->columnCount() >= 2)
-            return view;
-    return nullptr;
-}
-
 // The report window in front: the HTML list with its page.
 QWidget* ReportWindow()
 {
@@ -83,19 +75,12 @@ TScript Steps(TJourney& J, TSeen& S)
     co_await import;
     S.Import = imported.Report;
 
-    J.ChooseMenu({QStringLiteral("Seznamy"), QStringLiteral("Nehody"), QStringLiteral("Nehody pol. prezidia ...")});
-    auto shown = J.Window(QStringLiteral("Nehody pol. prezidia"));
-    QWidget* browser = co_await shown;
-    QPointer<QWidget> guard(browser);
-    auto filled = J.UntilTrue(QStringLiteral("the rows of the list"), [guard] {
-        QTreeView* grid = guard ? Grid(guard) : nullptr;
-        return grid && grid->model()->rowCount() > 0;
-    });
-    co_await filled;
-    QTreeView* grid = Grid(browser);
-    for (int c = 0; c < grid->model()->columnCount(); ++c)
-        if (!grid->isColumnHidden(c))
-            S.Headings << grid->model()->headerData(c, Qt::Horizontal).toString().trimmed();
+    QPointer<QWidget> guard;
+    auto opened = journey::OpenPoliceList(J, guard);
+    co_await opened;
+    QWidget* browser = guard;
+    QTreeView* grid = journey::ListGrid(browser);
+    S.Headings = journey::ShownHeadings(grid);
     PostClick(grid->viewport(), grid->visualRect(grid->model()->index(0, 1)).center());
     auto picked = J.Pause(200);
     co_await picked;

@@ -247,8 +247,15 @@ public:
     bool CurrentRecordOnly() const { return FCurrentRecord; }
 
     // "Výpis sestavy": the grid as an HTML table under the caption and the
-    // setup's name, with the filter heading.
+    // setup's name, with the filter heading. A list of more than
+    // MaxListCells cells (records times shown columns) is refused with
+    // MsgListTooLarge (records, columns, the records that would fit).
     void ListBtnClick();
+    static constexpr qint64 MaxListCells = 1200000;
+    static inline const QString MsgListTooLarge = QStringLiteral(
+        "Seznam má %d záznamů po %d sloupcích, a to je na výpis sestavy příliš mnoho: vypsat lze nejvýše %d "
+        "záznamů s tolika sloupci. Zužte seznam filtrem nebo skryjte sloupce, celý seznam lze exportovat. "
+        "Seznam zůstal, jak byl.");
     // The heading of the filter in lists and analyses; empty without one.
     QString FilterHeading();
     // The export of the grid to a CSV or dBase file the user names.

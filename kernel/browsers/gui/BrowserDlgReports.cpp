@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QScopeGuard>
+#include <algorithm>
 
 namespace {
 
@@ -219,12 +220,26 @@ QString TBrowserDlg::FilterHeading()
 
 void TBrowserDlg::ListBtnClick()
 {
+    const std::unique_ptr<IHtmlReportGrid> grid = IdaBrowser->ReportGrid();
+    // The report window lays every cell out in memory, at some three
+    // kilobytes each with its page: the police list of 20 000 accidents
+    // takes three gigabytes, an office's 200 000 would take thirty and never
+    // show. A larger list is refused before anything is read; the grid
+    // stays as it was.
+    if (grid) {
+        const qint64 records = grid->RecordCount();
+        const qint64 columns = grid->Columns().size();
+        if (records * std::max<qint64>(columns, 1) > MaxListCells) {
+            MessageInfoFmt(MsgListTooLarge, {records, columns, MaxListCells / std::max<qint64>(columns, 1)});
+            return;
+        }
+    }
     THtmlReport report(windowTitle());
     QString heading = QStringLiteral("<h1>") + windowTitle();
     if (!FSetup.Name.isEmpty())
         heading += QStringLiteral(" - ") + FSetup.Name;
     report.Add(heading + QStringLiteral("</h1>"));
-    if (const std::unique_ptr<IHtmlReportGrid> grid = IdaBrowser->ReportGrid())
+    if (grid)
         report.AddBrowserTable(*grid, ListNumberedMnu->isChecked());
     if (const QString filter = FilterHeading(); !filter.isEmpty())
         report.Add(filter);

@@ -35,6 +35,8 @@ const QString MsgTableNotWritten =
     QStringLiteral("Tabulku %s se nepodařilo zapsat: %s<BR>Starší soubor zůstal, jak byl.");
 const QString ExportDbfCaption = QStringLiteral("Export do dBase");
 const QString ExportInterruptQuestion = QStringLiteral("Chcete skutečně přerušit průběh?");
+const QString MsgExportInterrupted =
+    QStringLiteral("Export přerušen uživatelem: soubor %s obsahuje jen prvních %d z %d záznamů.");
 
 namespace {
 
@@ -167,15 +169,23 @@ private:
     QByteArray FPending;
 };
 
+// How far a run over the source's records went.
+struct TRecordsRun
+{
+    int Records = 0;
+    bool Interrupted = false;
+};
+
 // Every record of the source from the first, until Each has seen them all
 // or the user interrupted; the records are read a block at a time.
 template <class TEach>
-void forEachRecord(IidaDataSource& Source, bool WithBlobs, TEach&& Each)
+TRecordsRun forEachRecord(IidaDataSource& Source, bool WithBlobs, TEach&& Each)
 {
     constexpr int Block = 256;
+    TRecordsRun run;
     const int size = Source.GetRecordSize();
     if (size <= 0 || !Source.First())
-        return;
+        return run;
     std::vector<char> block(size_t(size) * Block, 0);
     auto release = [&](int From, int To) {
         for (int k = From; k < To; ++k)
@@ -190,16 +200,28 @@ void forEachRecord(IidaDataSource& Source, bool WithBlobs, TEach&& Each)
                 release(k, count);
                 throw;
             }
+            ++run.Records;
             Source.RecordNull(block.data() + size_t(k) * size_t(size));
             ProgressIncrement(1);
             if (ProgressInterrupted()) {
                 release(k + 1, count);
-                return;
+                run.Interrupted = true;
+                return run;
             }
         }
         if (count < Block)
             break;
     }
+    return run;
+}
+
+// An interrupted export keeps the records written so far: the run's window
+// says that the file holds only part of the list, so that nobody takes it
+// for the whole.
+void noteInterrupted(const TRecordsRun& Run, const QString& FileName, int Total)
+{
+    if (Run.Interrupted)
+        ProgressInfo(Format(MsgExportInterrupted, {FileName, Run.Records, Total}));
 }
 
 // One column of a browser export: a field, or one item of a split code set.
@@ -286,18 +308,21 @@ void browserToCsv(const QString& FileName, TidaBrowser& Browser, const std::vect
 {
     IidaDataSource& source = *Browser.DataSource();
     TCsvFile file(FileName);
-    ProgressInit(pmProgress, source.GetRecordCount(), ExportCsvCaption, ExportInterruptQuestion);
+    const int total = source.GetRecordCount();
+    ProgressInit(pmProgress, total, ExportCsvCaption, ExportInterruptQuestion);
     TProgressDoneGuard done;
     QStringList header;
     for (const TExportColumn& c : Columns)
         header << csvCell(c.Caption);
     file.WriteLine(header);
-    forEachRecord(source, Browser.WithBlobs(), [&](const void* Rec) {
+    const TRecordsRun run = forEachRecord(source, Browser.WithBlobs(), [&](const void* Rec) {
         QStringList cells;
         for (const TExportColumn& c : Columns)
             cells << (c.Split ? BoolToAnoNe(inSet(source, Rec, c, *Books)) : csvValue(source, Rec, c.Field, c.FieldType));
         file.WriteLine(cells);
-    });    file.Close();
+    });
+    file.Close();
+    noteInterrupted(run, FileName, total);
 }
 
 // --- dBase ---------------------------------------------------------------------------------
@@ -474,7 +499,8 @@ void DataSourceToCsv(const QString& FileName, const IidaDataSourcePtr& Source)
     if (!Source)
         return;
     TCsvFile file(FileName);
-    ProgressInit(pmProgress, Source->GetRecordCount(), ExportCsvCaption, ExportInterruptQuestion);
+    const int total = Source->GetRecordCount();
+    ProgressInit(pmProgress, total, ExportCsvCaption, ExportInterruptQuestion);
     TProgressDoneGuard done;
     QStringList header;
     const int fields = Source->GetFieldCount();
@@ -485,12 +511,14 @@ void DataSourceToCsv(const QString& FileName, const IidaDataSourcePtr& Source)
         types.push_back(f.DataType);
     }
     file.WriteLine(header);
-    forEachRecord(*Source, true, [&](const void* Rec) {
+    const TRecordsRun run = forEachRecord(*Source, true, [&](const void* Rec) {
         QStringList cells;
         for (int i = 0; i < fields; ++i)
             cells << csvValue(*Source, Rec, i, types[size_t(i)]);
         file.WriteLine(cells);
-    });    file.Close();
+    });
+    file.Close();
+    noteInterrupted(run, FileName, total);
 }
 
 void BrowserToCsv(const QString& FileName, TidaBrowser* Browser, bool SplitCodeSets)
@@ -512,7 +540,8 @@ void BrowserToDbf(const QString& FileName, TidaBrowser* Browser, bool SplitCodeS
     if (!session)
         return;
     IidaDataSource& source = *Browser->DataSource();
-    ProgressInit(pmProgress, source.GetRecordCount(), ExportDbfCaption, ExportInterruptQuestion);
+    const int total = source.GetRecordCount();
+    ProgressInit(pmProgress, total, ExportDbfCaption, ExportInterruptQuestion);
     TProgressDoneGuard done;
     const QString folder = QFileInfo(FileName).absolutePath();
     const QString table = tableNameOf(FileName);
@@ -547,11 +576,12 @@ void BrowserToDbf(const QString& FileName, TidaBrowser* Browser, bool SplitCodeS
                              {database->GetLastErrorText()}));
         return;
     }
+    TRecordsRun run;
     {
         std::vector<char> outRec(size_t(std::max(out->GetRecordSize(), 1)), 0);
         const auto release = qScopeGuard([&] { out->RecordNull(outRec.data()); });
         int number = 1;
-        forEachRecord(source, Browser->WithBlobs(), [&](const void* Rec) {
+        run = forEachRecord(source, Browser->WithBlobs(), [&](const void* Rec) {
             for (size_t e = 0; e < columns.size(); ++e) {
                 const TExportColumn& c = columns[e];
                 QVariant value;
@@ -597,4 +627,6 @@ void BrowserToDbf(const QString& FileName, TidaBrowser* Browser, bool SplitCodeS
     if (!moveTable(folder, temporary, table))
         ProgressError(Format(QStringLiteral("Chyba otevření výstupní tabulky<BR>Popis chyby: %s"),
                              {QString(QStringLiteral("Cannot replace ") + QDir(folder).filePath(table + QStringLiteral(".dbf")))}));
+    else
+        noteInterrupted(run, FileName, total);
 }

@@ -10,7 +10,8 @@
 // lines ended by CR LF. In a cell a double quote becomes two apostrophes, CR
 // is dropped and LF becomes "¶", and a cell holding ";" is enclosed in double
 // quotes. Numbers with a fraction have the decimal comma. An interrupted run
-// keeps the whole lines written so far. The file is written under a name of
+// keeps the whole lines written so far and says in the progress display that
+// the file holds only the first N of M records (the dBase table too). The file is written under a name of
 // its own and put in place at the end: one that the disk did not take whole
 // (a write, its flush or its close failing) is not, an older file stays as
 // it was, and the routine raises naming the file and the cause.

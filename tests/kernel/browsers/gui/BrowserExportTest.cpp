@@ -460,4 +460,61 @@ INSTANTIATE_TEST_SUITE_P(Cases, BrowserFullDisk,
                                          TFullCase{"DbfNew", true, false}, TFullCase{"DbfOverAnOlder", true, true}),
                          [](const testing::TestParamInfo<TFullCase>& I) { return std::string(I.param.Name); });
 
+// ---- an interrupted export ------------------------------------------------------
+
+// Each export interrupted after its second of five records keeps the two and
+// says in its window that the file holds only those.
+enum class TExportKind { SourceCsv, BrowserCsv, BrowserDbf };
+struct TInterruptCase
+{
+    const char* Name;
+    TExportKind Kind;
+};
+void PrintTo(const TInterruptCase& c, std::ostream* os) { *os << c.Name; }
+
+class BrowserInterrupted : public BrowserExport, public testing::WithParamInterface<TInterruptCase>
+{
+};
+
+TEST_P(BrowserInterrupted, KeepsTheRecordsWrittenAndSaysTheFileHoldsOnlyThem)
+{
+    const TInterruptCase& c = GetParam();
+    for (int i = 1; i <= 5; ++i)
+        Add(i, u("Osoba %1").arg(i), QString(), QVariant(), QVariant(), i);
+    TidaBrowser& b = Show(T, {Col("Id"), Col("Name"), Col("Note", wtUnchanged, "", 0, wvHide),
+                              Col("Price", wtUnchanged, "", 0, wvHide), Col("Day", wtUnchanged, "", 0, wvHide),
+                              Col("Count"), Col("Colours", wtUnchanged, "", 0, wvHide),
+                              Col("Tags", wtUnchanged, "", 0, wvHide), Col("NameLong", wtUnchanged, "", 0, wvHide)});
+    const QString file = Path(c.Kind == TExportKind::BrowserDbf ? "cast.dbf" : "cast.csv");
+    auto presenter = std::make_shared<karbo::test::TInterruptingLines>(2);
+    {
+        TProgressPresenterScope scope(presenter);
+        switch (c.Kind) {
+        case TExportKind::SourceCsv: DataSourceToCsv(file, T); break;
+        case TExportKind::BrowserCsv: BrowserToCsv(file, &b, false); break;
+        case TExportKind::BrowserDbf: BrowserToDbf(file, &b, false); break;
+        }
+    }
+    int records = 0;
+    if (c.Kind == TExportKind::BrowserDbf) {
+        const QByteArray head = fileBytes(file).left(8);
+        ASSERT_EQ(head.size(), 8);
+        records = uchar(head[4]) | uchar(head[5]) << 8;
+    } else {
+        records = int(fileBytes(file).count("\r\n")) - 1;
+    }
+    EXPECT_EQ(records, 2);
+    ASSERT_EQ(presenter->Lines.size(), 1) << presenter->Lines.join(u'\n').toStdString();
+    EXPECT_TRUE(presenter->Lines[0].endsWith(
+        u("Export přerušen uživatelem: soubor %1 obsahuje jen prvních 2 z 5 záznamů.").arg(file)))
+        << presenter->Lines[0].toStdString();
+    EXPECT_EQ(ProgressDepth(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BrowserInterrupted,
+                         testing::Values(TInterruptCase{"SourceCsv", TExportKind::SourceCsv},
+                                         TInterruptCase{"BrowserCsv", TExportKind::BrowserCsv},
+                                         TInterruptCase{"BrowserDbf", TExportKind::BrowserDbf}),
+                         [](const testing::TestParamInfo<TInterruptCase>& I) { return std::string(I.param.Name); });
+
 } // namespace browserexporttest

@@ -12,6 +12,7 @@
 #include "kernel/controls/CommonDialogs.h"
 #include "kernel/controls/Resources.h"
 #include "kernel/forms/HtmlReport.h"
+#include "kernel/ida/gui/CountingSource.h"
 #include "support/HtmlPages.h"
 #include "support/RecordingReport.h"
 #include "support/ShownMessages.h"
@@ -284,6 +285,75 @@ TEST_F(BrowserListTest, TheListHasTheSetupNameNumberedRowsAndEveryRecord)
     EXPECT_FALSE(Page().contains(u(">Č.<"))) << Page().toStdString();
     form.Hide();
 }
+
+// A list larger than the report window can lay out is refused before a
+// record is read, with what it holds and what would fit; one that fills the
+// limit is listed. The source answers the count of an office's store.
+class TClaimedCount : public TCountingSource
+{
+public:
+    TClaimedCount(IidaDataSourcePtr Source, int Claimed) : TCountingSource(std::move(Source)), FClaimed(Claimed) {}
+    int GetRecordCount() override
+    {
+        TCountingSource::GetRecordCount();
+        return FClaimed;
+    }
+
+private:
+    int FClaimed;
+};
+
+struct TListSizeCase
+{
+    const char* Name;
+    // Records past those that fill the limit with the grid's columns.
+    int Past;
+    bool Refused;
+};
+void PrintTo(const TListSizeCase& C, std::ostream* Os) { *Os << C.Name; }
+
+class ListSizeCases : public BrowserListTest, public testing::WithParamInterface<TListSizeCase>
+{
+};
+
+TEST_P(ListSizeCases, AListTooLargeToLayOutIsRefusedBeforeAnythingIsRead)
+{
+    const TListSizeCase& c = GetParam();
+    const int columns = int(PeopleWizards().size());
+    const int records = int(TBrowserDlg::MaxListCells / columns) + c.Past;
+    auto source = std::make_shared<TClaimedCount>(T, records);
+    TReportForm form;
+    form.Show(source, PeopleWizards(), Group, QString(), QStringLiteral("Lidé"));
+    ASSERT_TRUE(form.isVisible());
+    ASSERT_TRUE(form.IdaBrowser->IsSelected());
+    ASSERT_EQ(form.IdaBrowser->ReportGrid()->Columns().size(), columns);
+    source->Reset();
+    TShownMessages shown;
+    form.DoListMnu->trigger();
+    if (c.Refused) {
+        EXPECT_TRUE(Shown.Pages.isEmpty());
+        EXPECT_EQ(source->Calls_("RecordRead"), 0);
+        ASSERT_EQ(shown.Texts.size(), 1);
+        EXPECT_TRUE(shown.Texts[0].startsWith(u("Seznam má %1 záznamů po %2 sloupcích").arg(records).arg(columns)))
+            << shown.Texts[0].toStdString();
+        EXPECT_TRUE(shown.Texts[0].contains(u("nejvýše %1 záznamů").arg(records - c.Past)))
+            << shown.Texts[0].toStdString();
+        EXPECT_TRUE(shown.Texts[0].contains(u("Seznam zůstal, jak byl."))) << shown.Texts[0].toStdString();
+    } else {
+        EXPECT_TRUE(shown.Texts.isEmpty()) << shown.Texts.join(u'\n').toStdString();
+        ASSERT_EQ(Shown.Pages.size(), 1);
+        for (const QString& name : BrowserTemplatesWorld::Names())
+            EXPECT_TRUE(Page().contains(name.toHtmlEscaped().replace(u("'"), u("&#39;"))) || Page().contains(name))
+                << name.toStdString();
+    }
+    form.Hide();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ListSizeCases,
+                         testing::Values(TListSizeCase{"FillingTheLimit", 0, false},
+                                         TListSizeCase{"OneRecordPast", 1, true},
+                                         TListSizeCase{"AnOfficesStore", 200000, true}),
+                         [](const testing::TestParamInfo<TListSizeCase>& I) { return std::string(I.param.Name); });
 
 struct THeadingCase
 {

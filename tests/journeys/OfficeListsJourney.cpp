@@ -1,0 +1,243 @@
+// An office's year of police accidents in the list window: 20 000 imported
+// through the police wizard, the list "Seznamy → Nehody → Nehody pol.
+// prezidia ..." opened and run to its last row by Ctrl+End, then
+// "Exportovat sestavu" to a CSV file and a dBase table named in the save
+// dialog, each read back against the store (every accident, the last one
+// last), and once more to CSV interrupted by "Přerušit": the file keeps the
+// whole lines written and the run's window says how many of the records it
+// holds. The log stays free of errors and warnings.
+#include "journeys/Journey.h"
+#include "journeys/PoliceFiles.h"
+
+#include "kernel/controls/CommonDialogs.h"
+#include "kernel/forms/ProgressDlg.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QTextBrowser>
+#include <QTextDocumentFragment>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeView>
+#include <gtest/gtest.h>
+
+namespace officelistsjourney {
+
+using journey::TJourney;
+using journey::TScript;
+
+constexpr int cAccidents = 20000;
+
+struct TExported
+{
+    QString File;
+    QStringList Messages;
+    QStringList Report;
+    qint64 Ms = 0;
+};
+
+struct TSeen
+{
+    QStringList Import;
+    QStringList LastRow;
+    QStringList Headings;
+    TExported Csv, Dbf, Interrupted;
+    QString Question;
+    QStringList Logged;
+};
+
+QStringList RowTexts(QTreeView* Grid, const QModelIndex& At)
+{
+    QStringList texts;
+    if (!At.isValid())
+        return texts;
+    for (int c = 0; c < Grid->model()->columnCount(); ++c)
+        texts << Grid->model()->index(At.row(), c, At.parent()).data().toString().trimmed();
+    return texts;
+}
+
+QToolButton* ToolButton(QWidget* Window, const QString& Name)
+{
+    for (QToolBar* bar : Window->findChildren<QToolBar*>())
+        for (QAction* a : bar->actions())
+            if (a->objectName() == Name)
+                return qobject_cast<QToolButton*>(bar->widgetForAction(a));
+    return nullptr;
+}
+
+TMultiProgressDlg* ShownProgress()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<TMultiProgressDlg*>(w); p && p->isVisible())
+            return p;
+    return nullptr;
+}
+
+// "Exportovat sestavu" into File as a person names it in the save dialog;
+// with Interrupt the run is interrupted once it has gone on for a while.
+TScript Export(TJourney& J, QWidget* Browser, TExported& E, bool Interrupt, QString* Question)
+{
+    QElapsedTimer clock;
+    clock.start();
+    J.Click(ToolButton(Browser, QStringLiteral("mniExports")));
+    auto asked = J.Until(QStringLiteral("the save dialog"),
+                         [] { return qobject_cast<TFileDialog*>(QApplication::activeModalWidget()); });
+    QWidget* dialog = co_await asked;
+    J.Type(dialog, QStringLiteral("fileNameEdit"), E.File);
+    J.Key(TJourney::Control(dialog, QStringLiteral("fileNameEdit")), Qt::Key_Return);
+    const QPointer<QWidget> asking(dialog);
+    auto named = J.UntilTrue(QStringLiteral("the save dialog to close"),
+                             [asking] { return !asking || QApplication::activeModalWidget() != asking; });
+    co_await named;
+    if (Interrupt) {
+        auto running = J.Until(QStringLiteral("the export's progress"),
+                               [] { return static_cast<QWidget*>(journey::RunningProgress()); });
+        QWidget* progress = co_await running;
+        auto later = J.Pause(300);
+        co_await later;
+        J.Click(progress, QStringLiteral("InterruptBtn"));
+        auto q = J.Message(QStringLiteral("přerušit"), 10000);
+        QWidget* question = co_await q;
+        if (Question)
+            *Question = TJourney::MessageText(question);
+        J.Click(question, QStringLiteral("Ano"));
+    }
+    // The run ends with its window gone, or waiting for its reader, or in a
+    // message.
+    auto ended = J.UntilTrue(QStringLiteral("the export to end"), [] {
+        return !ShownProgress() || journey::FinishedProgress() ||
+               !TJourney::MessageText(QApplication::activeModalWidget()).isEmpty();
+    }, 600000);
+    co_await ended;
+    E.Ms = clock.elapsed();
+    for (int round = 0; round < 5; ++round) {
+        if (TMultiProgressDlg* p = journey::FinishedProgress()) {
+            for (int i = 0; i < p->MessageCount(); ++i)
+                E.Report << TJourney::Plain(QTextDocumentFragment::fromHtml(p->MessageText(i)).toPlainText());
+            J.Click(p, QStringLiteral("sbtClose"));
+        } else if (QWidget* m = QApplication::activeModalWidget(); m && !TJourney::MessageText(m).isEmpty()) {
+            E.Messages << TJourney::MessageText(m);
+            J.Key(m, Qt::Key_Return);
+        }
+        auto settled = J.Pause(300);
+        co_await settled;
+    }
+}
+
+TScript Steps(TJourney& J, TSeen& S)
+{
+    auto loggedIn = J.LogIn(TJourney::FirstPassword);
+    co_await loggedIn;
+    auto mapUp = J.UntilTrue(QStringLiteral("the first map window"),
+                             [] { return TJourney::ActiveMapWindow() != nullptr; });
+    co_await mapUp;
+    journey::TImportSeen imported;
+    auto import = journey::ImportPolice(J, false, journey::WriteAccidentsOnAGrid(J, QStringLiteral("rok"), cAccidents),
+                                        imported, false, 600000);
+    co_await import;
+    S.Import = imported.Report;
+    const qsizetype logged = J.LogLines().size();
+
+    QPointer<QWidget> guard;
+    auto opened = journey::OpenPoliceList(J, guard);
+    co_await opened;
+    QWidget* browser = guard;
+    QTreeView* grid = journey::ListGrid(browser);
+    J.Key(grid, Qt::Key_End, Qt::ControlModifier);
+    auto atEnd = J.Pause(1000);
+    co_await atEnd;
+    S.LastRow = RowTexts(grid, grid->currentIndex());
+    S.Headings = journey::ShownHeadings(grid);
+
+    S.Csv.File = J.File(QStringLiteral("nehody.csv"));
+    auto csv = Export(J, browser, S.Csv, false, nullptr);
+    co_await csv;
+    S.Dbf.File = J.File(QStringLiteral("nehody.dbf"));
+    auto dbf = Export(J, browser, S.Dbf, false, nullptr);
+    co_await dbf;
+    S.Interrupted.File = J.File(QStringLiteral("cast.csv"));
+    auto part = Export(J, browser, S.Interrupted, true, &S.Question);
+    co_await part;
+
+    J.Click(browser, QStringLiteral("Návrat"));
+    auto gone = J.UntilTrue(QStringLiteral("the list to close"), [guard] { return !guard || !guard->isVisible(); });
+    co_await gone;
+    S.Logged = J.LogLines().mid(logged);
+    auto ended = journey::EndThroughTheMenu(J);
+    co_await ended;
+}
+
+QStringList CsvLines(const QString& File)
+{
+    QFile f(File);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QStringList lines = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+// The records a dBase table's header counts, and whether its bytes hold Text.
+int DbfRecords(const QString& File, const QByteArray& Text, bool& Holds)
+{
+    QFile f(File);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray bytes = f.readAll();
+    Holds = bytes.contains(Text);
+    if (bytes.size() < 8)
+        return -1;
+    return int(uchar(bytes[4]) | uchar(bytes[5]) << 8 | uchar(bytes[6]) << 16 | uint(uchar(bytes[7])) << 24);
+}
+
+TEST(OfficeListsJourney, TheListOfAYearRunsToItsLastRowAndExportsEveryRowOrSaysWhatAnInterruptKept)
+{
+    TJourney journey;
+    TSeen seen;
+    const int code = journey.Run([&](TJourney& J) { return Steps(J, seen); });
+    EXPECT_EQ(code, 0);
+    EXPECT_FALSE(seen.Import.isEmpty());
+    // Ctrl+End: the last accident of the store.
+    EXPECT_TRUE(seen.LastRow.contains(QStringLiteral("K%1").arg(cAccidents))) << seen.LastRow.join(u'|').toStdString();
+    // The CSV file: the shown columns' captions, then one line per accident
+    // of the store, the last one last; nothing said, the run was whole.
+    const QStringList csv = CsvLines(seen.Csv.File);
+    ASSERT_EQ(csv.size(), cAccidents + 1);
+    ASSERT_FALSE(seen.Headings.isEmpty());
+    EXPECT_EQ(csv[0].split(u';').size(), seen.Headings.size()) << csv[0].toStdString();
+    EXPECT_TRUE(csv[1].split(u';').contains(QStringLiteral("K1"))) << csv[1].toStdString();
+    EXPECT_TRUE(csv.last().split(u';').contains(QStringLiteral("K%1").arg(cAccidents))) << csv.last().toStdString();
+    EXPECT_TRUE(seen.Csv.Report.isEmpty() && seen.Csv.Messages.isEmpty())
+        << (seen.Csv.Report + seen.Csv.Messages).join(u'|').toStdString();
+    // The dBase table: every accident, the last one among them.
+    bool holdsLast = false;
+    EXPECT_EQ(DbfRecords(seen.Dbf.File, QByteArray("K") + QByteArray::number(cAccidents), holdsLast), cAccidents);
+    EXPECT_TRUE(holdsLast);
+    EXPECT_TRUE(seen.Dbf.Report.isEmpty() && seen.Dbf.Messages.isEmpty())
+        << (seen.Dbf.Report + seen.Dbf.Messages).join(u'|').toStdString();
+    // The interrupted export keeps the whole lines written and its window
+    // says how many of the list's records the file holds.
+    EXPECT_TRUE(seen.Question.contains(QStringLiteral("Chcete skutečně přerušit průběh?"))) << seen.Question.toStdString();
+    const QStringList part = CsvLines(seen.Interrupted.File);
+    ASSERT_GE(part.size(), 2);
+    EXPECT_LT(part.size(), cAccidents + 1);
+    EXPECT_EQ(part.last().split(u';').size(), seen.Headings.size());
+    ASSERT_EQ(seen.Interrupted.Report.size(), 1) << seen.Interrupted.Messages.join(u'|').toStdString();
+    EXPECT_EQ(seen.Interrupted.Report[0],
+              QStringLiteral("Export přerušen uživatelem: soubor %1 obsahuje jen prvních %2 z %3 záznamů.")
+                  .arg(seen.Interrupted.File)
+                  .arg(part.size() - 1)
+                  .arg(cAccidents));
+    // A quiet log from the list's opening on.
+    EXPECT_TRUE(seen.Logged.filter(QStringLiteral(" ERR: ")).isEmpty())
+        << seen.Logged.filter(QStringLiteral(" ERR: ")).join(u'\n').toStdString();
+    EXPECT_TRUE(seen.Logged.filter(QStringLiteral(" WRN: ")).isEmpty())
+        << seen.Logged.filter(QStringLiteral(" WRN: ")).join(u'\n').toStdString();
+}
+
+} // namespace officelistsjourney
