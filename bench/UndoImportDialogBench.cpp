@@ -33,13 +33,6 @@ QString undoCaption(const QString& Item)
                                                                                : QString();
 }
 
-int objectsIn(const IGrfFilePtr& File)
-{
-    int n = 0;
-    File->ReadObjects(pmNone, QString(), [&n](const IGrfObjectPtr&) { ++n; });
-    return n;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -79,13 +72,13 @@ int main(int argc, char** argv)
             return true;
         if (!importLines(Source) || Archive->Steps().isEmpty() || Archive->Steps().last().Db.isEmpty())
             return false;
-        Imported = objectsIn(GrfLayer()->ActiveFile(false));
+        Imported = grfbench::ObjectsIn(GrfLayer()->ActiveFile(false));
         return true;
     };
     b.Controller = [](const QString&, const QString&, const IGrfFilePtr& File) {
         const TArchiveMemoryDb step = Archive->Steps().last().Db.first();
         Archive->ArchiveUndo(aaUndo, QStringLiteral("zpět Import grafiky z Shp"), step.DatabaseName, step.GroupId, 0);
-        return Imported - objectsIn(File);
+        return Imported - grfbench::ObjectsIn(File);
     };
     b.BaselineName = QStringLiteral("the import itself with the archive recording");
     b.Baseline = [](const QString& Source, const QString&, const IGrfFilePtr&) {
