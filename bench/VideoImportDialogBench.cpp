@@ -4,11 +4,11 @@
 // own on a fresh installation, driven by the journeys' driver
 // (tests/journeys/Journey.h): the login; untimed, every file's street
 // section delivered into the network's tables as its supplier delivers it
-// (the video journeys' DeliverStreetLap) and the next login, from which the
-// network layer has them; then "Nástroje → Videopasport → Správa
-// videopasportu", a new manager made active, "Dávkové naplnění obsahu
-// správce videopasportu" with the folder and the extension typed
-// (FillVideoManager); timed from the click on "Start" until the dialog
+// (the video journeys' DeliverStreetLap, a street of its own each) and the
+// next login, from which the network layer has them; then "Nástroje →
+// Videopasport → Správa videopasportu", a new manager made active,
+// "Dávkové naplnění obsahu správce videopasportu" with the folder and the
+// extension typed (FillVideoManager); timed from the click on "Start" until the dialog
 // enables it again at the run's end (the application's hooks, the archive
 // as a fresh installation configures it). The other two sides are
 // VideoImportBench's ("import FOLDER": the import alone over a bare store
@@ -77,7 +77,7 @@ journey::TScript userFills(journey::TJourney& J, QString Folder, dialogbench::TD
     int delivered = 0;
     for (int i = 0; i < Files; ++i) {
         const TMapCoordF from = centre + TMapCoordF(10.0 * (i % 100), 60.0 * (i / 100));
-        delivered += journey::DeliverStreetLap(sectionOf(i), i % 50 + 1, from, from + TMapCoordF(0, 50)) ? 1 : 0;
+        delivered += journey::DeliverStreetLap(sectionOf(i), i + 1, from, from + TMapCoordF(0, 50)) ? 1 : 0;
     }
     std::fprintf(stderr, "%d of %d sections delivered\n", delivered, Files);
     auto relogin = journey::LogOutAndIn(J, QStringLiteral("Nove-Heslo-2026"));
