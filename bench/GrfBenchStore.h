@@ -177,4 +177,12 @@ struct TRawStore
     }
 };
 
+// The objects File holds, read one by one.
+inline int ObjectsIn(const IGrfFilePtr& File)
+{
+    int n = 0;
+    File->ReadObjects(pmNone, QString(), [&n](const IGrfObjectPtr&) { ++n; });
+    return n;
+}
+
 } // namespace grfbench

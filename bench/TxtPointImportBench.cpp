@@ -4,10 +4,13 @@
 // point), against inserting the same points with ObjectInsert alone into
 // another new file, in the same run. GRFBENCH_OBJECTS sets another count.
 // Three rounds; prints the medians and their ratio (target within 2×).
+// "controller FILE" and "insert FILE" run one side once over a store of
+// their own on the points of FILE and print "<side> <ms> <points written>"
+// (TxtPointImportDialogBench's sides beside the user's).
 #include "BenchTiming.h"
 #include "GrfBenchStore.h"
 #include "ImportBenchLayer.h"
-#include "kernel/base/AnsiText.h"
+#include "TxtPoints.h"
 #include "kernel/controls/CrCombos.h"
 #include "kernel/definitions/DefinitionClasses.h"
 #include "kernel/definitions/ObjLevels.h"
@@ -17,11 +20,9 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <cstdio>
-#include <random>
 #include <vector>
 
 namespace {
@@ -53,6 +54,34 @@ public:
     std::shared_ptr<ILayerGRF> GetGrf() override { return Grf; }
 };
 
+// The surveyed points inserted by ObjectInsert alone into File.
+int insertPoints(const IGrfFilePtr& File, const std::vector<std::pair<QString, TMapCoordF>>& Points)
+{
+    int n = 0;
+    for (size_t i = 0; i < Points.size(); ++i) {
+        auto point = NewMapObject<TObjPoint>();
+        point->SetLayerType(ltGrf);
+        point->SetIdt(TGrfIdt::Make(1, 1, 0, int32_t(i + 1)));
+        point->SetLabelText(0, Points[i].first);
+        point->SetOrigin(Points[i].second);
+        n += File->ObjectInsert(point, true) ? 1 : 0;
+    }
+    return n;
+}
+
+// The dialog's run over the layers' active file as it is left by default,
+// the level of the list chosen: the points it created.
+int importPoints(const QString& Input)
+{
+    TImportGrfFromTxtDlg dlg;
+    dlg.FormStorage.Section.clear();
+    dlg.show();
+    dlg.fneVstup->setText(Input);
+    dlg.cmbLevel->setCurrentIndex(1);
+    dlg.btnStartClick();
+    return int(dlg.TvorBodu);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -68,56 +97,42 @@ int main(int argc, char** argv)
     layers->Grf->Db = store.Db;
     Map->SetLayers(layers);
 
+    if (argc == 3 && (QByteArray(argv[1]) == "controller" || QByteArray(argv[1]) == "insert")) {
+        const QString input = QString::fromLocal8Bit(argv[2]);
+        int written = -1;
+        double ms = -1;
+        if (QByteArray(argv[1]) == "insert") {
+            const auto points = grfbench::ReadTxtPoints(input);
+            const IGrfFilePtr direct = store.Open(QStringLiteral("Prime"));
+            ms = Millis([&] { return written = insertPoints(direct, points); });
+        } else {
+            layers->Grf->File = store.Open(QStringLiteral("Cil"));
+            ms = Millis([&] { return written = importPoints(input); });
+            layers->Grf->File.reset();
+        }
+        std::printf("%s %.1f %d\n", argv[1], ms, written);
+        return 0;
+    }
+
     const int count = pointCount();
     QTemporaryDir work;
     const QString input = work.filePath(QStringLiteral("body.txt"));
-    std::vector<TMapCoordF> points;
-    {
-        std::mt19937 random(142);
-        std::uniform_real_distribution<double> at(0, 60000);
-        QString text;
-        for (int i = 0; i < count; ++i) {
-            const TMapCoordF p(700000 + at(random), 1000000 + at(random));
-            points.push_back(TMapCoordF(std::round(p.Y * 100) / 100, std::round(p.X * 100) / 100));
-            text += QStringLiteral("B%1 %2 %3\n").arg(i).arg(points.back().Y, 0, 'f', 2).arg(points.back().X, 0, 'f', 2);
-        }
-        QFile f(input);
-        if (!f.open(QIODevice::WriteOnly) || f.write(AnsiEncode(text)) < 0) {
-            std::fprintf(stderr, "the input could not be written\n");
-            return 1;
-        }
+    if (!grfbench::WriteTxtPoints(input, count)) {
+        std::fprintf(stderr, "the input could not be written\n");
+        return 1;
     }
+    const auto points = grfbench::ReadTxtPoints(input);
 
     std::vector<double> imports, inserts;
     for (int round = 0; round < Rounds; ++round) {
         const IGrfFilePtr direct = store.Open(QStringLiteral("Prime%1").arg(round));
-        inserts.push_back(Millis([&] {
-            int n = 0;
-            for (int i = 0; i < count; ++i) {
-                auto point = NewMapObject<TObjPoint>();
-                point->SetLayerType(ltGrf);
-                point->SetIdt(TGrfIdt::Make(1, 1, 0, i + 1));
-                point->SetLabelText(0, QStringLiteral("B%1").arg(i));
-                point->SetOrigin(points[size_t(i)]);
-                n += direct->ObjectInsert(point, true) ? 1 : 0;
-            }
-            return n;
-        }));
+        inserts.push_back(Millis([&] { return insertPoints(direct, points); }));
         layers->Grf->File = store.Open(QStringLiteral("Cil%1").arg(round));
-        uint32_t created = 0;
-        imports.push_back(Millis([&] {
-            TImportGrfFromTxtDlg dlg;
-            dlg.FormStorage.Section.clear();
-            dlg.show();
-            dlg.fneVstup->setText(input);
-            dlg.cmbLevel->setCurrentIndex(1);
-            dlg.btnStartClick();
-            created = dlg.TvorBodu;
-            return created;
-        }));
+        int created = 0;
+        imports.push_back(Millis([&] { return created = importPoints(input); }));
         layers->Grf->File.reset();
-        if (created != uint32_t(count)) {
-            std::fprintf(stderr, "the import created %u of %d points\n", created, count);
+        if (created != count) {
+            std::fprintf(stderr, "the import created %d of %d points\n", created, count);
             return 1;
         }
     }

@@ -35,13 +35,6 @@ int recordCount()
     return qEnvironmentVariableIsSet("GRFBENCH_OBJECTS") ? grfbench::ObjectCount() : BenchSize(200000, 300);
 }
 
-int objectsIn(const IGrfFilePtr& File)
-{
-    int n = 0;
-    File->ReadObjects(pmNone, QString(), [&n](const IGrfObjectPtr&) { ++n; });
-    return n;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -89,7 +82,7 @@ int main(int argc, char** argv)
             archive->ArchiveUndo(aaUndo, QStringLiteral("zpět Import grafiky z Shp"), step.DatabaseName, step.GroupId, 0);
             return 1;
         }));
-        const int left = objectsIn(file);
+        const int left = grfbench::ObjectsIn(file);
         layers->Grf->File.reset();
         if (left != 0) {
             std::fprintf(stderr, "the undo left %d of %d objects\n", left, count);

@@ -5,7 +5,9 @@
 // transaction), beside the plain adding of the same 2 000 records with
 // RecordsAdd in one transaction, in the same run. Prints the median times of
 // three rounds (fresh managers each) and their ratio. VIDBENCH_FILES runs
-// fewer files.
+// fewer files. "import FOLDER" and "add FOLDER" run one side once on the
+// files of FOLDER (named as here) and print "<side> <ms> <records>"
+// (VideoImportDialogBench's sides beside the user's).
 #include "BenchTiming.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/display/MapInterface.h"
@@ -197,6 +199,14 @@ int main(int argc, char** argv)
     application.AppDbName = Db;
     Map->SetAsc(std::make_shared<TStandInAsc>(ida, std::make_shared<TStandInServer>(application)));
     Map->SetLayers(std::make_shared<TBenchLayers>());
+    if (argc == 3 && (QByteArray(argv[1]) == "import" || QByteArray(argv[1]) == "add")) {
+        const QString folder = QString::fromLocal8Bit(argv[2]);
+        const bool import = QByteArray(argv[1]) == "import";
+        const double ms = import ? importRound(folder, 1) : addRound(folder, 1);
+        std::printf("%s %.1f %d\n", argv[1], ms, recordCount(import ? QStringLiteral("Import1") : QStringLiteral("Base1")));
+        Map.reset();
+        return 0;
+    }
     for (int i = 0; i < Files; ++i) {
         QFile f(QDir(videos.path()).filePath(fileName(i)));
         if (!f.open(QIODevice::WriteOnly)) {
