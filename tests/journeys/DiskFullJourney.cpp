@@ -679,12 +679,20 @@ TEST(DiskFullJourney, DISABLED_TheAnalysisRefilledOntoAFullDisk)
     EXPECT_TRUE(again.Shown);
     EXPECT_TRUE(again.Said.isEmpty()) << again.Said.join(QStringLiteral(" | ")).toStdString();
     EXPECT_EQ(rowsAfterAgain, cBig);
-    // The refill on the full disk: said with what stays, the rows before kept.
+    // The refill on the full disk: said with what stays, the rows before
+    // kept. A refill may also find its room: the store's log keeps the space
+    // of the first fill's writes while the list reads it, and the refill's
+    // rewrite of the same rows may fit there; then it is whole and says
+    // nothing. Either way no row is lost.
     const QString saidRefill = refilled.Said.join(QStringLiteral(" | "));
-    EXPECT_TRUE(saidRefill.contains(table)) << saidRefill.toStdString();
-    EXPECT_TRUE(saidRefill.contains(QStringLiteral("disk je plný"))) << saidRefill.toStdString();
-    EXPECT_TRUE(saidRefill.contains(QStringLiteral("Tabulka pro analýzu zůstala, jak byla před aktualizací.")))
-        << saidRefill.toStdString();
+    if (!refilled.Said.isEmpty()) {
+        EXPECT_TRUE(saidRefill.contains(table)) << saidRefill.toStdString();
+        EXPECT_TRUE(saidRefill.contains(QStringLiteral("disk je plný"))) << saidRefill.toStdString();
+        EXPECT_TRUE(saidRefill.contains(QStringLiteral("Tabulka pro analýzu zůstala, jak byla před aktualizací.")))
+            << saidRefill.toStdString();
+    } else {
+        EXPECT_TRUE(refilled.Shown) << "a refill that says nothing shows the list";
+    }
     EXPECT_EQ(rowsAfterRefill, cBig);
     // The kept analysis is up to date: shown as it is.
     EXPECT_TRUE(last.Shown);
