@@ -82,8 +82,7 @@ inline bool RunProgramSide(int argc, char** argv, const std::function<journey::T
                            const bool& Through, const std::function<void(journey::TJourney&)>& After = {},
                            const std::function<bool(journey::TJourney&)>& Setup = {})
 {
-    const karbo::test::TempDir home;
-    karbo::test::UseOwnHome(home);
+    const karbo::test::OwnHome home;
     QApplication app(argc, argv);
     {
         journey::TJourney J;

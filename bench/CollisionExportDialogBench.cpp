@@ -182,8 +182,7 @@ bool setUp(const char* Variant)
 // variant set up, the export; what both runs' logs hold passed on.
 int runDialog(int argc, char** argv, int Port, const QString& User, const QString& Password)
 {
-    const karbo::test::TempDir home;
-    karbo::test::UseOwnHome(home);
+    const karbo::test::OwnHome home;
     QApplication app(argc, argv);
     QTemporaryDir work;
     dialogbench::TDialogRun run;

@@ -9,27 +9,40 @@
 // shards of one executable run side by side. The cache folder stays the
 // user's, so that font and shader caches are not rebuilt for every test.
 // The benchmark that starts the program uses it too.
+//
+// A process that is killed (a ctest timeout, a crash, kill -9) never
+// removes its home, and a journey's home holds whole stores: a day of runs
+// left gigabytes behind. So each home holds a file its process keeps locked
+// for its whole life, and every new home first removes the homes whose lock
+// nobody holds: the system drops a lock however its process ends.
 #include "support/TestSupport.h"
 
-#include <QDir>
-#include <QFile>
+#include <QString>
 
 namespace karbo::test {
 
-inline void UseOwnHome(const TempDir& Home)
+class OwnHome
 {
-    if (qEnvironmentVariableIsEmpty("XDG_CACHE_HOME"))
-        qputenv("XDG_CACHE_HOME", QFile::encodeName(QDir::homePath() + QStringLiteral("/.cache")));
-    const auto set = [&Home](const char* Name, const QString& Sub) {
-        const QString dir = Home.file(Sub);
-        QDir().mkpath(dir);
-        qputenv(Name, QFile::encodeName(dir));
-    };
-    set("HOME", QStringLiteral("home"));
-    set("XDG_CONFIG_HOME", QStringLiteral("home/.config"));
-    set("XDG_DATA_HOME", QStringLiteral("home/.local/share"));
-    set("XDG_STATE_HOME", QStringLiteral("home/.local/state"));
-    set("TMPDIR", QStringLiteral("tmp"));
-}
+public:
+    // Sweeps the dead processes' homes, makes this process's home and points
+    // HOME, the XDG folders and TMPDIR into it.
+    OwnHome();
+    ~OwnHome();
+    OwnHome(const OwnHome&) = delete;
+    OwnHome& operator=(const OwnHome&) = delete;
+    QString path() const { return FDir.path(); }
+
+private:
+    TempDir FDir;
+    int FLock = -1;
+};
+
+// Removes the homes under Folder whose owner is gone; a home still being
+// made (its lock file not yet in place) or held by a live process stays.
+// Returns how many were removed.
+int SweepDeadHomes(const QString& Folder);
+
+// The name every home's folder starts with.
+extern const char* const cOwnHomePrefix;
 
 } // namespace karbo::test

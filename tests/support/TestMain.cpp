@@ -81,8 +81,7 @@ class TFreshMouse : public ::testing::EmptyTestEventListener
 
 int main(int argc, char** argv)
 {
-    const karbo::test::TempDir home;
-    karbo::test::UseOwnHome(home);
+    const karbo::test::OwnHome home;
 #ifdef KARBO_KEEP_ODBC_INSTALLER
     dlopen("libodbcinst.so.2", RTLD_LAZY);
 #endif

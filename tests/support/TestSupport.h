@@ -34,6 +34,8 @@ class TempDir
 {
 public:
     TempDir();
+    // A fresh folder named after Template (a path ending in XXXXXX).
+    explicit TempDir(const QString& Template);
     QString path() const { return FDir->path(); }
     QString file(const QString& name) const { return FDir->filePath(name); }
 
