@@ -4,7 +4,8 @@
 // columns, one line whose coordinate is no number), chooses the level, joins
 // the points into a line and presses "Start". The run's summary counts the
 // lines and the points, names the faulty line, and the file holds the
-// points labelled with their identifiers and the joined line. Closed and
+// points labelled with their identifiers and the joined line, numbered from
+// 1 as a fresh file numbers its first objects. Closed and
 // opened again, the dialog still names his file and separator. Then he
 // exports the file through "Exportovat → do souboru v interním formátu ..."
 // into a graphic file of his own folder, which holds the same objects, and
@@ -30,6 +31,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace pointfieldimportjourney {
@@ -58,6 +60,8 @@ struct TSeen
     bool LevelGiven = false;
     QStringList Summary;
     QStringList Labels;
+    QList<int32_t> PointNumbers;
+    int32_t LineNumber = 0;
     int Lines = 0;
     int LinePoints = 0;
     QString FileAgain;
@@ -130,10 +134,13 @@ TEST(PointFieldImportJourney, MeasuredPointsAndTheirLineComeInFromATextFile)
             const IGrfFilePtr active = layer ? layer->ActiveFile(false) : nullptr;
             if (active)
                 active->ReadObjects(pmNone, QString(), [&](const IGrfObjectPtr& O) {
-                    if (O->GetKind() == 1)
+                    if (O->GetKind() == 1) {
                         seen.Labels << O->GetLabelText(0);
+                        seen.PointNumbers << O->GetNumber();
+                    }
                     if (const auto line = std::dynamic_pointer_cast<IObjLine>(O)) {
                         ++seen.Lines;
+                        seen.LineNumber = O->GetNumber();
                         seen.LinePoints = line->GetTotalCoordCount();
                     }
                 });
@@ -253,6 +260,11 @@ TEST(PointFieldImportJourney, MeasuredPointsAndTheirLineComeInFromATextFile)
     EXPECT_TRUE(lines.contains(QStringLiteral("Chyba: Chybný  ("))) << lines.toStdString();
     seen.Labels.sort();
     EXPECT_EQ(seen.Labels, (QStringList{QStringLiteral("Bod1"), QStringLiteral("Bod2"), QStringLiteral("Bod3")}));
+    // A fresh file numbers its first points and its first line from 1: the
+    // run's numbers are those it reserved, none skipped.
+    std::sort(seen.PointNumbers.begin(), seen.PointNumbers.end());
+    EXPECT_EQ(seen.PointNumbers, (QList<int32_t>{1, 2, 3}));
+    EXPECT_EQ(seen.LineNumber, 1);
     EXPECT_EQ(seen.Lines, 1);
     EXPECT_EQ(seen.LinePoints, 3);
     EXPECT_EQ(seen.FileAgain, input);
