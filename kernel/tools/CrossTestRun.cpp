@@ -10,9 +10,12 @@
 // never half repaired. A record repaired without a change of its object is
 // one statement, whole by itself, and needs no save point. A write that fails rolls its item back to the save
 // point and drops its archive entries since the item's mark; the item is not
-// counted and the run goes on. An interrupt keeps the items repaired before
+// counted and the run goes on, unless the store gave up the transaction with
+// the write (a full disk): then nothing of the run can be kept and it stops
+// there, said once at its end. An interrupt keeps the items repaired before
 // it, whole. The transaction commits when the run ends, however it ends:
-// what a run that was killed wrote never reaches the store.
+// what a run that was killed wrote never reaches the store; repairs that
+// were not saved are not counted.
 #include "kernel/tools/CrossTestDlg.h"
 #include "kernel/tools/GrfObjectsAhead.h"
 #include "kernel/tools/MarkedSavePoint.h"
@@ -48,6 +51,9 @@
 #include <QCheckBox>
 #include <QSet>
 
+#include <memory>
+#include <optional>
+
 namespace {
 
 const QString AbortQuestion = QStringLiteral("Chcete skutečně přerušit průběh?");
@@ -67,6 +73,52 @@ std::shared_ptr<IObjLevels> ReadLevels(const IGrfFilePtr& File)
 {
     return File ? std::dynamic_pointer_cast<IObjLevels>(File->ObjectRead(TGrfIdt::Make(128, 0, 0, 0))) : nullptr;
 }
+
+// Whether the run's transaction still takes writes: a store that gave it up
+// after a failure refuses even a save point (which, taken, undoes nothing).
+bool TransactionStands(const IidaDatabasePtr& Db)
+{
+    const TWriteTransaction probe(Db);
+    return probe.Started();
+}
+
+// After an item's write failed: when the store gave up the run's
+// transaction with it, nothing of the run can be kept any more. The run
+// stops (Stopped, its read broken off), without a line for this item or any
+// after it; its end says why, once.
+bool RepairsLost(const IGrfFilePtr& File, bool& Stopped)
+{
+    if (TransactionStands(DatabaseOf(File)))
+        return false;
+    Stopped = true;
+    ProgressBreak();
+    return true;
+}
+
+// While the run's transaction is open: once the store has given it up, the
+// error boxes of the writes that follow (the archive's among them) would
+// each repeat the failure that the run's end says; they go to the log only.
+class TQuietWhenLost
+{
+public:
+    explicit TQuietWhenLost(const IidaDatabasePtr& Db) : FPrevious(std::make_shared<TMessagePresenter>())
+    {
+        *FPrevious = SetMessagePresenter(
+            [Previous = FPrevious, Db](TAniDialogType Kind, TMsgAlign Align, const QString& Caption, const QString& Msg,
+                                       int CountDown, bool ShowCheckBox, bool DisableNoWhenChecked, bool& Checked) {
+                if (Kind == dtERR && !TransactionStands(Db))
+                    return true;
+                return *Previous &&
+                       (*Previous)(Kind, Align, Caption, Msg, CountDown, ShowCheckBox, DisableNoWhenChecked, Checked);
+            });
+    }
+    ~TQuietWhenLost() { SetMessagePresenter(std::move(*FPrevious)); }
+    TQuietWhenLost(const TQuietWhenLost&) = delete;
+    TQuietWhenLost& operator=(const TQuietWhenLost&) = delete;
+
+private:
+    std::shared_ptr<TMessagePresenter> FPrevious;
+};
 
 // Runs its closure when the scope ends, however it ends.
 template <class F>
@@ -139,6 +191,7 @@ void TCrossTestDlg::OkBtnClick()
     {
         const IidaDatabasePtr db = DatabaseOf(file);
         std::unique_ptr<TWriteTransaction> transaction;
+        std::optional<TQuietWhenLost> quiet;
         const IArchiveMgrPtr archive = chbUseArchive->isChecked() && Map ? Map->GetArchive() : nullptr;
         bool archiveOpen = false;
         const auto closeArchive = [&archive, &archiveOpen] {
@@ -168,6 +221,7 @@ void TCrossTestDlg::OkBtnClick()
                 FSelected.reset();
                 return;
             }
+            quiet.emplace(db);
         }
         if (archive) {
             QStringList descriptions;
@@ -195,17 +249,22 @@ void TCrossTestDlg::OkBtnClick()
         } catch (const Exception& e) {
             ProgressError(e.Message());
         }
+        // The archive's action is written with the repairs, in their transaction.
+        closeArchive();
+        // The commit's own reason: the rollback after it answers for itself.
+        QString why;
+        const bool saved = !transaction || transaction->Commit(&why);
+        transaction.reset();
+        quiet.reset();
+        if (!saved)
+            FErrorResultsCount[trRepair] = FErrorResultsCount[trDelete] = 0;
         // A run that a failure ended has no summary.
         if (!FStopped)
             Summary();
         FErrorTestCount.clear();
-        // The archive's action is written with the repairs, in their transaction.
-        closeArchive();
-        // The commit's own reason: the rollback after it answers for itself.
-        if (QString why; transaction && !transaction->Commit(&why))
+        if (!saved)
             ProgressError(QStringLiteral("Opravy nelze uložit - ") + why +
                           QStringLiteral(". Žádná oprava nebyla uložena, data zůstala, jak byla před testem."));
-        transaction.reset();
         progressOpen = false;
         ProgressDone();
     }
@@ -329,7 +388,7 @@ void TCrossTestDlg::RunGrfPage()
                                              GrfItem(rec);
                                          });
     }
-    if (result == lrAbort)
+    if (result == lrAbort && !FStopped)
         ProgressWarning(QStringLiteral("Přerušeno uživatelem"));
     else if (result == lrError)
         ProgressError(QStringLiteral("Neznámá chyba testovacího cyklu"));
@@ -382,13 +441,13 @@ void TCrossTestDlg::GrfItem(TGrfFileRec& Rec)
             case trRepair:
                 if (FGrfFile->ObjectReplace(obj, true) && writes.Keep())
                     ++FErrorResultsCount[trRepair];
-                else
+                else if (!RepairsLost(FGrfFile, FStopped))
                     ProgressError(QStringLiteral("objekt nelze přepsat!"));
                 break;
             case trDelete:
                 if (FGrfFile->ObjectDelete(idt) && writes.Keep())
                     ++FErrorResultsCount[trDelete];
-                else
+                else if (!RepairsLost(FGrfFile, FStopped))
                     ProgressError(QStringLiteral("objekt nelze smazat!"));
                 break;
             case trOk:
@@ -445,7 +504,8 @@ void TCrossTestDlg::RunDbPage()
             result = reader->ReadRecordsSel(pmProgress, table, layer->SelectFile(),
                                             QStringLiteral("Level=") + QString::number(level), true, item);
         if (result == lrAbort) {
-            ProgressWarning(QStringLiteral("Přerušeno uživatelem"));
+            if (!FStopped)
+                ProgressWarning(QStringLiteral("Přerušeno uživatelem"));
             break;
         }
         if (result == lrError)
@@ -491,7 +551,7 @@ void TCrossTestDlg::DbItem(void* Rec)
             // point around it. Its archive entry is made only once it is written.
             if (FDbFile->Rewrite(stored.Data(), Rec))
                 ++FErrorResultsCount[trRepair];
-            else
+            else if (!RepairsLost(FGrfFile, FStopped))
                 ProgressError(QStringLiteral("záznam nejde přepsat!"));
         } else if (RepairMode()) {
             TMarkedSavePoint writes(DatabaseOf(FGrfFile), Map ? Map->GetArchive() : nullptr);
@@ -501,10 +561,11 @@ void TCrossTestDlg::DbItem(void* Rec)
                 break;
             case trRepair:
                 if (!FDbFile->Rewrite(stored.Data(), Rec)) {
-                    ProgressError(QStringLiteral("záznam nejde přepsat!"));
+                    if (!RepairsLost(FGrfFile, FStopped))
+                        ProgressError(QStringLiteral("záznam nejde přepsat!"));
                 } else if (FGrfFile->ObjectReplace(obj, true) && writes.Keep()) {
                     ++FErrorResultsCount[trRepair];
-                } else {
+                } else if (!RepairsLost(FGrfFile, FStopped)) {
                     // The record goes back with the object: they never disagree.
                     ProgressError(QStringLiteral("grafický objekt nelze přepsat!"));
                 }
@@ -512,7 +573,7 @@ void TCrossTestDlg::DbItem(void* Rec)
             case trDelete:
                 if (FDbFile->Delete(idt) && writes.Keep())
                     ++FErrorResultsCount[trDelete];
-                else
+                else if (!RepairsLost(FGrfFile, FStopped))
                     ProgressError(QStringLiteral("záznam nelze smazat!"));
                 break;
             case trOk:
@@ -567,6 +628,8 @@ void TCrossTestDlg::RunDocPage()
         ProgressInit(pmProgress, int(visited.size()), QStringLiteral("Test vazeb dokumentace"), AbortQuestion);
         const TProgressDoneGuard done;
         for (const TDocumentLinkRec& link : visited) {
+            if (FStopped)
+                break;
             if (ProgressInterrupted()) {
                 result = lrAbort;
                 break;
@@ -608,13 +671,13 @@ void TCrossTestDlg::DocItem(const TDocumentLinkRec& Link)
             case trRepair:
                 if (FDocLinkFile->EditLink(copy.Idt, copy.Doc, link.Doc) && writes.Keep())
                     ++FErrorResultsCount[trRepair];
-                else
+                else if (!RepairsLost(FGrfFile, FStopped))
                     ProgressError(QStringLiteral("chyba při přepisu záznamu vazby!"));
                 break;
             case trDelete:
                 if (FDocLinkFile->DeleteLink(copy.Idt, copy.Doc) && writes.Keep())
                     ++FErrorResultsCount[trDelete];
-                else
+                else if (!RepairsLost(FGrfFile, FStopped))
                     ProgressError(QStringLiteral("chyba při mazání záznamu vazby!"));
                 break;
             case trOk:

@@ -607,9 +607,9 @@ int AnalysedRows(const QString& Data)
 
 // The data folder on the small disk of the variant with the analyses and
 // the localisation to the nearest node; empty where it cannot be made.
-QString AccidentVariantOnASmallDisk(TJourney& J)
+QString AccidentVariantOnASmallDisk(TJourney& J, const QString& Size = QStringLiteral("256m"))
 {
-    const QString disk = DataOnASmallDisk(J, QStringLiteral("size=256m,mode=0700"));
+    const QString disk = DataOnASmallDisk(J, QStringLiteral("size=%1,mode=0700").arg(Size));
     return disk.isEmpty() || !journey::SetUpVariant("zefu=true") ? QString() : disk;
 }
 
@@ -717,6 +717,9 @@ constexpr int cNode = 11;
 // Accidents enough that their repairs, with their archive, take far more
 // than the room left, and fewer than the disk has room for.
 constexpr int cLocalised = 5000;
+// Accidents enough that the store runs out of room in the middle of the run.
+const char* const cLocalisationManyTest = "DiskFullJourney.DISABLED_TheLocalisationOfManyOntoAFullDisk";
+constexpr int cLocalisedMany = 20000;
 
 // The localisation run to its end from its dialog: the boxes it shows on
 // its way read into Boxes, the run's list into Said, its window and the
@@ -763,14 +766,17 @@ int LocalisedAccidents(const QString& Data)
         Data, QStringLiteral("SELECT count(*) FROM \"Nehody_NehPol\" WHERE \"Red1\" = %1 AND \"Red2\" = 0").arg(cNode));
 }
 
-// In the variant with the localisation to the nearest node, a big police
-// file imported around the view and a node drawn by hand in its middle; the
-// disk filled by another file, the cross test's localisation repair run;
-// the other file deleted, the repair run again.
-TEST(DiskFullJourney, DISABLED_TheLocalisationOntoAFullDisk)
+// In the variant with the localisation to the nearest node, Count police
+// accidents imported around the view and a node drawn by hand in its middle;
+// the disk filled by another file, the cross test's localisation repair run;
+// the other file deleted, the repair run again. The full disk's run says
+// one thing, at its end: that the repairs could not be saved, why, and that
+// none was; no box on its way, no line for each record it could not write
+// once the store has given up its transaction, no count of repairs made.
+void LocaliseOntoAFullDisk(int Count, const QString& DiskSize)
 {
     TJourney j;
-    const QString disk = AccidentVariantOnASmallDisk(j);
+    const QString disk = AccidentVariantOnASmallDisk(j, DiskSize);
     ASSERT_FALSE(disk.isEmpty()) << "the small disk could not be mounted (the case runs in a namespace that "
                                  << cDiskVariable << " names) or the variant set up";
     // The failed write is the one fault this journey strikes.
@@ -782,7 +788,7 @@ TEST(DiskFullJourney, DISABLED_TheLocalisationOntoAFullDisk)
     const int code = j.Run([&](TJourney& J) -> TScript {
         auto mapUp = LogInToTheMap(J);
         co_await mapUp;
-        auto filled = journey::ImportPolice(J, true, journey::AccidentsAroundTheView(J, QStringLiteral("rok"), cLocalised),
+        auto filled = journey::ImportPolice(J, true, journey::AccidentsAroundTheView(J, QStringLiteral("rok"), Count),
                                             imported, false, 600000);
         co_await filled;
         auto node = journey::DrawNodeInTheView(J, cNode);
@@ -800,7 +806,7 @@ TEST(DiskFullJourney, DISABLED_TheLocalisationOntoAFullDisk)
         co_await ended;
     });
     EXPECT_EQ(code, 0);
-    EXPECT_TRUE(imported.Report.contains(QStringLiteral("Nových záznamů: %1").arg(cLocalised)))
+    EXPECT_TRUE(imported.Report.contains(QStringLiteral("Nových záznamů: %1").arg(Count)))
         << imported.Report.join(QStringLiteral(" | ")).toStdString();
     ASSERT_GE(freeBeforeFull, 0) << "the disk could not be filled";
     // The full disk: the repairs' failure said with its cause and that none
@@ -811,18 +817,45 @@ TEST(DiskFullJourney, DISABLED_TheLocalisationOntoAFullDisk)
     EXPECT_TRUE(said.contains(QStringLiteral("Žádná oprava nebyla uložena, data zůstala, jak byla před testem.")))
         << said.toStdString();
     EXPECT_EQ(localisedAfterFull, 0);
+    EXPECT_TRUE(fullBoxes.isEmpty()) << fullBoxes.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(full.filter(QStringLiteral("nejde přepsat")).isEmpty())
+        << full.filter(QStringLiteral("nejde přepsat")).size() << " lines, the first: "
+        << full.filter(QStringLiteral("nejde přepsat")).value(0).toStdString();
+    EXPECT_TRUE(full.filter(QStringLiteral("Opraveno - ")).isEmpty())
+        << full.filter(QStringLiteral("Opraveno - ")).join(u'|').toStdString();
+    EXPECT_EQ(full.filter(QStringLiteral("Opravy nelze uložit")).size(), 1) << said.toStdString();
     // With room again: every accident localised, nothing refused.
     EXPECT_TRUE(againBoxes.isEmpty()) << againBoxes.join(QStringLiteral(" | ")).toStdString();
     EXPECT_TRUE(again.value(again.size() - 1).contains(QStringLiteral("Opraveno - ")))
         << again.mid(std::max<qsizetype>(0, again.size() - 5)).join(QStringLiteral(" | ")).toStdString();
     EXPECT_TRUE(again.filter(QStringLiteral("nelze")).isEmpty()) << again.filter(QStringLiteral("nelze")).join(u'|').toStdString();
-    EXPECT_EQ(LocalisedAccidents(disk + QStringLiteral("/data")), cLocalised);
+    EXPECT_EQ(LocalisedAccidents(disk + QStringLiteral("/data")), Count);
     EXPECT_EQ(karbo::test::StoreFileIntegrity(disk + QStringLiteral("/data/grf")), QStringLiteral("ok"));
+}
+
+// The repairs outgrow the room only as the run commits them.
+TEST(DiskFullJourney, DISABLED_TheLocalisationOntoAFullDisk)
+{
+    LocaliseOntoAFullDisk(cLocalised, QStringLiteral("256m"));
 }
 
 TEST(DiskFullJourney, TheLocalisationOntoAFullDiskIsSaidKeepsNothingHalfAndWithRoomIsWhole)
 {
     RunOnASmallDisk(cLocalisationTest);
+}
+
+// The repairs outgrow the room in the middle of the run: the store gives up
+// the run's transaction there, and every write after it is refused. With
+// room again, the repairs of all of them (with their archive, in the store's
+// log and then in the store) want a larger disk.
+TEST(DiskFullJourney, DISABLED_TheLocalisationOfManyOntoAFullDisk)
+{
+    LocaliseOntoAFullDisk(cLocalisedMany, QStringLiteral("1g"));
+}
+
+TEST(DiskFullJourney, TheLocalisationOfManyOntoAFullDiskStopsAtTheLostTransactionAndSaysItOnce)
+{
+    RunOnASmallDisk(cLocalisationManyTest);
 }
 
 } // namespace diskfulljourney

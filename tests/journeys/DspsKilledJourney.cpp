@@ -15,7 +15,6 @@
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -130,12 +129,9 @@ TEST(DspsKilledJourney, AProgramKilledInTheMiddleOfAnImportLeavesOnlyANamedNumbe
 {
     TJourney j;
     const QString folder = QFileInfo(j.File(QStringLiteral("karbolinex.asc"))).absolutePath();
-    QProcess killed;
+    QByteArray killedOutput;
     const bool importing =
-        journey::StartSecondProgramUntil(killed, cFolderVariable, folder, cKilledTest, QStringLiteral("importing"));
-    killed.kill();
-    killed.waitForFinished(10000);
-    const QByteArray killedOutput = killed.readAll();
+        journey::KillSecondProgramAt(cFolderVariable, folder, cKilledTest, QStringLiteral("importing"), killedOutput);
     ASSERT_TRUE(importing) << "the program never got to its import:\n" << killedOutput.right(20000).toStdString();
     ASSERT_FALSE(WasReached(folder, QStringLiteral("import-ended")))
         << "the import ended before the program could be killed:\n" << killedOutput.right(20000).toStdString();

@@ -2163,4 +2163,15 @@ bool StartSecondProgramUntil(QProcess& Process, const char* Variable, const QStr
     return WasReached(Folder, Step);
 }
 
+bool KillSecondProgramAt(const char* Variable, const QString& Folder, const char* Test, const QString& Step,
+                         QByteArray& Output)
+{
+    QProcess process;
+    const bool reached = StartSecondProgramUntil(process, Variable, Folder, Test, Step);
+    process.kill();
+    process.waitForFinished(10000);
+    Output = process.readAll();
+    return reached;
+}
+
 } // namespace journey

@@ -584,5 +584,9 @@ bool UseDataFolderOf(TJourney& J, const QString& Folder);
 // reached Step (true), has ended or five minutes have passed.
 bool StartSecondProgramUntil(QProcess& Process, const char* Variable, const QString& Folder, const char* Test,
                              const QString& Step);
+// The same, then the second program killed (kill -9) at once; true when it
+// had reached Step. What it wrote to its output goes into Output.
+bool KillSecondProgramAt(const char* Variable, const QString& Folder, const char* Test, const QString& Step,
+                         QByteArray& Output);
 
 } // namespace journey

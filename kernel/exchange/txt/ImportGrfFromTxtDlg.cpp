@@ -13,6 +13,7 @@
 #include "kernel/base/StreamAdapters.h"
 #include "kernel/base/services/ArchiveMgr.h"
 #include "kernel/base/services/LayerGRF.h"
+#include "kernel/base/services/LayerGrfStoring.h"
 #include "kernel/base/services/LayerMgr.h"
 #include "kernel/controls/CommonDialogs.h"
 #include "kernel/controls/CrCombos.h"
@@ -564,6 +565,15 @@ void TImportGrfFromTxtDlg::ImportPoints()
     const auto release = qScopeGuard([this] {
         if (F)
             F->ReleaseIdtNumbers();
+    });
+    // The application numbers each point in the work file: it gets this
+    // one, with the reservation, instead of opening its own for every point.
+    auto* storing = dynamic_cast<ILayerGrfStoring*>(layer.get());
+    if (storing)
+        storing->SetStoringFile(F);
+    const auto stored = qScopeGuard([storing] {
+        if (storing)
+            storing->SetStoringFile(nullptr);
     });
     while (Txt && !Txt->atEnd() && !ProgressInterrupted()) {
         const QByteArray raw = Txt->readLine();

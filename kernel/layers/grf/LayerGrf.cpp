@@ -302,6 +302,12 @@ IGrfFilePtr TLayerGRF::WorkFile(bool ShowMsg)
                     WorkFileSubject);
 }
 
+void TLayerGRF::SetStoringFile(const IGrfFilePtr& File)
+{
+    FStoringFile = File;
+    FStoringTable = File ? File->GetTableName() : QString();
+}
+
 // --- the selection ------------------------------------------------------------
 
 ISelectFilePtr TLayerGRF::SelectFile()

@@ -13,6 +13,7 @@
 #include "kernel/base/MapWindowDrawIntf.h"
 #include "kernel/base/services/LayerGRFActions.h"
 #include "kernel/base/services/LayerGRFAutoCreate.h"
+#include "kernel/base/services/LayerGrfStoring.h"
 #include "kernel/base/TemplateIntf.h"
 #include "kernel/base/SmallRecords.h"
 #include "kernel/base/Transformation.h"
@@ -85,6 +86,7 @@ class TLayerGRF : public TLayerComm,
                   public IGrfSelectDraw,
                   public ILayerGRFActions,
                   public ILayerGrfAutoCreation,
+                  public ILayerGrfStoring,
                   public IGrfLayerQuery
 {
 public:
@@ -140,6 +142,7 @@ public:
     int WorkOutOfBounds(const TMapRectF& BoundRect) override;
     IidaDatabasePtr WorkDatabase() override;
     IGrfFilePtr WorkFile(bool ShowMsg) override;
+    void SetStoringFile(const IGrfFilePtr& File) override;
     void WorkUpdate() override;
 
     int ExternalDbCount(const QString& TableName, const TGrfIdt& Idt) override;
@@ -263,9 +266,9 @@ public:
     IDocumentLinkFilePtr TranDoc;
     ISelectFilePtr TranSelect;
     ILinkReminderFilePtr TranLRem;
-    // The work file while pasted or duplicated copies are stored: WorkFile
-    // hands it out instead of opening the file again for each copy's new
-    // identifier. Null otherwise.
+    // The work file while pasted or duplicated copies, generated objects or
+    // imported points are stored: WorkFile hands it out instead of opening
+    // the file again for each new identifier. Null otherwise.
     IGrfFilePtr FStoringFile;
     QString FStoringTable;
     // The database that TranGrf, TranDoc and TranLRem are opened through:

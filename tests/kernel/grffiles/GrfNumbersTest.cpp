@@ -6,7 +6,9 @@
 #include "kernel/objects/GrfRoutines.h"
 
 #include <QSet>
+#include <barrier>
 #include <limits>
+#include <ostream>
 #include <thread>
 
 namespace grfnumberstest {
@@ -179,6 +181,65 @@ TEST_F(GrfNumbers, RandomNumbersAreUnusedAndNeverZero)
     }
 }
 
+// One client on its own thread with its own registry and session on the
+// store file at Path: 200 local unique numbers of kind 1, level 1, specif 1
+// in rounds of Taken. With Block, as an import numbers its objects, each
+// round reserves the numbers of Block objects, hands out and stores Taken of
+// them and gives back the rest. With Sync, both clients end each step of a
+// round (their reservations, their numbers) before either goes on.
+void DrawNumbers(const QString& Path, int Block, int Taken, std::barrier<>* Sync, QList<int32_t>& Numbers,
+                 QString& Failure)
+{
+    TStore store(Path, false);
+    Map = TMapInterface::Create();
+    Map->SetIda(store.Ida);
+    Map->SetAsc(std::make_shared<TAscDouble>());
+    {
+        const TGrfIdt series = TGrfIdt::Make(1, 1, 1, 0);
+        TIdaError error;
+        const IGrfFilePtr file = TGrfFile::Open(Db, Tbl, QString(), false, error);
+        if (!file)
+            Failure = IdaErrorToStr(error);
+        const auto step = [Sync] {
+            if (Sync)
+                Sync->arrive_and_wait();
+        };
+        // Every round is run, also after a failure, so that the other
+        // client never waits for this one in vain.
+        for (int round = 0; round < 200 / Taken; ++round) {
+            if (file && Failure.isEmpty() && Block)
+                file->ReserveIdtNumbers(TGrfIdts(Block, series));
+            step();
+            for (int i = 0; i < Taken && file && Failure.isEmpty(); ++i) {
+                QString log;
+                const int32_t n = file->UniqueIdtNumber(series, log);
+                if (n == 0)
+                    Failure = log;
+                else if (Block && !file->ObjectInsert(GrfFixture::Point(1, 1, n), false))
+                    Failure = QStringLiteral("point %1 not stored: %2").arg(n).arg(file->GetLastErrorStr());
+                else
+                    Numbers.append(n);
+            }
+            if (file && Block)
+                file->ReleaseIdtNumbers();
+            step();
+        }
+    }
+    Map.reset();
+}
+
+void ExpectNoNumberTwice(const QList<int32_t>& A, const QList<int32_t>& B, const QString& FailA,
+                         const QString& FailB)
+{
+    EXPECT_TRUE(FailA.isEmpty()) << FailA.toStdString();
+    EXPECT_TRUE(FailB.isEmpty()) << FailB.toStdString();
+    QSet<int32_t> all;
+    for (int32_t n : A + B)
+        all.insert(n);
+    EXPECT_EQ(A.size() + B.size(), 400);
+    EXPECT_EQ(all.size(), 400);
+}
+
 // Two clients, each on its own thread with its own registry and session on
 // the one store file, draw local unique numbers for the same kind, level and
 // specif code: no number is handed out twice.
@@ -186,44 +247,56 @@ TEST_F(GrfNumbers, TwoThreadsNeverShareALocalUniqueNumber)
 {
     OpenFile();
     const QString path = Dir.path();
-    auto draw = [path](QList<int32_t>& Numbers, QString& Failure) {
-        TStore store(path, false);
-        Map = TMapInterface::Create();
-        Map->SetIda(store.Ida);
-        Map->SetAsc(std::make_shared<TAscDouble>());
-        {
-            TIdaError error;
-            const IGrfFilePtr file = TGrfFile::Open(Db, Tbl, QString(), false, error);
-            if (!file) {
-                Failure = IdaErrorToStr(error);
-            } else {
-                for (int i = 0; i < 200; ++i) {
-                    QString log;
-                    const int32_t n = file->UniqueIdtNumber(TGrfIdt::Make(1, 1, 1, 0), log);
-                    if (n == 0) {
-                        Failure = log;
-                        break;
-                    }
-                    Numbers.append(n);
-                }
-            }
-        }
-        Map.reset();
-    };
     QList<int32_t> a, b;
     QString failA, failB;
-    std::thread ta([&] { draw(a, failA); });
-    std::thread tb([&] { draw(b, failB); });
+    std::thread ta([&] { DrawNumbers(path, 0, 200, nullptr, a, failA); });
+    std::thread tb([&] { DrawNumbers(path, 0, 200, nullptr, b, failB); });
     ta.join();
     tb.join();
-    EXPECT_TRUE(failA.isEmpty()) << failA.toStdString();
-    EXPECT_TRUE(failB.isEmpty()) << failB.toStdString();
-    QSet<int32_t> all;
-    for (int32_t n : a + b)
-        all.insert(n);
-    EXPECT_EQ(a.size() + b.size(), 400);
-    EXPECT_EQ(all.size(), 400);
+    ExpectNoNumberTwice(a, b, failA, failB);
 }
+
+// Two users importing into one file at once: each run reserves the numbers
+// of its objects (Block, 0: none), hands out Taken of them and gives back
+// the rest, while the other does the same or numbers one at a time; both
+// reserve before either hands out.
+struct TTwoClientsCase
+{
+    const char* Name;
+    int BlockA;
+    int BlockB;
+    int Taken;
+};
+
+void PrintTo(const TTwoClientsCase& C, std::ostream* Os)
+{
+    *Os << C.Name;
+}
+
+class TwoClientsReserving : public GrfNumbers, public testing::WithParamInterface<TTwoClientsCase>
+{
+};
+
+TEST_P(TwoClientsReserving, NeverShareANumber)
+{
+    const TTwoClientsCase& c = GetParam();
+    OpenFile();
+    const QString path = Dir.path();
+    QList<int32_t> a, b;
+    QString failA, failB;
+    std::barrier<> sync(2);
+    std::thread ta([&] { DrawNumbers(path, c.BlockA, c.Taken, &sync, a, failA); });
+    std::thread tb([&] { DrawNumbers(path, c.BlockB, c.Taken, &sync, b, failB); });
+    ta.join();
+    tb.join();
+    ExpectNoNumberTwice(a, b, failA, failB);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TwoClientsReserving,
+                         testing::Values(TTwoClientsCase{"BothReserveAndTakeAll", 20, 20, 20},
+                                         TTwoClientsCase{"BothGiveBackPart", 25, 30, 20},
+                                         TTwoClientsCase{"OneReservesOneByOne", 25, 0, 20}),
+                         [](const testing::TestParamInfo<TTwoClientsCase>& I) { return std::string(I.param.Name); });
 
 } // namespace
 
