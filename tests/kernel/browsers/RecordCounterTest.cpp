@@ -1,6 +1,6 @@
 // The background record counter over a real store of the embedded engine:
-// each worker connects a client of its own through the stand-in server and
-// counts a table that the main thread's session created.
+// each worker opens a session of its own that reaches the main thread's
+// databases and counts a table that the main thread's session created.
 #include "kernel/browsers/RecordCounter.h"
 #include "kernel/display/MapInterface.h"
 #include "kernel/ida/IdaManager.h"
@@ -68,21 +68,12 @@ protected:
         Stop();
     }
 
-    static TStandInServerPtr NewServer(TidaSessionType Type)
-    {
-        return NewStandInServer(AppName, QString(), Type, 0);
-    }
-
-    void MakeCounter(const TStandInServerPtr& WorkerServer)
+    void MakeCounter()
     {
         TRecordCounter::TServices services;
         services.NewRegistry = [] { return IMapInterfacePtr(TMapInterface::Create()); };
-        services.NewAsc = [WorkerServer](const IidaManagerPtr& ida) -> IAscPtr {
-            return std::make_shared<TStandInAsc>(ida, WorkerServer);
-        };
         Counter = std::make_unique<TRecordCounter>(services);
     }
-    void MakeCounter() { MakeCounter(Server); }
 
     // Records with Num 1..Count and the names "Nehoda <Num>".
     void Fill(int Count)
@@ -221,14 +212,16 @@ TEST_F(RecordCounter, AMissingTableGivesNoCounts)
     EXPECT_TRUE(log.Lines().isEmpty()) << log.Lines().join('\n').toStdString();
 }
 
-TEST_F(RecordCounter, AFailingConnectIsLogged)
+TEST_F(RecordCounter, ARequestWithoutADatabaseSessionIsLogged)
 {
     Fill(3);
-    // A server whose session type no driver serves: the worker's client
-    // cannot open its session.
-    MakeCounter(NewServer(TidaSessionType(99)));
+    MakeCounter();
     karbo::test::LogCapture log;
+    // A thread without a database manager: there is nothing to reach.
+    const IMapInterfacePtr registry = Map;
+    Map.reset();
     const int id = Activate({});
+    Map = registry;
     ASSERT_TRUE(WaitForWorkers());
     EXPECT_EQ(Texts(id), Pair(QString(), QString()));
     ASSERT_EQ(log.Lines().size(), 1);
