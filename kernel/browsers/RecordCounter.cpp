@@ -263,8 +263,15 @@ void TRecordCounter::Execute(const TWork& Work)
                     std::lock_guard hold(Work.Guard->HoldLock);
                     Work.Guard->Holding = !Work.Guard->Stop;
                 }
-                if (Work.Guard->Holding)
+                if (Work.Guard->Holding) {
                     table = ida->TableOpen(ida->GetDefaultSession(), Work.DatabaseName, Work.TableName, Work.Password);
+                    // A table that is not there gives no counts; a store that
+                    // fails the open (a server gone) gives a failed count,
+                    // not one that seems to go on for ever.
+                    const TidaErrorNumber why = ida->GetLastError().Number;
+                    if (!table && why != idaTblUnknown && why != idaDbUnknown)
+                        Update(Work.Id, [](TCounterRec& rec) { rec.RecordCount = QStringLiteral("err"); });
+                }
                 if (table) {
                     table->SetActiveIndex(Work.ActiveIndex);
                     const bool present = Update(Work.Id, [](TCounterRec&) {});

@@ -1,8 +1,9 @@
 // The background record counter over a database server of the test's own:
 // the requester's session is one of the server, and the worker's session,
 // a copy of its reach, logs in on a connection of the worker's thread. The
-// server stopped while a count runs on it: the count reads "err", its worker
-// ends, and the next count after the server is back is right.
+// server stopped while a count runs on it, or refusing the worker's login:
+// the count reads "err", its worker ends, and the next count after the
+// server is back is right.
 #include "kernel/browsers/RecordCounter.h"
 #include "kernel/display/MapInterface.h"
 #include "kernel/ida/IdaManager.h"
@@ -170,6 +171,24 @@ TEST_F(RecordCounterOnAServer, CountsOnItsOwnLoginAndSaysErrWhenTheServerStopsMi
     const QString password = TPgCluster::Get().Info().Password;
     ASSERT_FALSE(password.isEmpty());
     EXPECT_FALSE(log.Raw().contains(password));
+}
+
+TEST_F(RecordCounterOnAServer, ACountWhoseServerRefusesItsLoginReadsErr)
+{
+    // The server takes no new connection to the database: the worker's own
+    // login fails, while the requester's connection stays.
+    TPgCluster::Get().Psql(QStringLiteral("ALTER DATABASE %1 ALLOW_CONNECTIONS false").arg(Database),
+                           QStringLiteral("postgres"));
+    const int refused = Activate({});
+    ASSERT_TRUE(WaitForWorkers());
+    const std::pair<QString, QString> texts = Texts(refused);
+    TPgCluster::Get().Psql(QStringLiteral("ALTER DATABASE %1 ALLOW_CONNECTIONS true").arg(Database),
+                           QStringLiteral("postgres"));
+    EXPECT_EQ(texts, std::make_pair(QStringLiteral("err"), QString()));
+    Counter->Deactivate(refused);
+    const int again = Activate({});
+    ASSERT_TRUE(WaitForWorkers());
+    EXPECT_EQ(Texts(again), std::make_pair(Counted.first, QString()));
 }
 
 } // namespace
