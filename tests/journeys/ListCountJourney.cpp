@@ -6,17 +6,29 @@
 // closed as soon as its count shows, while the count may still run, and
 // closed right after a new filter, the program ended at once. Every step
 // leaves the log free of errors and warnings, and the next start opens the
-// list with the filter it was left with and counts it.
+// list with the filter it was left with and counts it. On a database server
+// the same list counts, and the server restarted as the user filters anew
+// while the list is open: the program says so and ends by itself, the panel
+// never reads anything but a count, "???" or "err", and the next start
+// counts the list.
 #include "journeys/Journey.h"
+#include "journeys/PgTwoPrograms.h"
 #include "journeys/PoliceFiles.h"
 
+#include "kernel/app/MapMainForm.h"
 #include "kernel/controls/StatusBar.h"
+#include "support/PgCluster.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QHeaderView>
 #include <QPointer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
 #include <QTreeView>
 #include <gtest/gtest.h>
+
 
 namespace listcountjourney {
 
@@ -140,7 +152,17 @@ TScript Steps(TJourney& J, TSeen& S)
     auto closed = Close(J, browser);
     co_await closed;
 
-    // Closed as soon as its count shows, the count not waited for.
+    // Closed as soon as it shows, again and again, the count not begun or
+    // not ended: each count goes without a trace, and the program's own
+    // statements meanwhile are not cut short by it.
+    for (int round = 0; round < 5; ++round) {
+        J.ChooseMenu({QStringLiteral("Seznamy"), QStringLiteral("Nehody"), QStringLiteral("Nehody pol. prezidia ...")});
+        auto appeared = J.Window(cList);
+        QPointer<QWidget> gone = co_await appeared;
+        auto closedSoon = Close(J, gone);
+        co_await closedSoon;
+    }
+    // Closed as soon as its count shows.
     J.ChooseMenu({QStringLiteral("Seznamy"), QStringLiteral("Nehody"), QStringLiteral("Nehody pol. prezidia ...")});
     auto shown = J.Window(cList);
     QPointer<QWidget> hasty = co_await shown;
@@ -205,6 +227,160 @@ TEST(ListCountJourney, TheListCountsTheOfficesYearWithAndWithoutItsFilterAndLets
     EXPECT_EQ(journey.Run([&](TJourney& J) { return NextStart(J, seen); }), 0);
     EXPECT_EQ(seen.NextStart, cCount + QStringLiteral("1 112 / 20 000"));
     EXPECT_TRUE(journey.LogProblems().isEmpty()) << journey.LogProblems().join(u'\n').toStdString();
+}
+
+// ---- on a database server
+
+// The program whose server is restarted is a second process of this test
+// binary, as the program ends itself when its server goes away.
+const char* const cRestartedTest =
+    "ListCountJourney.DISABLED_TheProgramWhoseServerIsRestartedWhileItsListCounts";
+
+// The panel's texts, each once, as they come.
+void NotePanel(QWidget* Browser, QStringList& Seen)
+{
+    const QString text = CountPanel(Browser);
+    if (!text.isEmpty() && !Seen.contains(text))
+        Seen << text;
+}
+
+// The list of the office's year on the server, counted with the quick
+// filter "K1" it keeps for the next start.
+TScript CountOnTheServer(TJourney& J, QStringList& Import, QString& Counted, QString& Filtered)
+{
+    auto loggedIn = J.LogIn(TJourney::FirstPassword, QStringLiteral("Spravce-Heslo-2026"));
+    co_await loggedIn;
+    auto mapUp = J.UntilTrue(QStringLiteral("the first map window"),
+                             [] { return TJourney::ActiveMapWindow() != nullptr; });
+    co_await mapUp;
+    journey::TImportSeen imported;
+    auto import = journey::ImportPolice(J, false, journey::WriteAccidentsOnAGrid(J, QStringLiteral("rok"), cAccidents),
+                                        imported, false, 600000);
+    co_await import;
+    Import = imported.Report;
+    QPointer<QWidget> browser;
+    auto counted = OpenAndCount(J, browser, cCount + QStringLiteral("20 000"), Counted);
+    co_await counted;
+    const QPointer<QWidget> guard = browser;
+    ClickHeader(journey::ListGrid(browser), QStringLiteral("1-identifikační kód"));
+    auto sorted = J.Pause(500);
+    co_await sorted;
+    auto filter = QuickFilter(J, browser, QStringLiteral("K1"));
+    co_await filter;
+    auto filtered = J.UntilTrue(QStringLiteral("the filtered count"), [guard, &Filtered] {
+        Filtered = CountPanel(guard);
+        return Filtered == cCount + QStringLiteral("11 111 / 20 000");
+    }, 60000);
+    co_await filtered;
+    auto closed = Close(J, browser);
+    co_await closed;
+    auto ended = J.CloseProgram();
+    co_await ended;
+}
+
+// The administrator's second program: the list open and counted, marked
+// "listed"; as the server goes away it filters anew ("K2"), and every
+// message it shows is marked "told", the panel's texts "panel" and the
+// log's problems "problems", until the program ends itself.
+TEST(ListCountJourney, DISABLED_TheProgramWhoseServerIsRestartedWhileItsListCounts)
+{
+    const QString folder = qEnvironmentVariable(journey::cPgPeerFolder);
+    ASSERT_FALSE(folder.isEmpty()) << "run by the server journey, which names " << journey::cPgPeerFolder;
+    TJourney j;
+    ASSERT_TRUE(journey::TakeConnectionFile(j, folder));
+    j.Run([&](TJourney& J) -> TScript {
+        auto loggedIn = journey::LogInAs(J, QStringLiteral("ADMIN"), QStringLiteral("Spravce-Heslo-2026"), QString());
+        co_await loggedIn;
+        QPointer<QWidget> browser;
+        QString read;
+        auto counted = OpenAndCount(J, browser, cCount + QStringLiteral("11 111 / 20 000"), read);
+        co_await counted;
+        journey::MarkReached(folder, QStringLiteral("listed"), read);
+        const QPointer<QWidget> guard = browser;
+        QStringList panel, told;
+        auto refilter = QuickFilter(J, browser, QStringLiteral("K2"));
+        co_await refilter;
+        for (;;) {
+            auto next = J.UntilTrue(QStringLiteral("a message"), [guard, &panel] {
+                NotePanel(guard, panel);
+                return !TJourney::MessageText(QApplication::activeModalWidget()).isEmpty();
+            }, 120000);
+            co_await next;
+            QWidget* box = QApplication::activeModalWidget();
+            told << TJourney::MessageText(box);
+            journey::MarkReached(folder, QStringLiteral("panel"), panel.join(u'\n'));
+            journey::MarkReached(folder, QStringLiteral("told"), told.join(QStringLiteral("\n|\n")));
+            journey::MarkReached(folder, QStringLiteral("problems"), J.LogProblems().join(u'\n'));
+            J.Key(box, Qt::Key_Return);
+            auto confirmed = J.Pause(300);
+            co_await confirmed;
+        }
+    });
+    ADD_FAILURE() << "the program went on without its server";
+}
+
+TEST(ListCountJourney, OnAServerTheListCountsAndAServerRestartedWhileItCountsEndsTheProgramInOrder)
+{
+    KARBO_REQUIRE_PG();
+    TJourney journey;
+    journey::TTwoProgramServer server(journey, QStringLiteral("lc"));
+    ASSERT_EQ(server.SetupCode, 0);
+    const QString& folder = server.Folder;
+    QStringList import;
+    QString counted, filtered;
+    EXPECT_EQ(journey.Run([&](TJourney& J) { return CountOnTheServer(J, import, counted, filtered); }), 0);
+    EXPECT_FALSE(import.isEmpty());
+    EXPECT_EQ(counted, cCount + QStringLiteral("20 000"));
+    EXPECT_EQ(filtered, cCount + QStringLiteral("11 111 / 20 000"));
+
+    // His second program counts the list; the database administrator
+    // restarts the server as it filters anew.
+    QProcess& peer = server.Peer;
+    journey::StartSecondProgram(peer, cRestartedTest);
+    bool listed = false;
+    for (int i = 0; i < 1200 && peer.state() != QProcess::NotRunning && !listed; ++i) {
+        listed = journey::WasReached(folder, QStringLiteral("listed"));
+        if (!listed)
+            QTest::qWait(100);
+    }
+    EXPECT_TRUE(listed);
+    EXPECT_TRUE(listed && TPgCluster::Get().Restart());
+    peer.waitForFinished(120000);
+    const auto [peerCode, peerOutput] = journey::EndPeer(peer);
+    EXPECT_EQ(journey::ReachedText(folder, QStringLiteral("listed")), cCount + QStringLiteral("11 111 / 20 000"));
+    // Told in Czech that the server went away, and ended by itself.
+    const QString told = journey::ReachedText(folder, QStringLiteral("told"));
+    EXPECT_TRUE(told.contains(QStringLiteral("spojení se serverem bylo ztraceno"))) << told.toStdString();
+    EXPECT_EQ(peerCode, TMapMainForm::EnforcedEndStatus) << peerOutput.right(20000).toStdString();
+    // The panel read a count, that it counted, or that the count failed.
+    static const QRegularExpression shown(
+        QStringLiteral("^ Počet záznamů: ([0-9 ]+|\\?\\?\\?|err)( / ([0-9 ]+|\\?\\?\\?|err))?$"));
+    const QStringList panel = journey::ReachedText(folder, QStringLiteral("panel")).split(u'\n', Qt::SkipEmptyParts);
+    EXPECT_FALSE(panel.isEmpty());
+    for (const QString& text : panel)
+        EXPECT_TRUE(shown.match(text).hasMatch()) << text.toStdString();
+    // Its log names the lost connection, never the count.
+    const QString problems = journey::ReachedText(folder, QStringLiteral("problems"));
+    EXPECT_FALSE(problems.contains(QStringLiteral("RecordCounter"))) << problems.toStdString();
+
+    // The next start: the list counts on the server that is back.
+    QString next;
+    const int againCode = journey.Run([&](TJourney& J) -> TScript {
+        auto loggedIn = journey::LogInAs(J, QStringLiteral("ADMIN"), QStringLiteral("Spravce-Heslo-2026"), QString());
+        co_await loggedIn;
+        QPointer<QWidget> browser;
+        auto recounted = OpenAndCount(J, browser, cCount + QStringLiteral("11 111 / 20 000"), next);
+        co_await recounted;
+        auto closed = Close(J, browser);
+        co_await closed;
+        auto ended = J.CloseProgram();
+        co_await ended;
+    });
+    EXPECT_EQ(againCode, 0);
+    EXPECT_EQ(next, cCount + QStringLiteral("11 111 / 20 000"));
+    if (HasFailure())
+        ADD_FAILURE() << "the second program's problems:\n" << problems.toStdString() << "\nits output:\n"
+                      << peerOutput.right(20000).toStdString();
 }
 
 } // namespace listcountjourney
