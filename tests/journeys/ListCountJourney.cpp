@@ -112,14 +112,9 @@ TScript Close(TJourney& J, QPointer<QWidget> Browser)
 
 TScript Steps(TJourney& J, TSeen& S)
 {
-    auto loggedIn = J.LogIn(TJourney::FirstPassword);
-    co_await loggedIn;
-    auto mapUp = J.UntilTrue(QStringLiteral("the first map window"),
-                             [] { return TJourney::ActiveMapWindow() != nullptr; });
-    co_await mapUp;
     journey::TImportSeen imported;
-    auto import = journey::ImportPolice(J, false, journey::WriteAccidentsOnAGrid(J, QStringLiteral("rok"), cAccidents),
-                                        imported, false, 600000);
+    auto import = journey::LogInAndImportAYear(J, TJourney::FirstPassword, QStringLiteral("Nove-Heslo-2026"),
+                                               cAccidents, imported);
     co_await import;
     S.Import = imported.Report;
     const qsizetype logged = J.LogLines().size();
@@ -248,14 +243,9 @@ void NotePanel(QWidget* Browser, QStringList& Seen)
 // filter "K1" it keeps for the next start.
 TScript CountOnTheServer(TJourney& J, QStringList& Import, QString& Counted, QString& Filtered)
 {
-    auto loggedIn = J.LogIn(TJourney::FirstPassword, QStringLiteral("Spravce-Heslo-2026"));
-    co_await loggedIn;
-    auto mapUp = J.UntilTrue(QStringLiteral("the first map window"),
-                             [] { return TJourney::ActiveMapWindow() != nullptr; });
-    co_await mapUp;
     journey::TImportSeen imported;
-    auto import = journey::ImportPolice(J, false, journey::WriteAccidentsOnAGrid(J, QStringLiteral("rok"), cAccidents),
-                                        imported, false, 600000);
+    auto import = journey::LogInAndImportAYear(J, TJourney::FirstPassword, QStringLiteral("Spravce-Heslo-2026"),
+                                               cAccidents, imported);
     co_await import;
     Import = imported.Report;
     QPointer<QWidget> browser;

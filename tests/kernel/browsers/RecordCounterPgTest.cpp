@@ -5,6 +5,7 @@
 // the count reads "err", its worker ends, and the next count after the
 // server is back is right.
 #include "kernel/browsers/RecordCounter.h"
+#include "RecordCounterProbe.h"
 #include "kernel/display/MapInterface.h"
 #include "kernel/ida/IdaManager.h"
 #include "kernel/ida/IdaNxDriver.h"
@@ -40,10 +41,7 @@ const TidaIndices Indices = MakeIdaIndices({
 
 TidaFilter Filter(const QString& Name, const QString& Definition)
 {
-    TidaFilter f;
-    f.Name = Name;
-    f.Definition = Definition;
-    return f;
+    return karbo::test::CounterFilter(Name, Definition);
 }
 
 class RecordCounterOnAServer : public testing::Test
@@ -111,24 +109,8 @@ protected:
         return id;
     }
 
-    bool WaitForWorkers(int Ms = 60000)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (Counter->RunningWorkers() > 0) {
-            if (timer.elapsed() > Ms)
-                return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return true;
-    }
-
-    std::pair<QString, QString> Texts(int Id)
-    {
-        std::pair<QString, QString> r;
-        Counter->Result(Id, r.first, r.second);
-        return r;
-    }
+    bool WaitForWorkers(int Ms = 60000) { return karbo::test::WaitForCounterWorkers(*Counter, Ms); }
+    std::pair<QString, QString> Texts(int Id) { return karbo::test::CounterTexts(*Counter, Id); }
 
     karbo::test::TempDir Dir;
     QString Database;

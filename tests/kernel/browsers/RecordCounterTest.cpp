@@ -2,6 +2,7 @@
 // each worker opens a session of its own that reaches the main thread's
 // databases and counts a table that the main thread's session created.
 #include "kernel/browsers/RecordCounter.h"
+#include "RecordCounterProbe.h"
 #include "kernel/display/MapInterface.h"
 #include "kernel/ida/IdaManager.h"
 #include "support/LogCapture.h"
@@ -45,10 +46,7 @@ TidaTableInfo Info()
 
 TidaFilter Filter(const QString& Name, const QString& Definition)
 {
-    TidaFilter f;
-    f.Name = Name;
-    f.Definition = Definition;
-    return f;
+    return karbo::test::CounterFilter(Name, Definition);
 }
 
 class RecordCounter : public testing::Test, protected karbo::test::TStandInWorld<>
@@ -101,24 +99,8 @@ protected:
         return id;
     }
 
-    bool WaitForWorkers(int Ms = 20000)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (Counter->RunningWorkers() > 0) {
-            if (timer.elapsed() > Ms)
-                return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return true;
-    }
-
-    std::pair<QString, QString> Texts(int Id)
-    {
-        std::pair<QString, QString> r;
-        Counter->Result(Id, r.first, r.second);
-        return r;
-    }
+    bool WaitForWorkers(int Ms = 20000) { return karbo::test::WaitForCounterWorkers(*Counter, Ms); }
+    std::pair<QString, QString> Texts(int Id) { return karbo::test::CounterTexts(*Counter, Id); }
 
     std::unique_ptr<TRecordCounter> Counter;
 };
