@@ -75,17 +75,22 @@ struct TSeen
     QStringList Logged;
 };
 
+// Until the list's status bar reads Expected; Read gets what it read last.
+journey::TWait UntilCount(TJourney& J, QPointer<QWidget> Browser, QString Expected, QString& Read)
+{
+    return J.UntilTrue(QStringLiteral("the list's count ") + Expected, [Browser, Expected, &Read] {
+        Read = CountPanel(Browser);
+        return Read == Expected;
+    }, 60000);
+}
+
 // The police list opened, until its status bar reads Expected; Browser gets
 // the window and Read what the panel read last.
 TScript OpenAndCount(TJourney& J, QPointer<QWidget>& Browser, QString Expected, QString& Read)
 {
     auto opened = journey::OpenPoliceList(J, Browser);
     co_await opened;
-    const QPointer<QWidget> guard = Browser;
-    auto counted = J.UntilTrue(QStringLiteral("the list's count ") + Expected, [guard, Expected, &Read] {
-        Read = CountPanel(guard);
-        return Read == Expected;
-    }, 60000);
+    auto counted = UntilCount(J, Browser, Expected, Read);
     co_await counted;
 }
 
@@ -110,6 +115,23 @@ TScript Close(TJourney& J, QPointer<QWidget> Browser)
     co_await gone;
 }
 
+// The police list opened until it counts the year, sorted by the
+// identifier and filtered by its quick filter "K1", which keeps K1, K10 to
+// K19, K100 to K199 ... K10000 to K19999: until it counts those 11 111 of
+// the 20 000. Counted and Filtered get what the panel read.
+TScript CountAndFilter(TJourney& J, QPointer<QWidget>& Browser, QString& Counted, QString& Filtered)
+{
+    auto counted = OpenAndCount(J, Browser, cCount + QStringLiteral("20 000"), Counted);
+    co_await counted;
+    ClickHeader(journey::ListGrid(Browser), QStringLiteral("1-identifikační kód"));
+    auto sorted = J.Pause(500);
+    co_await sorted;
+    auto filter = QuickFilter(J, Browser, QStringLiteral("K1"));
+    co_await filter;
+    auto filtered = UntilCount(J, Browser, cCount + QStringLiteral("11 111 / 20 000"), Filtered);
+    co_await filtered;
+}
+
 TScript Steps(TJourney& J, TSeen& S)
 {
     journey::TImportSeen imported;
@@ -120,29 +142,11 @@ TScript Steps(TJourney& J, TSeen& S)
     const qsizetype logged = J.LogLines().size();
 
     QPointer<QWidget> browser;
-    auto counted = OpenAndCount(J, browser, cCount + QStringLiteral("20 000"), S.Counted);
-    co_await counted;
-    // Sorted by the identifier, whose quick filter "K1" keeps K1, K10 to
-    // K19, K100 to K199 ... K10000 to K19999: 11 111 accidents.
-    const QPointer<QWidget> guard = browser;
-    QTreeView* grid = journey::ListGrid(browser);
-    const QString first = grid->model()->index(0, 0).data().toString();
-    ClickHeader(grid, QStringLiteral("1-identifikační kód"));
-    auto sorted = J.Pause(500);
-    co_await sorted;
-    auto filter = QuickFilter(J, browser, QStringLiteral("K1"));
-    co_await filter;
-    auto filtered = J.UntilTrue(QStringLiteral("the filtered count"), [guard, &S] {
-        S.Filtered = CountPanel(guard);
-        return S.Filtered == cCount + QStringLiteral("11 111 / 20 000");
-    }, 60000);
+    auto filtered = CountAndFilter(J, browser, S.Counted, S.Filtered);
     co_await filtered;
     auto unfilter = QuickFilter(J, browser, QString());
     co_await unfilter;
-    auto emptied = J.UntilTrue(QStringLiteral("the count without the filter"), [guard, &S] {
-        S.Emptied = CountPanel(guard);
-        return S.Emptied == cCount + QStringLiteral("20 000");
-    }, 60000);
+    auto emptied = UntilCount(J, browser, cCount + QStringLiteral("20 000"), S.Emptied);
     co_await emptied;
     auto closed = Close(J, browser);
     co_await closed;
@@ -249,18 +253,7 @@ TScript CountOnTheServer(TJourney& J, QStringList& Import, QString& Counted, QSt
     co_await import;
     Import = imported.Report;
     QPointer<QWidget> browser;
-    auto counted = OpenAndCount(J, browser, cCount + QStringLiteral("20 000"), Counted);
-    co_await counted;
-    const QPointer<QWidget> guard = browser;
-    ClickHeader(journey::ListGrid(browser), QStringLiteral("1-identifikační kód"));
-    auto sorted = J.Pause(500);
-    co_await sorted;
-    auto filter = QuickFilter(J, browser, QStringLiteral("K1"));
-    co_await filter;
-    auto filtered = J.UntilTrue(QStringLiteral("the filtered count"), [guard, &Filtered] {
-        Filtered = CountPanel(guard);
-        return Filtered == cCount + QStringLiteral("11 111 / 20 000");
-    }, 60000);
+    auto filtered = CountAndFilter(J, browser, Counted, Filtered);
     co_await filtered;
     auto closed = Close(J, browser);
     co_await closed;

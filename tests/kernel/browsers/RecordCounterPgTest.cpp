@@ -30,11 +30,7 @@ const QString Db = QStringLiteral("CountData");
 const QString Table = QStringLiteral("Accidents");
 constexpr int cRecords = 1000000;
 
-const TidaFields Fields = MakeIdaFields({
-    TidaField::Make("Id", "", idaAutoInc, 0, fmData, "Číslo"),
-    TidaField::Make("Num", "", idaInt32, 0, fmData, "Pořadí"),
-    TidaField::Make("Name", "", idaUniString, 40, fmData, "Jméno"),
-});
+const TidaFields& Fields = karbo::test::CounterFields();
 const TidaIndices Indices = MakeIdaIndices({
     TidaIndex::Make("ById", "Id", "Podle čísla", true, true, false, false),
 });

@@ -2,6 +2,7 @@
 // What the record counter's tests ask of a counter: its requests' texts and
 // the end of its workers, as the browser forms read them from their timer.
 #include "kernel/browsers/RecordCounter.h"
+#include "kernel/ida/IdaRoutines.h"
 
 #include <QElapsedTimer>
 
@@ -10,6 +11,17 @@
 #include <utility>
 
 namespace karbo::test {
+
+// The counted table of the tests: a number of its own and a name per record.
+inline const TidaFields& CounterFields()
+{
+    static const TidaFields fields = MakeIdaFields({
+        TidaField::Make("Id", "", idaAutoInc, 0, fmData, "Číslo"),
+        TidaField::Make("Num", "", idaInt32, 0, fmData, "Pořadí"),
+        TidaField::Make("Name", "", idaUniString, 40, fmData, "Jméno"),
+    });
+    return fields;
+}
 
 inline TidaFilter CounterFilter(const QString& Name, const QString& Definition)
 {

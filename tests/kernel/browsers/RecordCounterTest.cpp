@@ -25,11 +25,7 @@ const QString AppName = QStringLiteral("Karbolinex");
 const QString Db = QStringLiteral("CountData");
 const QString Table = QStringLiteral("Accidents");
 
-const TidaFields Fields = MakeIdaFields({
-    TidaField::Make("Id", "", idaAutoInc, 0, fmData, "Číslo"),
-    TidaField::Make("Num", "", idaInt32, 0, fmData, "Pořadí"),
-    TidaField::Make("Name", "", idaUniString, 40, fmData, "Jméno"),
-});
+const TidaFields& Fields = karbo::test::CounterFields();
 const TidaIndices Indices = MakeIdaIndices({
     TidaIndex::Make("ById", "Id", "Podle čísla", true, true, false, false),
     TidaIndex::Make("ByNum", "Num", "Podle pořadí", false, false, false, false),
