@@ -78,9 +78,6 @@ int main(int argc, char** argv)
 
     TRecordCounter::TServices services;
     services.NewRegistry = [] { return IMapInterfacePtr(TMapInterface::Create()); };
-    services.NewAsc = [server](const IidaManagerPtr& Ida) -> IAscPtr {
-        return std::make_shared<TStandInAsc>(Ida, server);
-    };
     TRecordCounter counter(services);
     TidaFilter filter;
     filter.Name = QStringLiteral("Base");

@@ -6,6 +6,7 @@
 #include "kernel/base/Log.h"
 #include "kernel/base/Messages.h"
 #include "kernel/base/Paths.h"
+#include "kernel/browsers/RecordCounter.h"
 #include "kernel/controls/AniMessageDlg.h"
 #include "kernel/controls/Resources.h"
 #include "kernel/controls/StartupChecks.h"
@@ -232,6 +233,10 @@ void TMapInit::Init_Interfaces()
     for (const char* name : StartupServices)
         if (const TServiceCreator c = FindServiceCreator(QLatin1String(name)))
             c(*Map);
+    // The list windows' counts run on sessions of their own.
+    TRecordCounter::TServices counter;
+    counter.NewRegistry = [] { return IMapInterfacePtr(TMapInterface::Create()); };
+    RecordCounterInstall(std::make_shared<TRecordCounter>(counter));
 }
 
 void TMapInit::Init_MainForm()
@@ -259,6 +264,9 @@ void TMapInit::Done_MainForm()
 
 void TMapInit::Done_Interfaces()
 {
+    // Every count running ends and its worker is joined before the services
+    // it copied its reach from go.
+    RecordCounterInstall(nullptr);
     if (!Map)
         return;
     Map->FreeInterfaces();

@@ -3,6 +3,7 @@
 #include "kernel/base/Exceptions.h"
 #include "kernel/base/Log.h"
 #include "kernel/ida/IdaManager.h"
+#include "kernel/ida/IdaNxDriver.h"
 #include "kernel/ida/IdaRoutines.h"
 #include "platform/engine/Engine.h"
 
@@ -52,9 +53,29 @@ int TRecordCounter::FindCounterRequest(int Id) const
     return -1;
 }
 
+namespace {
+
+// What Session reaches, as a session of the engine's own that no thread
+// uses yet; null with Why when Session is none of the engine's.
+std::shared_ptr<const TEngineSession> ReachOf(IidaSessionPtr Session, QString& Why)
+{
+    if (!Session && Map)
+        if (const IidaManagerPtr ida = Map->GetIda())
+            Session = ida->GetSession(ida->GetDefaultSession());
+    const auto* engine = dynamic_cast<const TidaNexusSession*>(Session.get());
+    if (!engine || !engine->GetEngineSession()) {
+        Why = Session ? QStringLiteral("relace %1 není relací databázového stroje").arg(Session->GetName())
+                      : QStringLiteral("chybí databázová relace");
+        return nullptr;
+    }
+    return std::make_shared<const TEngineSession>(*engine->GetEngineSession());
+}
+
+} // namespace
+
 void TRecordCounter::Activate(int& Id, const QString& DatabaseName, const QString& TableName,
                               const QString& Password, const QString& ActiveIndex, const TidaFilters& Filters,
-                              const TOnRecordCounterRange& OnRange)
+                              const TOnRecordCounterRange& OnRange, const IidaSessionPtr& Session)
 {
     TWork work;
     work.Guard = std::make_shared<TGuard>();
@@ -71,15 +92,7 @@ void TRecordCounter::Activate(int& Id, const QString& DatabaseName, const QStrin
         FList.push_back(rec);
     }
     Id = work.Id;
-    if (Map) {
-        if (const IAscPtr asc = Map->GetAsc()) {
-            work.Address = asc->ServerAddress();
-            work.Port = asc->ServerPort();
-            work.LicName = asc->GetLicName();
-            work.AppName = asc->GetAppName();
-            work.ClientIp = asc->GetClientIp();
-        }
-    }
+    work.Reach = ReachOf(Session, work.Unreached);
     work.DatabaseName = DatabaseName;
     work.TableName = TableName;
     work.Password = Password;
@@ -199,34 +212,66 @@ bool TRecordCounter::CountInto(const TWork& Work, const IidaDataSourcePtr& Table
     return Update(Work.Id, [Field, &text](TCounterRec& rec) { rec.*Field = text; });
 }
 
+bool TRecordCounter::OpenSession(const TWork& Work, const IidaManagerPtr& Ida, QString& Error)
+{
+    if (!Work.Reach) {
+        Error = Work.Unreached;
+        return false;
+    }
+    TidaSessionConfig cfg;
+    cfg.Name = QStringLiteral("CounterSession") + QString::number(IdaCurrentThreadId());
+    cfg.DBType = stNexus4;
+    cfg.ConnType = ctLocalServer;
+    cfg.AutoStart = true;
+    if (!Ida->SessionAdd(cfg) || !Ida->SessionOpen(cfg.Name)) {
+        Error = Ida->GetLastErrorText();
+        return false;
+    }
+    const auto* engine = dynamic_cast<const TidaNexusSession*>(Ida->GetSession(cfg.Name).get());
+    if (!engine || !engine->GetEngineSession()) {
+        Error = QStringLiteral("relace %1 není relací databázového stroje").arg(cfg.Name);
+        return false;
+    }
+    // The same databases, logins and passwords; the connections are this
+    // thread's, made as the databases open.
+    *engine->GetEngineSession() = *Work.Reach;
+    Ida->SetDefaultSession(cfg.Name);
+    return true;
+}
+
 void TRecordCounter::Execute(const TWork& Work)
 {
     IidaTablePtr table;
+    IidaManagerPtr ida;
     {
         // Every database call of the count ends at once when the request is
         // dropped; the clean-up below runs outside, so that it always completes.
         const TEngineStopScope stop(&Work.Guard->Stop);
         try {
             Map = FServices.NewRegistry();
-            Map->SetIda(std::make_shared<TidaManager>());
-            Map->SetAsc(FServices.NewAsc(Map->GetIda()));
+            ida = std::make_shared<TidaManager>();
+            Map->SetIda(ida);
             QString error;
-            const QString session = QStringLiteral("CounterSession") + QString::number(IdaCurrentThreadId());
-            if (!Map->GetAsc()->Connect(apService, session, QString(), Work.Address, Work.Port, Work.LicName,
-                                        Work.AppName, Work.ClientIp, error)) {
+            if (!OpenSession(Work, ida, error)) {
                 // A request dropped meanwhile has nothing to report.
                 if (!Work.Guard->Stop)
                     WriteLogLine(mtErr, QStringLiteral("R_RecordCounter.Connect: ") + error);
             } else {
-                const IidaManagerPtr ida = Map->GetIda();
                 {
                     // A request dropped before the open opens nothing: its
                     // owner may be dropping the table just now.
                     std::lock_guard hold(Work.Guard->HoldLock);
                     Work.Guard->Holding = !Work.Guard->Stop;
                 }
-                if (Work.Guard->Holding)
+                if (Work.Guard->Holding) {
                     table = ida->TableOpen(ida->GetDefaultSession(), Work.DatabaseName, Work.TableName, Work.Password);
+                    // A table that is not there gives no counts; a store that
+                    // fails the open (a server gone) gives a failed count,
+                    // not one that seems to go on for ever.
+                    const TidaErrorNumber why = ida->GetLastError().Number;
+                    if (!table && why != idaTblUnknown && why != idaDbUnknown)
+                        Update(Work.Id, [](TCounterRec& rec) { rec.RecordCount = QStringLiteral("err"); });
+                }
                 if (table) {
                     table->SetActiveIndex(Work.ActiveIndex);
                     const bool present = Update(Work.Id, [](TCounterRec&) {});
@@ -271,15 +316,16 @@ void TRecordCounter::Execute(const TWork& Work)
     }
     Work.Guard->Released.notify_all();
     try {
-        if (Map) {
-            if (const IAscPtr asc = Map->GetAsc())
-                asc->Disconnect();
-            Map->SetAsc(nullptr);
+        // The session's databases close with it, and with them the
+        // thread's connections.
+        if (ida)
+            ida->SessionClose(ida->GetDefaultSession());
+        if (Map)
             Map->SetIda(nullptr);
-        }
     } catch (const std::exception& e) {
         WriteLogLine(mtErr, QStringLiteral("RecordCounter.Execute: ") + QString::fromUtf8(e.what()));
     }
+    ida.reset();
     Map.reset();
 }
 
@@ -297,11 +343,11 @@ void RecordCounterInstall(const std::shared_ptr<TRecordCounter>& Counter)
 
 void RecordCounterActivate(int& Id, const QString& DatabaseName, const QString& TableName, const QString& Password,
                            const QString& ActiveIndex, const TidaFilters& Filters,
-                           const TOnRecordCounterRange& OnRange)
+                           const TOnRecordCounterRange& OnRange, const IidaSessionPtr& Session)
 {
     Id = 0;
     if (const std::shared_ptr<TRecordCounter> counter = Global())
-        counter->Activate(Id, DatabaseName, TableName, Password, ActiveIndex, Filters, OnRange);
+        counter->Activate(Id, DatabaseName, TableName, Password, ActiveIndex, Filters, OnRange, Session);
 }
 
 void RecordCounterDeactivate(int Id)

@@ -1,18 +1,24 @@
 #pragma once
 // Counting the records of a browser's table in the background. A browser
 // only ever reads one screenful, so it asks for a count: each request gets
-// one worker thread that builds its own service registry, database manager
-// and application-server client, opens the same table again, lets the
+// one worker thread that builds its own service registry and database
+// manager, opens the same table again on a session of its own, lets the
 // requester apply its range, and counts once without and once with the
 // user's filter (the filter named "BrBase"). The texts of the results are
 // polled by the browser from its timer on the main thread.
 //
-// Threads. The list of requests is guarded by one lock and no database or
-// server call is made while holding it. The workers belong to the counter:
-// ending the counter revokes every request and joins every worker, so no
-// worker outlives the list it writes to. A revoked request's running count
-// is stopped inside the store (TEngineStopScope), so ending the counter does
-// not wait for counts nobody reads.
+// Threads. The worker's session reaches the same databases as the
+// requester's (a copy of its store's reach: the folders of its databases, or
+// its database server and login, and its table passwords), but is its own:
+// every store connection it opens belongs to the worker's thread, so that no
+// statement, transaction or stop of the count meets the main thread's. It
+// goes through no application-server client: the server's objects and its
+// client's timer belong to the main thread. The list of requests is guarded
+// by one lock and no database call is made while holding it. The workers
+// belong to the counter: ending the counter revokes every request and joins
+// every worker, so no worker outlives the list it writes to. A revoked
+// request's running count is stopped inside the store (TEngineStopScope),
+// so ending the counter does not wait for counts nobody reads.
 #include "kernel/base/MapInterface.h"
 #include "kernel/ida/IdaIntf.h"
 
@@ -27,6 +33,8 @@
 #include <thread>
 #include <vector>
 
+class TEngineSession;
+
 // Called in the worker with its own opened table before counting, so that
 // the requester can apply its range; it may only touch the table it is given.
 using TOnRecordCounterRange = std::function<void(const IidaDataSourcePtr& DataSource)>;
@@ -37,12 +45,11 @@ extern const QString cRecordCounterUserFilter; // "BrBase"
 class TRecordCounter
 {
 public:
-    // What a worker builds for itself: an empty service registry, and an
-    // application-server client over the worker's own database manager.
+    // What a worker builds for itself: an empty service registry, which
+    // gets the worker's own database manager.
     struct TServices
     {
         std::function<IMapInterfacePtr()> NewRegistry;
-        std::function<IAscPtr(const IidaManagerPtr& Ida)> NewAsc;
     };
 
     explicit TRecordCounter(const TServices& Services);
@@ -51,10 +58,12 @@ public:
     TRecordCounter& operator=(const TRecordCounter&) = delete;
 
     // Registers a request and starts its worker; Id gets the request's
-    // identifier (never 0). The client identity is read from the calling
-    // thread's registry.
+    // identifier (never 0). The worker's session reaches what Session
+    // reaches; without one, what the default session of the calling
+    // thread's database manager reaches.
     void Activate(int& Id, const QString& DatabaseName, const QString& TableName, const QString& Password,
-                  const QString& ActiveIndex, const TidaFilters& Filters, const TOnRecordCounterRange& OnRange);
+                  const QString& ActiveIndex, const TidaFilters& Filters, const TOnRecordCounterRange& OnRange,
+                  const IidaSessionPtr& Session = nullptr);
     // Removes the request; 0 stands for no request. When it returns, no call
     // of the request's OnRange runs or starts any more, and its worker holds
     // no cursor on the table, so that the table may be dropped.
@@ -96,11 +105,10 @@ private:
     {
         int Id = 0;
         std::shared_ptr<TGuard> Guard;
-        QString Address;
-        uint16_t Port = 0;
-        QString LicName;
-        QString AppName;
-        QString ClientIp;
+        // What the requester's session reaches, copied on its thread; null
+        // when its session is none of the engine's (Unreached says why).
+        std::shared_ptr<const TEngineSession> Reach;
+        QString Unreached;
         QString DatabaseName;
         QString TableName;
         QString Password;
@@ -114,6 +122,9 @@ private:
     };
 
     int FindCounterRequest(int Id) const;
+    // The worker's own session, reaching what the requester's reaches, made
+    // the default session of Ida; false with Error.
+    static bool OpenSession(const TWork& Work, const IidaManagerPtr& Ida, QString& Error);
     void Execute(const TWork& Work);
     // Runs Change on the request under the list lock; false when it is gone.
     bool Update(int Id, const std::function<void(TCounterRec&)>& Change);
@@ -140,6 +151,6 @@ private:
 void RecordCounterInstall(const std::shared_ptr<TRecordCounter>& Counter);
 void RecordCounterActivate(int& Id, const QString& DatabaseName, const QString& TableName, const QString& Password,
                            const QString& ActiveIndex, const TidaFilters& Filters,
-                           const TOnRecordCounterRange& OnRange);
+                           const TOnRecordCounterRange& OnRange, const IidaSessionPtr& Session = nullptr);
 void RecordCounterDeactivate(int Id);
 void RecordCounterResult(int Id, QString& RecordCount, QString& FiltredRecordCount);

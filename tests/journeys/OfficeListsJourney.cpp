@@ -130,14 +130,9 @@ TScript Export(TJourney& J, QWidget* Browser, TExported& E, bool Interrupt, QStr
 
 TScript Steps(TJourney& J, TSeen& S)
 {
-    auto loggedIn = J.LogIn(TJourney::FirstPassword);
-    co_await loggedIn;
-    auto mapUp = J.UntilTrue(QStringLiteral("the first map window"),
-                             [] { return TJourney::ActiveMapWindow() != nullptr; });
-    co_await mapUp;
     journey::TImportSeen imported;
-    auto import = journey::ImportPolice(J, false, journey::WriteAccidentsOnAGrid(J, QStringLiteral("rok"), cAccidents),
-                                        imported, false, 600000);
+    auto import = journey::LogInAndImportAYear(J, TJourney::FirstPassword, QStringLiteral("Nove-Heslo-2026"),
+                                               cAccidents, imported);
     co_await import;
     S.Import = imported.Report;
     const qsizetype logged = J.LogLines().size();

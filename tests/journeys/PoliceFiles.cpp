@@ -235,6 +235,18 @@ TScript ImportPolice(TJourney& J, bool Zefu, TImportFiles Files, TImportSeen& S,
     unclosed();
 }
 
+TScript LogInAndImportAYear(TJourney& J, QString Password, QString NewPassword, int Count, TImportSeen& S)
+{
+    auto loggedIn = J.LogIn(Password, NewPassword);
+    co_await loggedIn;
+    auto mapUp = J.UntilTrue(QStringLiteral("the first map window"),
+                             [] { return TJourney::ActiveMapWindow() != nullptr; });
+    co_await mapUp;
+    // A big office's year runs for seconds, on a server for longer.
+    auto import = ImportPolice(J, false, WriteAccidentsOnAGrid(J, QStringLiteral("rok"), Count), S, false, 600000);
+    co_await import;
+}
+
 TScript StartPoliceImport(TJourney& J, QString File, QPointer<QWidget>& Wizard, QPointer<QWidget>& Progress)
 {
     J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Aktivní soubor"), QStringLiteral("Importovat"),

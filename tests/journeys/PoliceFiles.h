@@ -83,6 +83,10 @@ TMultiProgressDlg* RunningProgress();
 // take up to TimeoutMs to report.
 TScript ImportPolice(TJourney& J, bool Zefu, TImportFiles Files, TImportSeen& S, bool Refused = false,
                      int TimeoutMs = TJourney::DefaultTimeoutMs);
+// A fresh installation's first login with Password (changed to NewPassword)
+// until the first map window is up, then an office's year imported: a
+// single police file "rok" of Count accidents on a grid (ImportPolice).
+TScript LogInAndImportAYear(TJourney& J, QString Password, QString NewPassword, int Count, TImportSeen& S);
 
 // The import of a single police file started through its dialog, as a
 // person starts it: the file typed, "Další" until the run goes on; ends

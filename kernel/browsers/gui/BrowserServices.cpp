@@ -15,8 +15,10 @@ void BrowserCounterStart(int& Id, const IidaDataSourcePtr& Source,
                          const std::function<void(const IidaDataSourcePtr& DataSource)>& OnRange)
 {
     const TIdaFullName name = Source->GetFullName();
+    // The count reaches the table where the source found it.
+    const IidaDatabasePtr database = Source->GetDatabase();
     RecordCounterActivate(Id, name.DatabaseName, name.TableName, Source->GetPassword(), Source->GetActiveIndex(),
-                          Source->GetFilterList(), OnRange);
+                          Source->GetFilterList(), OnRange, database ? database->GetSession() : nullptr);
 }
 
 void BrowserCounterStop(int Id)

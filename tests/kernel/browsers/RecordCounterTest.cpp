@@ -1,7 +1,8 @@
 // The background record counter over a real store of the embedded engine:
-// each worker connects a client of its own through the stand-in server and
-// counts a table that the main thread's session created.
+// each worker opens a session of its own that reaches the main thread's
+// databases and counts a table that the main thread's session created.
 #include "kernel/browsers/RecordCounter.h"
+#include "RecordCounterProbe.h"
 #include "kernel/display/MapInterface.h"
 #include "kernel/ida/IdaManager.h"
 #include "support/LogCapture.h"
@@ -24,11 +25,7 @@ const QString AppName = QStringLiteral("Karbolinex");
 const QString Db = QStringLiteral("CountData");
 const QString Table = QStringLiteral("Accidents");
 
-const TidaFields Fields = MakeIdaFields({
-    TidaField::Make("Id", "", idaAutoInc, 0, fmData, "Číslo"),
-    TidaField::Make("Num", "", idaInt32, 0, fmData, "Pořadí"),
-    TidaField::Make("Name", "", idaUniString, 40, fmData, "Jméno"),
-});
+const TidaFields& Fields = karbo::test::CounterFields();
 const TidaIndices Indices = MakeIdaIndices({
     TidaIndex::Make("ById", "Id", "Podle čísla", true, true, false, false),
     TidaIndex::Make("ByNum", "Num", "Podle pořadí", false, false, false, false),
@@ -45,10 +42,7 @@ TidaTableInfo Info()
 
 TidaFilter Filter(const QString& Name, const QString& Definition)
 {
-    TidaFilter f;
-    f.Name = Name;
-    f.Definition = Definition;
-    return f;
+    return karbo::test::CounterFilter(Name, Definition);
 }
 
 class RecordCounter : public testing::Test, protected karbo::test::TStandInWorld<>
@@ -68,21 +62,12 @@ protected:
         Stop();
     }
 
-    static TStandInServerPtr NewServer(TidaSessionType Type)
-    {
-        return NewStandInServer(AppName, QString(), Type, 0);
-    }
-
-    void MakeCounter(const TStandInServerPtr& WorkerServer)
+    void MakeCounter()
     {
         TRecordCounter::TServices services;
         services.NewRegistry = [] { return IMapInterfacePtr(TMapInterface::Create()); };
-        services.NewAsc = [WorkerServer](const IidaManagerPtr& ida) -> IAscPtr {
-            return std::make_shared<TStandInAsc>(ida, WorkerServer);
-        };
         Counter = std::make_unique<TRecordCounter>(services);
     }
-    void MakeCounter() { MakeCounter(Server); }
 
     // Records with Num 1..Count and the names "Nehoda <Num>".
     void Fill(int Count)
@@ -110,24 +95,8 @@ protected:
         return id;
     }
 
-    bool WaitForWorkers(int Ms = 20000)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (Counter->RunningWorkers() > 0) {
-            if (timer.elapsed() > Ms)
-                return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return true;
-    }
-
-    std::pair<QString, QString> Texts(int Id)
-    {
-        std::pair<QString, QString> r;
-        Counter->Result(Id, r.first, r.second);
-        return r;
-    }
+    bool WaitForWorkers(int Ms = 20000) { return karbo::test::WaitForCounterWorkers(*Counter, Ms); }
+    std::pair<QString, QString> Texts(int Id) { return karbo::test::CounterTexts(*Counter, Id); }
 
     std::unique_ptr<TRecordCounter> Counter;
 };
@@ -221,14 +190,16 @@ TEST_F(RecordCounter, AMissingTableGivesNoCounts)
     EXPECT_TRUE(log.Lines().isEmpty()) << log.Lines().join('\n').toStdString();
 }
 
-TEST_F(RecordCounter, AFailingConnectIsLogged)
+TEST_F(RecordCounter, ARequestWithoutADatabaseSessionIsLogged)
 {
     Fill(3);
-    // A server whose session type no driver serves: the worker's client
-    // cannot open its session.
-    MakeCounter(NewServer(TidaSessionType(99)));
+    MakeCounter();
     karbo::test::LogCapture log;
+    // A thread without a database manager: there is nothing to reach.
+    const IMapInterfacePtr registry = Map;
+    Map.reset();
     const int id = Activate({});
+    Map = registry;
     ASSERT_TRUE(WaitForWorkers());
     EXPECT_EQ(Texts(id), Pair(QString(), QString()));
     ASSERT_EQ(log.Lines().size(), 1);

@@ -169,10 +169,6 @@ protected:
         Layers->Grf->SetApp(AppIntf);
         TRecordCounter::TServices services;
         services.NewRegistry = [] { return IMapInterfacePtr(TMapInterface::Create()); };
-        const TStandInServerPtr server = Server;
-        services.NewAsc = [server](const IidaManagerPtr& ida) -> IAscPtr {
-            return std::make_shared<TStandInAsc>(ida, server);
-        };
         RecordCounterInstall(std::make_shared<TRecordCounter>(services));
         FPresenter = std::make_unique<TMessagePresenterScope>(
             [this](TAniDialogType Kind, TMsgAlign, const QString&, const QString& Msg, int, bool, bool, bool&) {

@@ -48,10 +48,6 @@ BrowserTemplatesWorld::BrowserTemplatesWorld() : D(std::make_unique<TData>())
     Map->SetCfg(D->Cfg);
     TRecordCounter::TServices services;
     services.NewRegistry = [] { return IMapInterfacePtr(TMapInterface::Create()); };
-    const TStandInServerPtr server = w.Server;
-    services.NewAsc = [server](const IidaManagerPtr& ida) -> IAscPtr {
-        return std::make_shared<TStandInAsc>(ida, server);
-    };
     RecordCounterInstall(std::make_shared<TRecordCounter>(services));
     D->People = w.Ida->TableOpen(w.Session, karbo::test::TTemplateWorld::CfgDb, QStringLiteral("Lide"), QString(),
                                  PeopleFields, PeopleIndices, TidaTableInfo(), {ooCanCreate}, nullptr, nullptr);

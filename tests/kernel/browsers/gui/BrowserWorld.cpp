@@ -73,10 +73,6 @@ BrowserWorld::BrowserWorld() : D(std::make_unique<TData>())
     Map->SetCfg(D->Cfg);
     TRecordCounter::TServices services;
     services.NewRegistry = [] { return IMapInterfacePtr(TMapInterface::Create()); };
-    const TStandInServerPtr server = D->World.Server;
-    services.NewAsc = [server](const IidaManagerPtr& ida) -> IAscPtr {
-        return std::make_shared<TStandInAsc>(ida, server);
-    };
     RecordCounterInstall(std::make_shared<TRecordCounter>(services));
     D->T = D->World.Ida->TableOpen(QStringLiteral("applic"), Db, QStringLiteral("Persons"), QString(), PersonFields,
                              PersonIndices, TidaTableInfo(), {ooCanCreate}, nullptr, nullptr);

@@ -80,10 +80,6 @@ FilterWizardWorld::FilterWizardWorld() : D(std::make_unique<TData>())
     Map->SetCfg(std::make_shared<TWizardWorldCfgMgr>());
     TRecordCounter::TServices services;
     services.NewRegistry = [] { return IMapInterfacePtr(TMapInterface::Create()); };
-    const TStandInServerPtr server = w.Server;
-    services.NewAsc = [server](const IidaManagerPtr& ida) -> IAscPtr {
-        return std::make_shared<TStandInAsc>(ida, server);
-    };
     RecordCounterInstall(std::make_shared<TRecordCounter>(services));
     const QString db = karbo::test::TTemplateWorld::CfgDb;
     D->Accidents = w.Ida->TableOpen(w.Session, db, QStringLiteral("Nehody"), QString(), AccidentFields,

@@ -597,10 +597,6 @@ protected:
         // The record counter of the program, counting on its own connection.
         TRecordCounter::TServices services;
         services.NewRegistry = [] { return IMapInterfacePtr(TMapInterface::Create()); };
-        const TStandInServerPtr server = World.Server;
-        services.NewAsc = [server](const IidaManagerPtr& ida) -> IAscPtr {
-            return std::make_shared<TStandInAsc>(ida, server);
-        };
         RecordCounterInstall(std::make_shared<TRecordCounter>(services));
         Builder.Insert(QStringLiteral("PAR"), {{"ID", "1099"}, {"KATUZE_KOD", 12}, {"KMENOVE_CISLO_PAR", 99},
                                                {"DRUH_CISLOVANI_PAR", dcPozemkova}});

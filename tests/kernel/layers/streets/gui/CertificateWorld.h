@@ -128,10 +128,6 @@ protected:
         Map->SetCfg(Cfg);
         TRecordCounter::TServices services;
         services.NewRegistry = [] { return IMapInterfacePtr(TMapInterface::Create()); };
-        const TStandInServerPtr server = World->Server;
-        services.NewAsc = [server](const IidaManagerPtr& ida) -> IAscPtr {
-            return std::make_shared<TStandInAsc>(ida, server);
-        };
         RecordCounterInstall(std::make_shared<TRecordCounter>(services));
         FOpen = TDocumentLinkFile::SetOpen([this](const QString& Session, const QString& Database,
                                                   const QString& Table, const QString&, bool,
