@@ -5,6 +5,7 @@
 // has; and the wizard timed from the click on "Dokončit" until it has
 // answered it with the run's end.
 #include "journeys/Journey.h"
+#include "kernel/app/ProgramEntry.h"
 #include "support/OwnHome.h"
 #include "support/TestSupport.h"
 
@@ -102,4 +103,13 @@ inline bool RunProgramSide(int argc, char** argv, const std::function<journey::T
         return false;
     }
     return true;
+}
+
+// The administrator's setup of the installation for the application's
+// variable Variant ("rzv=true"), as the program's command line takes it.
+inline bool SetUpVariant(const char* Variant)
+{
+    QByteArray name("karbolinex"), setup("/setup"), variant(Variant);
+    char* args[] = {name.data(), setup.data(), variant.data(), nullptr};
+    return MapProgramEntry(3, args) == 0;
 }

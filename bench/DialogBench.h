@@ -185,12 +185,14 @@ inline journey::TScript UserRuns(journey::TJourney& J, const TDialogBench& B, QS
 
 // The program offscreen on a fresh installation driven by Script, which
 // fills the run's record; its time and count printed as RunSide reads them.
+// Setup, when given, prepares the installation first (RunProgramSide).
 inline int RunDialogScript(int argc, char** argv,
-                           const std::function<journey::TScript(journey::TJourney&, TDialogRun&)>& Script)
+                           const std::function<journey::TScript(journey::TJourney&, TDialogRun&)>& Script,
+                           const std::function<bool(journey::TJourney&)>& Setup = {})
 {
     TDialogRun run;
     if (!RunProgramSide(
-            argc, argv, [&](journey::TJourney& Journey) { return Script(Journey, run); }, run.Through))
+            argc, argv, [&](journey::TJourney& Journey) { return Script(Journey, run); }, run.Through, {}, Setup))
         return 1;
     std::fprintf(stderr, "the wizard's messages: %s\n", qPrintable(run.Messages.join(QStringLiteral(" | "))));
     std::printf("dialog %.1f %d\n", run.Ms, run.Written);
