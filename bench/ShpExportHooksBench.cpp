@@ -4,8 +4,15 @@
 // against the same export writing only the rows' own columns (no
 // application columns), into the same dBase files, in the same run. Prints
 // the ratio.
+//
+// "controller FOLDER" runs the export with the hooks alone once, over a
+// network of SHPHOOKSBENCH_SECTIONS sections and one node more (the hand
+// drawn network of ShpExportHooksDialogBench, whose controller's side it
+// is), no accidents, into FOLDER, and prints "controller <ms> <records>",
+// the records of the dBase tables it wrote.
 #include "AccidentNetBench.h"
 #include "BenchTiming.h"
+#include "ExportedRows.h"
 #include "accidents/data/NehodaPolDefs.h"
 #include "kernel/exchange/shp/ExportShpController.h"
 #include "kernel/ida/dbf/IdaDbfDriver.h"
@@ -28,6 +35,28 @@ constexpr int Rounds = 3;
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    if (argc == 3 && QByteArray(argv[1]) == "controller") {
+        const int sections = qEnvironmentVariableIntValue("SHPHOOKSBENCH_SECTIONS");
+        if (sections <= 0) {
+            std::fprintf(stderr, "SHPHOOKSBENCH_SECTIONS gives no count of sections\n");
+            return 1;
+        }
+        accidentbench::TNet net(sections, true, sections + 1);
+        TidaDBFSession::RegisterDriver();
+        const QString folder = QString::fromLocal8Bit(argv[2]);
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        bool done = false;
+        const double ms = Millis([&] {
+            TExportShpController c(accidentbench::Db, accidentbench::Grf, QString());
+            c.SetDestFileName(QDir(folder).filePath(QStringLiteral("sit.shp")));
+            c.SetExportByLevels(true);
+            c.SetClearDestFile(true);
+            return done = c.PerformProcessing();
+        });
+        std::printf("controller %.1f %d\n", ms, done ? DbfRecordsIn(folder) : -1);
+        return 0;
+    }
     accidentbench::TNet net(Count, true);
     TidaDBFSession::RegisterDriver();
     // Accidents for the statistics: two in every tenth node.
