@@ -18,6 +18,21 @@
 #include <functional>
 #include <memory>
 
+// Under a profile of the timed part alone ("perf record --control
+// fifo:CTL -D -1 ..." with KARBO_BENCH_PERF_CONTROL=CTL in the side's
+// environment), tells perf to start ("enable") or stop ("disable") its
+// events: from the click until the answer. Nothing without the variable.
+inline void PerfControl(const char* Command)
+{
+    const QByteArray fifo = qgetenv("KARBO_BENCH_PERF_CONTROL");
+    if (fifo.isEmpty())
+        return;
+    if (FILE* f = std::fopen(fifo.constData(), "w")) {
+        std::fprintf(f, "%s\n", Command);
+        std::fclose(f);
+    }
+}
+
 // Notes the moment the button it watches takes the mouse's release, the
 // click that runs the wizard, before the button acts on it.
 class TClickClock : public QObject
@@ -32,8 +47,10 @@ public:
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override
     {
-        if (Event->type() == QEvent::MouseButtonRelease && !FClock->isValid())
+        if (Event->type() == QEvent::MouseButtonRelease && !FClock->isValid()) {
+            PerfControl("enable");
             FClock->start();
+        }
         return QObject::eventFilter(Watched, Event);
     }
 
@@ -65,8 +82,10 @@ inline journey::TScript TimedWizard(journey::TJourney& J, QString Title, QList<s
             }
         },
         [clock, Ms] {
-            if (clock->isValid() && *Ms < 0)
+            if (clock->isValid() && *Ms < 0) {
                 *Ms = double(clock->nsecsElapsed()) / 1e6;
+                PerfControl("disable");
+            }
         },
         Answer);
     co_await wizard;

@@ -74,8 +74,10 @@ protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override
     {
         if (Event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(Event)->key() == Qt::Key_Return &&
-            !FClock->isValid())
+            !FClock->isValid()) {
+            PerfControl("enable");
             FClock->start();
+        }
         return QObject::eventFilter(Watched, Event);
     }
 
@@ -121,8 +123,10 @@ journey::TScript exportList(journey::TJourney& J, QWidget* Browser, QString File
         const bool done = journey::FinishedProgress() ||
                           (!shownProgress() && !qobject_cast<TFileDialog*>(QApplication::activeModalWidget())) ||
                           !TJourney::MessageText(QApplication::activeModalWidget()).isEmpty();
-        if (done && *Ms < 0)
+        if (done && *Ms < 0) {
             *Ms = double(clock->nsecsElapsed()) / 1e6;
+            PerfControl("disable");
+        }
         return done;
     }, 600000);
     ended.Prompt = true;
