@@ -32,6 +32,7 @@
 #include "journeys/PoliceFiles.h"
 #include "kernel/controls/CommonDialogs.h"
 #include "kernel/forms/ProgressDlg.h"
+#include "kernel/forms/cfg/Progress.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -117,11 +118,15 @@ journey::TScript exportList(journey::TJourney& J, QWidget* Browser, QString File
     new TReturnClock(TJourney::Control(dialog, QStringLiteral("fileNameEdit")), clock);
     J.Type(dialog, QStringLiteral("fileNameEdit"), File);
     J.Key(TJourney::Control(dialog, QStringLiteral("fileNameEdit")), Qt::Key_Return);
-    auto ended = J.UntilTrue(QStringLiteral("the export to end"), [clock, Ms] {
+    auto ended = J.UntilTrue(QStringLiteral("the export to end"), [clock, Ms, File] {
         if (!clock->isValid())
             return false;
+        // Between the save dialog's close and the export's start the loop
+        // may turn once more: the run has ended only once its file is there
+        // and no progress runs.
         const bool done = journey::FinishedProgress() ||
-                          (!shownProgress() && !qobject_cast<TFileDialog*>(QApplication::activeModalWidget())) ||
+                          (QFile::exists(File) && ProgressDepth() == 0 && !shownProgress() &&
+                           !qobject_cast<TFileDialog*>(QApplication::activeModalWidget())) ||
                           !TJourney::MessageText(QApplication::activeModalWidget()).isEmpty();
         if (done && *Ms < 0) {
             *Ms = double(clock->nsecsElapsed()) / 1e6;
