@@ -8,6 +8,7 @@
 #include "GrfBenchObjects.h"
 #include "GrfBenchStore.h"
 #include "accidents/app/KarbolinexGrfAppInterface.h"
+#include "accidents/data/AccidentAppDefs.h"
 #include "accidents/data/DaradDbFile.h"
 #include "accidents/data/RedNetDefs.h"
 #include "accidents/data/RedNetRecords.h"
@@ -70,6 +71,14 @@ struct TNet
         {
             RegisterDatabases();
             CDbFile = TDaradDbFile::ClassDbFile();
+        }
+        // The accident levels as activation registers them: the hooks that
+        // ask whether a level is the application's (the shapefile export's
+        // records of nodes and sections) find them.
+        void RegisterAccidentLevels()
+        {
+            RegisterLevelSections({AccidentLevelSection()});
+            RegisterLevels(AccidentLevels(AccidentLevelSetNow()));
         }
     };
     std::shared_ptr<TApp> App;

@@ -137,6 +137,8 @@ struct TDialogRun
 {
     double Ms = -1;
     int Written = -1;
+    // Further counts of what it wrote, printed after Written.
+    QList<long long> More;
     QStringList Messages;
     bool Through = false;
 };
@@ -195,7 +197,10 @@ inline int RunDialogScript(int argc, char** argv,
             argc, argv, [&](journey::TJourney& Journey) { return Script(Journey, run); }, run.Through, {}, Setup))
         return 1;
     std::fprintf(stderr, "the wizard's messages: %s\n", qPrintable(run.Messages.join(QStringLiteral(" | "))));
-    std::printf("dialog %.1f %d\n", run.Ms, run.Written);
+    QString more;
+    for (long long m : run.More)
+        more += u' ' + QString::number(m);
+    std::printf("dialog %.1f %d%s\n", run.Ms, run.Written, qPrintable(more));
     return 0;
 }
 

@@ -8,8 +8,9 @@
 // "controller FOLDER" runs the export with the hooks alone once, over a
 // network of SHPHOOKSBENCH_SECTIONS sections and one node more (the hand
 // drawn network of ShpExportHooksDialogBench, whose controller's side it
-// is), no accidents, into FOLDER, and prints "controller <ms> <records>",
-// the records of the dBase tables it wrote.
+// is), its accident table empty, into FOLDER, and prints "controller <ms> <records>",
+// the records of the dBase tables it wrote and of them those that carry
+// their node's or section's record (its reduced-network number).
 #include "AccidentNetBench.h"
 #include "BenchTiming.h"
 #include "ExportedRows.h"
@@ -42,6 +43,12 @@ int main(int argc, char** argv)
             return 1;
         }
         accidentbench::TNet net(sections, true, sections + 1);
+        net.App->RegisterAccidentLevels();
+        // The accident table empty, as the program's store holds it before
+        // an import.
+        accidentbench::TNet::WriteRows(tNehodaPolDef::Fields(), tNehodaPolDef::Indices(), tNehodaPolDef::Wizards(),
+                                       cNehPolSuffix, cNehodaPolVersion, cNehodaPolRecordSize, 0,
+                                       [](int, TidaRecordBuffer&) {});
         TidaDBFSession::RegisterDriver();
         const QString folder = QString::fromLocal8Bit(argv[2]);
         QDir(folder).removeRecursively();
@@ -54,10 +61,12 @@ int main(int argc, char** argv)
             c.SetClearDestFile(true);
             return done = c.PerformProcessing();
         });
-        std::printf("controller %.1f %d\n", ms, done ? DbfRecordsIn(folder) : -1);
+        std::printf("controller %.1f %d %d\n", ms, done ? DbfRecordsIn(folder) : -1,
+                    DbfFilledRecordsIn(folder, NetworkRecordFields()));
         return 0;
     }
     accidentbench::TNet net(Count, true);
+    net.App->RegisterAccidentLevels();
     TidaDBFSession::RegisterDriver();
     // Accidents for the statistics: two in every tenth node.
     accidentbench::TNet::WriteRows(tNehodaPolDef::Fields(), tNehodaPolDef::Indices(), tNehodaPolDef::Wizards(),
@@ -81,6 +90,10 @@ int main(int argc, char** argv)
         const bool done = c.PerformProcessing();
         BenchCheck(done && !QDir(out.path()).entryList({QStringLiteral("*.shp")}, QDir::Files).isEmpty(),
                    "the export to %s wrote no shapefile", qPrintable(Name));
+        // The plain export's tables have no record's fields, and add none.
+        const int filled = DbfFilledRecordsIn(out.path(), NetworkRecordFields());
+        BenchCheck(filled == 2 * Count, "the exports carry %d records of nodes and sections, %d expected", filled,
+                   2 * Count);
         return done;
     };
     for (int round = 0; round < Rounds; ++round) {

@@ -17,11 +17,12 @@
 // store of as many sections and nodes), in a process of its own. Three
 // rounds (one in the test command's small run), each side's median, the
 // dialog's path against the controller's (aim within 1.3×). Each side counts
-// the records of the dBase tables it wrote; a side that wrote another number
-// than the network's objects ends the benchmark with exit code 1. 200
+// the records of the dBase tables it wrote, and those of them that carry
+// their node's or section's record; a side that wrote another number of
+// either than the network's objects ends the benchmark with exit code 1. 200
 // sections and 201 nodes, a count a hand draws (SHPHOOKSBENCH_SECTIONS sets
 // another; 3 in the small run). "dialog FOLDER" runs the user's side once
-// and prints "dialog <ms> <records>".
+// and prints "dialog <ms> <records> <with their data>".
 #include "BenchDialogSide.h"
 #include "BenchSideProcess.h"
 #include "BenchSize.h"
@@ -65,7 +66,11 @@ int runDialog(int argc, char** argv, const QString& Folder, int Sections)
                 if (box && box->isVisible() && !box->isChecked())
                     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
             },
-            [out] { return DbfRecordsIn(out); }, Run);
+            [out, &Run] {
+                Run.More = {DbfFilledRecordsIn(out, NetworkRecordFields())};
+                return DbfRecordsIn(out);
+            },
+            Run);
     });
 }
 
@@ -81,12 +86,12 @@ int main(int argc, char** argv)
 
     QCoreApplication app(argc, argv);
     QTemporaryDir work;
-    const QString counted = QStringLiteral("records of nodes and sections");
+    const QString counted = QStringLiteral("records of nodes and sections, of them with their node's or section's data");
     const int objects = 2 * sections + 1;
     const auto ms = dialogbench::RunSideRounds(
         {dialogbench::CountedSide(QStringLiteral("controller"), QStringLiteral("ShpExportHooksBench"),
-                                  work.filePath(QStringLiteral("controller")), {objects}, counted),
-         dialogbench::CountedSide(QStringLiteral("dialog"), QString(), work.path(), {objects}, counted)},
+                                  work.filePath(QStringLiteral("controller")), {objects, objects}, counted),
+         dialogbench::CountedSide(QStringLiteral("dialog"), QString(), work.path(), {objects, objects}, counted)},
         Rounds);
     if (!ms)
         return 1;
