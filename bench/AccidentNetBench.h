@@ -8,6 +8,7 @@
 #include "GrfBenchObjects.h"
 #include "GrfBenchStore.h"
 #include "accidents/app/KarbolinexGrfAppInterface.h"
+#include "accidents/data/AccidentAppDefs.h"
 #include "accidents/data/DaradDbFile.h"
 #include "accidents/data/RedNetDefs.h"
 #include "accidents/data/RedNetRecords.h"
@@ -56,7 +57,7 @@ public:
 
 // Section i (0 based) runs from (Y0 + 10 i, X0) to (Y0 + 10 i, X0 + 100)
 // between the nodes 2 i + 1 and 2 i + 2; node j stands at the start of its
-// section.
+// section. With nodes, as many as sections, or Nodes when it is given.
 struct TNet
 {
     grfbench::TStore Store{Db};
@@ -71,18 +72,26 @@ struct TNet
             RegisterDatabases();
             CDbFile = TDaradDbFile::ClassDbFile();
         }
+        // The accident levels as activation registers them: the hooks that
+        // ask whether a level is the application's (the shapefile export's
+        // records of nodes and sections) find them.
+        void RegisterAccidentLevels()
+        {
+            RegisterLevelSections({AccidentLevelSection()});
+            RegisterLevels(AccidentLevels(AccidentLevelSetNow()));
+        }
     };
     std::shared_ptr<TApp> App;
     IGrfFilePtr File;
 
-    TNet(int Sections, bool WithNodes)
+    TNet(int Sections, bool WithNodes, int Nodes = -1)
     {
         QuietMode = true;
         RegisterDefinitionClasses();
         RegisterGrfObjectClasses();
         File = Store.Open(Grf);
         grfbench::WriteLevelsAndPalette(File, 4);
-        const int nodes = WithNodes ? Sections : 0;
+        const int nodes = !WithNodes ? 0 : Nodes >= 0 ? Nodes : Sections;
         grfbench::TStore::Fill(File, Sections + nodes, [Sections](int i) -> IGrfObjectPtr {
             if (i < Sections) {
                 auto line = NewMapObject<TObjLine>();

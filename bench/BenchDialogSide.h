@@ -5,6 +5,7 @@
 // has; and the wizard timed from the click on "Dokončit" until it has
 // answered it with the run's end.
 #include "journeys/Journey.h"
+#include "kernel/app/ProgramEntry.h"
 #include "support/OwnHome.h"
 #include "support/TestSupport.h"
 
@@ -16,6 +17,21 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+
+// Under a profile of the timed part alone ("perf record --control
+// fifo:CTL -D -1 ..." with KARBO_BENCH_PERF_CONTROL=CTL in the side's
+// environment), tells perf to start ("enable") or stop ("disable") its
+// events: from the click until the answer. Nothing without the variable.
+inline void PerfControl(const char* Command)
+{
+    const QByteArray fifo = qgetenv("KARBO_BENCH_PERF_CONTROL");
+    if (fifo.isEmpty())
+        return;
+    if (FILE* f = std::fopen(fifo.constData(), "w")) {
+        std::fprintf(f, "%s\n", Command);
+        std::fclose(f);
+    }
+}
 
 // Notes the moment the button it watches takes the mouse's release, the
 // click that runs the wizard, before the button acts on it.
@@ -31,8 +47,10 @@ public:
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override
     {
-        if (Event->type() == QEvent::MouseButtonRelease && !FClock->isValid())
+        if (Event->type() == QEvent::MouseButtonRelease && !FClock->isValid()) {
+            PerfControl("enable");
             FClock->start();
+        }
         return QObject::eventFilter(Watched, Event);
     }
 
@@ -64,8 +82,10 @@ inline journey::TScript TimedWizard(journey::TJourney& J, QString Title, QList<s
             }
         },
         [clock, Ms] {
-            if (clock->isValid() && *Ms < 0)
+            if (clock->isValid() && *Ms < 0) {
                 *Ms = double(clock->nsecsElapsed()) / 1e6;
+                PerfControl("disable");
+            }
         },
         Answer);
     co_await wizard;
@@ -101,4 +121,13 @@ inline bool RunProgramSide(int argc, char** argv, const std::function<journey::T
         return false;
     }
     return true;
+}
+
+// The administrator's setup of the installation for the application's
+// variable Variant ("rzv=true"), as the program's command line takes it.
+inline bool SetUpVariant(const char* Variant)
+{
+    QByteArray name("karbolinex"), setup("/setup"), variant(Variant);
+    char* args[] = {name.data(), setup.data(), variant.data(), nullptr};
+    return MapProgramEntry(3, args) == 0;
 }

@@ -3,9 +3,18 @@
 // with std::ofstream, and to dBase against the same rows written straight
 // through shapelib's DBF API. Median of three rounds each; prints the ratio
 // of each export to its baseline.
+//
+// "controller STORE FOLDER" runs the same two exports once each over the
+// police accidents of a copy of the program's graphic store (STORE, the
+// folder BrowserExportDialogBench's user side leaves), a browser over their
+// table with the accident application's fields and code books, into FOLDER,
+// and prints "controller <csv ms> <dbf ms> <csv rows> <dbf records> <csv
+// columns>": the controller's side of that benchmark.
 #include "BenchDatabase.h"
 #include "BenchRawStore.h"
 #include "BenchTiming.h"
+#include "ExportedRows.h"
+#include "accidents/data/NehodaPolDefs.h"
 #include "kernel/base/Format.h"
 #include "kernel/browsers/gui/BrowserExport.h"
 #include "kernel/display/MapInterface.h"
@@ -13,6 +22,7 @@
 #include "kernel/ida/gui/IdaBrowser.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <shapefil.h>
@@ -101,11 +111,53 @@ qint64 RawDbf(sqlite3* Raw, const QString& File)
     return row;
 }
 
+// The exports of the police accidents in the store copied into Store.
+int controllerRun(const QString& Store, const QString& Folder)
+{
+    const QString db = QStringLiteral("Kopie");
+    const auto ida = NewBenchSession(Session);
+    if (!ida->SessionOpen(Session)->DatabaseCreate(db, {Store})) {
+        std::fprintf(stderr, "cannot open the copied store: %s\n", qPrintable(ida->GetLastErrorText()));
+        return 1;
+    }
+    TidaDBFSession::RegisterDriver();
+    Map = TMapInterface::Create();
+    Map->SetIda(ida);
+    IidaTablePtr table = ida->TableOpen(Session, db, QStringLiteral("Nehody") + cNehPolSuffix, QString(),
+                                        tNehodaPolDef::Fields(), tNehodaPolDef::Indices(), TidaTableInfo(), {}, nullptr,
+                                        nullptr);
+    if (!table) {
+        std::fprintf(stderr, "cannot open the accidents: %s\n", qPrintable(ida->GetLastErrorText()));
+        return 1;
+    }
+    TidaBrowser browser;
+    browser.Activate(table, tNehodaPolDef::Wizards(), true);
+    browser.RestoreDefaultHeaderLayout();
+    browser.ChangeIndex(QString());
+    const QString csv = QDir(Folder).filePath(QStringLiteral("kontroler.csv"));
+    const QString dbf = QDir(Folder).filePath(QStringLiteral("kontroler.dbf"));
+    const double csvMs = Millis([&] {
+        BrowserToCsv(csv, &browser, false);
+        return QFileInfo(csv).size();
+    });
+    const double dbfMs = Millis([&] {
+        BrowserToDbf(dbf, &browser, false);
+        return QFileInfo(dbf).size();
+    });
+    std::printf("controller %.1f %.1f %d %d %d\n", csvMs, dbfMs, CsvRows(csv), DbfRecords(dbf), CsvColumns(csv));
+    browser.Deactivate();
+    table.reset();
+    Map.reset();
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    if (argc == 4 && QByteArray(argv[1]) == "controller")
+        return controllerRun(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     QTemporaryDir dir;
     const auto ida = NewBenchDatabase(Session, Db, dir.path());
     if (!ida)

@@ -169,15 +169,6 @@ journey::TScript userExports(journey::TJourney& J, QString Folder, dialogbench::
     Run.Through = true;
 }
 
-// The administrator's setup of the installation, as the program's command
-// line takes it.
-bool setUp(const char* Variant)
-{
-    QByteArray name("karbolinex"), setup("/setup"), variant(Variant);
-    char* args[] = {name.data(), setup.data(), variant.data(), nullptr};
-    return MapProgramEntry(3, args) == 0;
-}
-
 // The program offscreen on a fresh installation: the import, the RZV
 // variant set up, the export; what both runs' logs hold passed on.
 int runDialog(int argc, char** argv, int Port, const QString& User, const QString& Password)
@@ -191,7 +182,7 @@ int runDialog(int argc, char** argv, int Port, const QString& User, const QStrin
         journey::TJourney J;
         WriteRzvFtpAccount({QStringLiteral("127.0.0.1"), Port, User, Password});
         J.Run([&](journey::TJourney& Journey) { return userImports(Journey, imported); });
-        if (imported && setUp("rzv=true"))
+        if (imported && SetUpVariant("rzv=true"))
             J.Run([&](journey::TJourney& Journey) { return userExports(Journey, work.path(), run); });
         for (const QString& line : J.LogProblems())
             std::fprintf(stderr, "log: %s\n", qPrintable(line));

@@ -137,6 +137,8 @@ struct TDialogRun
 {
     double Ms = -1;
     int Written = -1;
+    // Further counts of what it wrote, printed after Written.
+    QList<long long> More;
     QStringList Messages;
     bool Through = false;
 };
@@ -185,15 +187,20 @@ inline journey::TScript UserRuns(journey::TJourney& J, const TDialogBench& B, QS
 
 // The program offscreen on a fresh installation driven by Script, which
 // fills the run's record; its time and count printed as RunSide reads them.
+// Setup, when given, prepares the installation first (RunProgramSide).
 inline int RunDialogScript(int argc, char** argv,
-                           const std::function<journey::TScript(journey::TJourney&, TDialogRun&)>& Script)
+                           const std::function<journey::TScript(journey::TJourney&, TDialogRun&)>& Script,
+                           const std::function<bool(journey::TJourney&)>& Setup = {})
 {
     TDialogRun run;
     if (!RunProgramSide(
-            argc, argv, [&](journey::TJourney& Journey) { return Script(Journey, run); }, run.Through))
+            argc, argv, [&](journey::TJourney& Journey) { return Script(Journey, run); }, run.Through, {}, Setup))
         return 1;
     std::fprintf(stderr, "the wizard's messages: %s\n", qPrintable(run.Messages.join(QStringLiteral(" | "))));
-    std::printf("dialog %.1f %d\n", run.Ms, run.Written);
+    QString more;
+    for (long long m : run.More)
+        more += u' ' + QString::number(m);
+    std::printf("dialog %.1f %d%s\n", run.Ms, run.Written, qPrintable(more));
     return 0;
 }
 

@@ -34,6 +34,7 @@
 #include "BenchDialogSide.h"
 #include "BenchRawStore.h"
 #include "DialogBench.h"
+#include "HandDrawnNetwork.h"
 #include "IntensityBenchNetwork.h"
 #include "journeys/Journey.h"
 #include "kernel/base/MapInterface.h"
@@ -96,83 +97,17 @@ long long storedSections(const QString& Folder)
     return both;
 }
 
-// Where node I lies: a serpentine of rows across the middle of the view,
-// nodes Spacing apart, so that each section joins two neighbours and passes
-// no other node.
-TMapCoordF nodeAt(const TMapRectF& View, int Nodes, int I)
-{
-    const double width = std::abs(View.P2.X - View.P1.X), height = std::abs(View.P2.Y - View.P1.Y);
-    const int columns = std::max(2, int(std::ceil(std::sqrt(Nodes * width / height))));
-    const int rows = (Nodes + columns - 1) / columns;
-    const double spacing = std::min(0.8 * width / columns, 0.8 * height / std::max(rows, 1));
-    const int row = (I - 1) / columns;
-    const int inRow = (I - 1) % columns;
-    const int column = row % 2 == 0 ? inRow : columns - 1 - inRow;
-    const double y0 = (View.P1.Y + View.P2.Y) / 2 - spacing * (rows - 1) / 2;
-    const double x0 = (View.P1.X + View.P2.X) / 2 - spacing * (columns - 1) / 2;
-    return TMapCoordF(std::round(y0 + row * spacing), std::round(x0 + column * spacing));
-}
-
-// The network of Sections sections drawn by hand on the accident file's
-// levels; the record dialogs' titles and questions noted in Seen.
-journey::TScript drawNetwork(journey::TJourney& J, int Sections, QStringList& Seen)
-{
-    using journey::TJourney;
-    TMapWindow* window = TJourney::ActiveMapWindow();
-    const TMapRectF start = window->GetProjection()->Rect();
-    const TMapCoordF centre(std::round((start.P1.Y + start.P2.Y) / 2), std::round((start.P1.X + start.P2.X) / 2));
-    auto zoomed = journey::ZoomInAt(J, centre, 2000);
-    co_await zoomed;
-    const TMapRectF view = window->GetProjection()->Rect();
-    auto selecting = journey::ChooseSelectionMode(J);
-    co_await selecting;
-
-    const QStringList group = {QStringLiteral("Liniová síť QXU")};
-    auto nodesActive = journey::MakeAccidentLevelActive(J, group + QStringList{QStringLiteral("1 Uzly")}, 1);
-    co_await nodesActive;
-    for (int n = 1; n <= Sections + 1; ++n) {
-        auto node = journey::CreateObjectByHand(J, {nodeAt(view, Sections + 1, n)},
-                                                {{QStringLiteral("NumberEdi"), QString::number(n)}}, Seen);
-        co_await node;
-    }
-    auto sectionsActive = journey::MakeAccidentLevelActive(J, group + QStringList{QStringLiteral("2 Úseky")}, 2);
-    co_await sectionsActive;
-    for (int s = 1; s <= Sections; ++s) {
-        auto section = journey::CreateObjectByHand(
-            J, {nodeAt(view, Sections + 1, s), nodeAt(view, Sections + 1, s + 1)},
-            {{QStringLiteral("UliceEdi"), QStringLiteral("Hlavni")},
-             {QStringLiteral("ZacatekEdi"), QStringLiteral("Uzel %1").arg(s)},
-             {QStringLiteral("KonecEdi"), QStringLiteral("Uzel %1").arg(s + 1)}},
-            Seen);
-        co_await section;
-    }
-}
-
 journey::TScript userImports(journey::TJourney& J, QString Folder, int Sections, dialogbench::TDialogRun& Run)
 {
-    auto loggedIn = dialogbench::LogInToTheMap(J);
-    co_await loggedIn;
-    auto settled = J.Pause(300);
-    co_await settled;
-    QStringList seen;
-    QElapsedTimer drawing;
-    drawing.start();
-    auto network = drawNetwork(J, Sections, seen);
-    co_await network;
-    std::fprintf(stderr, "the network of %d sections drawn in %.1f s; the active file's objects: %d\n", Sections,
-                 drawing.elapsed() / 1000.0, journey::ActiveObjectCount());
-
-    J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Aktivní soubor"), QStringLiteral("Importovat"),
-                  QStringLiteral("ze souboru dopravních intenzit ...")});
-    auto imported = TimedWizard(J, WizardTitle,
-                                {{QStringLiteral("cbeSourceFileName"), QDir(Folder).filePath(FileName)},
-                                 {QStringLiteral("edtVozTam"), QStringLiteral("13")},
-                                 {QStringLiteral("edtVozZpet"), QStringLiteral("14")}},
-                                &Run.Messages, &Run.Ms);
-    co_await imported;
-    auto ended = journey::EndThroughTheMenu(J);
-    co_await ended;
-    Run.Through = true;
+    return dialogbench::WizardOverDrawnNetwork(
+        J, Sections,
+        {QStringLiteral("Nástroje"), QStringLiteral("Aktivní soubor"), QStringLiteral("Importovat"),
+         QStringLiteral("ze souboru dopravních intenzit ...")},
+        WizardTitle,
+        {{QStringLiteral("cbeSourceFileName"), QDir(Folder).filePath(FileName)},
+         {QStringLiteral("edtVozTam"), QStringLiteral("13")},
+         {QStringLiteral("edtVozZpet"), QStringLiteral("14")}},
+        {}, {}, Run);
 }
 
 int runDialog(int argc, char** argv, const QString& Folder, int Sections)
@@ -194,9 +129,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     // The same count for every side, IntensityImportBench's too.
-    const int given = qEnvironmentVariableIntValue("INTENSITYBENCH_SECTIONS");
-    const int sections = given > 0 ? given : BenchSize(200, 3);
-    qputenv("INTENSITYBENCH_SECTIONS", QByteArray::number(sections));
+    const int sections = dialogbench::DrawnSections("INTENSITYBENCH_SECTIONS", 200, 3);
     if (argc == 3 && QByteArray(argv[1]) == "dialog")
         return runDialog(argc, argv, QString::fromLocal8Bit(argv[2]), sections);
 

@@ -80,15 +80,6 @@ journey::TScript userImports(journey::TJourney& J, QString Folder, dialogbench::
     Run.Through = true;
 }
 
-// The administrator's setup of the variant, as the program's command line
-// takes it.
-bool setUpVariant(journey::TJourney&)
-{
-    QByteArray name("karbolinex"), setup("/setup"), variant("zefu=true");
-    char* argv[] = {name.data(), setup.data(), variant.data(), nullptr};
-    return MapProgramEntry(3, argv) == 0;
-}
-
 // The program offscreen on a fresh installation, the import through its
 // wizard; then, the program ended, what its store holds.
 int runDialog(int argc, char** argv, const QString& Folder)
@@ -98,7 +89,7 @@ int runDialog(int argc, char** argv, const QString& Folder)
     if (!RunProgramSide(
             argc, argv, [&](journey::TJourney& Journey) { return userImports(Journey, Folder, run); }, run.Through,
             [&stored](journey::TJourney& J) { stored = policebench::StoredAccidents(J.File(QStringLiteral("data"))); },
-            setUpVariant))
+            [](journey::TJourney&) { return SetUpVariant("zefu=true"); }))
         return 1;
     // An accident without coordinates is told one message each: their count,
     // the first and the last.

@@ -8,29 +8,10 @@
 // converting the same shapefile into a GeoPackage is the baseline.
 //
 // 20 000 lines of 2 to 300 vertices (GRFBENCH_OBJECTS sets another count).
+#include "ExportedRows.h"
 #include "DialogBenchLines.h"
 #include "kernel/exchange/shp/ExportShpController.h"
 #include "kernel/ida/dbf/IdaDbfDriver.h"
-
-#include <QDir>
-
-namespace {
-
-// The records of the dBase tables the export wrote into Folder.
-int RecordsIn(const QString& Folder)
-{
-    int records = 0;
-    for (const QString& name : QDir(Folder).entryList({QStringLiteral("*.dbf")}, QDir::Files)) {
-        const DBFHandle d = DBFOpen(QFile::encodeName(QDir(Folder).filePath(name)).constData(), "rb");
-        if (!d)
-            return -1;
-        records += DBFGetRecordCount(d);
-        DBFClose(d);
-    }
-    return records;
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -43,13 +24,13 @@ int main(int argc, char** argv)
     b.Typed = [](const QString&, const QString& Folder) {
         return QList<std::pair<QString, QString>>{{QStringLiteral("cbeDestFileName"), Folder + QStringLiteral("/silnice")}};
     };
-    b.Written = RecordsIn;
+    b.Written = DbfRecordsIn;
     b.Controller = [](const QString&, const QString& Folder, const IGrfFilePtr& File) {
         TidaDBFSession::RegisterDriver();
         TExportShpController controller(File->GetDatabaseName(), File->GetTableName(), QString());
         controller.SetDestFileName(Folder + QStringLiteral("/silnice.shp"));
         controller.SetClearDestFile(true);
-        return controller.PerformProcessing() ? RecordsIn(Folder) : -1;
+        return controller.PerformProcessing() ? DbfRecordsIn(Folder) : -1;
     };
     return RunDialogBench(argc, argv, b);
 }

@@ -3,8 +3,15 @@
 // and with a plain file write, in the same run. Prints the ratios (the
 // export's reads of the records, the graphic objects and the slope table are
 // what it adds to the bare writes).
+//
+// "controller FILE" runs the export alone once into FILE (dBase or CSV by
+// its extension) and prints "controller <ms> <rows>", the rows counted in
+// what it wrote: the controller's side of SlopeExportDialogBench, whose
+// SLOPEBENCH_SECTIONS sets the count of sections for both.
 #include "AccidentNetBench.h"
 #include "BenchTiming.h"
+#include "ExportedRows.h"
+#include "SlopeRows.h"
 #include "accidents/export/ExportSlopeController.h"
 #include "kernel/base/AnsiText.h"
 #include "kernel/ida/dbf/IdaDbfDriver.h"
@@ -19,8 +26,17 @@
 
 namespace {
 
-const int Sections = BenchSize(20000, 200);
+const int Sections = qEnvironmentVariableIntValue("SLOPEBENCH_SECTIONS") > 0
+                         ? qEnvironmentVariableIntValue("SLOPEBENCH_SECTIONS")
+                         : BenchSize(20000, 200);
 constexpr int Rounds = 3;
+
+// The rows an export wrote into File: a dBase table's records, a CSV
+// file's lines after its header; -1 when it cannot be read.
+int writtenRows(const QString& File)
+{
+    return File.endsWith(QStringLiteral(".dbf"), Qt::CaseInsensitive) ? DbfRecords(File) : CsvRows(File);
+}
 
 } // namespace
 
@@ -39,25 +55,29 @@ int main(int argc, char** argv)
     }
     std::vector<QVariantList> rows;
     const TSlopeColumns columns = TExportSlopeController::Columns();
-    const IidaDatabasePtr slopeDb = std::dynamic_pointer_cast<IidaTable>(slopes->GetDataSource())->GetDatabase();
-    slopeDb->TransactionStart(false);
-    for (int i = 0; i < Sections; ++i) {
-        tStnContourLineRec r;
-        r.StreetLap = TStreetLap{2 * i + 1, 2 * i + 2};
-        r.MinAltitude = uint16_t(200 + i % 30);
-        r.MaxAltitude = uint16_t(210 + i % 40);
-        r.MaxGradient = uint8_t(i % 9);
-        r.Slope = float(i % 13) / 4;
-        r.Length3D = 100.5;
-        r.Profile = slopes->SetProfile({});
-        slopes->AddRec(r);
-        TUsekRec s;
-        s.Red1 = r.StreetLap.Crossing1;
-        s.Red2 = r.StreetLap.Crossing2;
-        s.Ulice = QStringLiteral("Ulice %1").arg(i / 20);
-        rows.push_back(TExportSlopeController::RowValues(columns, s, r, accidentbench::SectionLength));
+    const bool written = WriteSlopeRows(
+        slopes, Sections, [](int i) { return TStreetLap{2 * i + 1, 2 * i + 2}; },
+        [&](int i, const tStnContourLineRec& r) {
+            TUsekRec s;
+            s.Red1 = r.StreetLap.Crossing1;
+            s.Red2 = r.StreetLap.Crossing2;
+            s.Ulice = QStringLiteral("Ulice %1").arg(i / 20);
+            rows.push_back(TExportSlopeController::RowValues(columns, s, r, accidentbench::SectionLength));
+        });
+    if (!written) {
+        std::fprintf(stderr, "the slope rows were not written\n");
+        return 1;
     }
-    slopeDb->TransactionCommit();
+    if (argc == 3 && QByteArray(argv[1]) == "controller") {
+        const QString file = QString::fromLocal8Bit(argv[2]);
+        const double ms = Millis([&] {
+            TExportSlopeController c(accidentbench::Db, accidentbench::Grf, QString());
+            c.SetDestFileName(file);
+            return c.PerformProcessing();
+        });
+        std::printf("controller %.1f %d\n", ms, writtenRows(file));
+        return 0;
+    }
     QTemporaryDir out;
     std::vector<double> dbf, csv, shapelib, plain;
     for (int round = 0; round < Rounds; ++round) {
