@@ -7,6 +7,7 @@
 #include "kernel/base/Messages.h"
 #include "kernel/base/Xml.h"
 #include "kernel/base/services/Asc.h"
+#include "kernel/base/services/CfgMgr.h"
 #include "kernel/base/services/MapGUI.h"
 #include "kernel/base/services/RightsMgr.h"
 #include "kernel/base/services/SysAdminMgr.h"
@@ -606,6 +607,11 @@ void TArchiveMgr::MemoryEnd()
                 FMemory.removeFirst();
                 --FMemoryIndex;
             }
+            // The steps outlive the program in the user's configuration: a
+            // program killed later would otherwise offer at its next start
+            // the steps before this one, whose changes this one builds on.
+            if (FCfg.MemorySave)
+                ConfigurationChanged();
         }
         const IAscPtr asc = Asc();
         for (TBlock& b : FArchive) {

@@ -1,0 +1,325 @@
+// A surveyor's edits of a map when things fail. The program dies (kill -9)
+// while a line is in its graphic edit, a vertex dragged and not yet saved:
+// the next start on the same data folder, runtime folder and settings logs
+// in at once and asks nothing, the store is whole and holds the line as it
+// was last saved, "Úpravy → Zpět" offers no step of the edit that never
+// ended, and the line is taken into a graphic edit again at once, by him
+// and by another user, whose saves are then stored.
+#include "journeys/Journey.h"
+#include "journeys/LayerDisplayRows.h"
+
+#include "kernel/base/EditModesIntf.h"
+#include "kernel/base/MapInterface.h"
+#include "kernel/base/MapProjectionIntf.h"
+#include "kernel/base/OperatingModeIntf.h"
+#include "kernel/base/services/LayerGRF.h"
+#include "kernel/base/services/MapOMD.h"
+#include "kernel/display/MapWindow.h"
+#include "kernel/grffiles/GrfFile.h"
+#include "kernel/objects/GrfObject.h"
+#include "kernel/objects/ObjLine.h"
+#include "support/StoreFile.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QProcess>
+#include <QSettings>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace editfaultsjourney {
+
+using journey::TJourney;
+using journey::TScript;
+
+const char* const cFolderVariable = "KARBO_JOURNEY_EDIT_FAULTS_FOLDER";
+const char* const cKilledEditTest = "EditFaultsJourney.DISABLED_TheProgramKilledWithALineInItsGraphicEdit";
+const QString cAdminPassword = QStringLiteral("Spravce-Heslo-2026");
+const QString cNovakPassword = QStringLiteral("Novak-Heslo-2026");
+constexpr int cLongRunMs = 300000;
+
+QString PointText(const TMapCoordF& P)
+{
+    return QStringLiteral("%1 %2").arg(P.Y, 0, 'f', 3).arg(P.X, 0, 'f', 3);
+}
+
+TMapCoordF PointOf(const QString& Text)
+{
+    const QStringList parts = Text.split(u' ');
+    return parts.size() == 2 ? TMapCoordF(parts[0].toDouble(), parts[1].toDouble()) : TMapCoordF();
+}
+
+bool WithinAMetre(const TMapCoordF& A, const TMapCoordF& B) { return std::hypot(A.Y - B.Y, A.X - B.X) < 1.0; }
+
+// The line's two ends, drawn across the middle At of the view.
+TMapCoordF LineStart(const TMapCoordF& At) { return TMapCoordF(At.Y - 30, At.X); }
+TMapCoordF LineEnd(const TMapCoordF& At) { return TMapCoordF(At.Y + 30, At.X); }
+// Where an edit drags the line's start to, Offset metres aside.
+TMapCoordF Dragged(const TMapCoordF& At, double Offset) { return TMapCoordF(At.Y - 30, At.X + Offset); }
+
+bool EditingLine()
+{
+    const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
+    return omd && omd->ActiveMode() == omEditLine;
+}
+
+// The first vertex of the line in the running edit mode.
+TMapCoordF EditedStart()
+{
+    const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
+    const auto edit = omd ? std::dynamic_pointer_cast<IOMEdit>(omd->GetRunningMode(omEditLine)) : nullptr;
+    const auto line = edit ? std::dynamic_pointer_cast<IObjLine>(edit->GetGrfObject()) : nullptr;
+    return line && line->GetElementCount() > 0 && line->GetCoordCount(0) > 0 ? line->GetCoord(0, 0) : TMapCoordF();
+}
+
+// The vertices of the lines of level 100 that the active file stores now.
+QList<QList<TMapCoordF>> StoredLines()
+{
+    QList<QList<TMapCoordF>> out;
+    const ILayerGRFPtr layer = GrfLayer();
+    const IGrfFilePtr file = layer ? layer->ActiveFile(false) : nullptr;
+    if (!file)
+        return out;
+    file->ReadObjects(pmNone, QString(), [&out](const IGrfObjectPtr& O) {
+        const auto line = std::dynamic_pointer_cast<IObjLine>(O);
+        if (!line || O->GetIdt().Level != 100 || line->GetElementCount() != 1)
+            return;
+        QList<TMapCoordF> points;
+        for (int i = 0; i < line->GetCoordCount(0); ++i)
+            points << line->GetCoord(0, i);
+        out << points;
+    });
+    return out;
+}
+
+// Lines, as stored, are one line from From to To (the clicks of a person
+// land on the window's pixels).
+bool OneLine(const QList<QList<TMapCoordF>>& Lines, const TMapCoordF& From, const TMapCoordF& To)
+{
+    return Lines.size() == 1 && Lines[0].size() == 2 && WithinAMetre(Lines[0][0], From) && WithinAMetre(Lines[0][1], To);
+}
+
+bool StoredLineIs(const TMapCoordF& From, const TMapCoordF& To) { return OneLine(StoredLines(), From, To); }
+
+std::string LinesText(const QList<QList<TMapCoordF>>& Lines)
+{
+    QStringList out;
+    for (const QList<TMapCoordF>& line : Lines) {
+        QStringList points;
+        for (const TMapCoordF& p : line)
+            points << PointText(p);
+        out << points.join(QStringLiteral(" - "));
+    }
+    return out.join(QStringLiteral(" | ")).toStdString();
+}
+
+// The caption of "Úpravy → Zpět" as it reads now, and whether it is offered.
+QString UndoOffer()
+{
+    const QAction* undo = journey::EditMenuItem(QStringLiteral("Zpět"));
+    if (!undo)
+        return QStringLiteral("(none)");
+    return TJourney::Plain(undo->text()) + (undo->isEnabled() ? QString() : QStringLiteral(" (disabled)"));
+}
+
+// The line at At taken into "Objekt → Grafická editace"; Refusal gets the
+// message shown instead of the edit mode.
+TScript TakeIntoEdit(TJourney& J, TMapCoordF At, QString& Refusal)
+{
+    auto chosen = journey::SelectAndChoose(J, At, QStringLiteral("Grafická editace"));
+    co_await chosen;
+    auto answered = J.Until(QStringLiteral("the line's edit mode, or a message"), []() -> QWidget* {
+        if (EditingLine())
+            return TJourney::MainWindow();
+        QWidget* front = QApplication::activeModalWidget();
+        return TJourney::MessageText(front).isEmpty() ? nullptr : front;
+    });
+    QWidget* front = co_await answered;
+    if (front != TJourney::MainWindow()) {
+        Refusal = TJourney::MessageText(front);
+        J.Key(front, Qt::Key_Return);
+        auto closed = J.UntilTrue(QStringLiteral("the message closed"),
+                                  [box = QPointer<QWidget>(front)] { return !box || !box->isVisible(); });
+        co_await closed;
+    }
+}
+
+// The line's start dragged from From to To in the running edit mode.
+TScript DragTheStart(TJourney& J, TMapCoordF From, TMapCoordF To)
+{
+    J.MapDrag(From, To);
+    auto dragged = J.UntilTrue(QStringLiteral("the line's start dragged"), [To] { return WithinAMetre(EditedStart(), To); });
+    co_await dragged;
+}
+
+// The edit ended through "Režimy → Ukončit reřim": the messages shown on
+// the way are noted in Told and confirmed.
+TScript EndTheEdit(TJourney& J, QStringList& Told)
+{
+    auto endMode = journey::EndModeOnceItCan(J);
+    co_await endMode;
+    for (;;) {
+        auto settled = J.Until(QStringLiteral("the edit ended, or a message"), []() -> QWidget* {
+            QWidget* front = QApplication::activeModalWidget();
+            if (front && !TJourney::MessageText(front).isEmpty())
+                return front;
+            return !EditingLine() && !front ? TJourney::MainWindow() : nullptr;
+        });
+        QWidget* shown = co_await settled;
+        if (shown == TJourney::MainWindow())
+            break;
+        Told << TJourney::MessageText(shown);
+        J.Key(shown, Qt::Key_Return);
+        auto closed = J.UntilTrue(QStringLiteral("the message closed"),
+                                  [box = QPointer<QWidget>(shown)] { return !box || !box->isVisible(); });
+        co_await closed;
+    }
+}
+
+// The killed program: the administrator's first login, in which he adds
+// NOVAK, a line of a level of his own in the application's file drawn by
+// hand and saved, then taken into his graphic edit with its start dragged
+// aside; there the program holds still until the journey kills it.
+TEST(EditFaultsJourney, DISABLED_TheProgramKilledWithALineInItsGraphicEdit)
+{
+    const QString folder = qEnvironmentVariable(cFolderVariable);
+    ASSERT_FALSE(folder.isEmpty()) << "run by the journey that kills it, which names " << cFolderVariable;
+    TJourney j;
+    // The same person's program: the other journey's data, settings and
+    // runtime folder.
+    QFile::remove(j.File(QStringLiteral("karbolinex.asc")));
+    ASSERT_TRUE(QFile::copy(folder + QStringLiteral("/karbolinex.asc"), j.File(QStringLiteral("karbolinex.asc"))));
+    qputenv("XDG_RUNTIME_DIR", (folder + QStringLiteral("/run")).toLocal8Bit());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder + QStringLiteral("/config"));
+    j.Run([&](TJourney& J) -> TScript {
+        auto added = journey::AdministratorAddsNovak(J);
+        co_await added;
+        auto mapWindowUp =
+            J.UntilTrue(QStringLiteral("the first map window"), [] { return TJourney::ActiveMapWindow() != nullptr; });
+        co_await mapWindowUp;
+        const QString file = GrfLayer()->ActiveTableName();
+        auto levelAdded = journey::AddLevelByHand(J, 100, QStringLiteral("Místní data\\Linie"));
+        co_await levelAdded;
+        auto chosen =
+            journey::ChooseLevelAndKind(J, file, QStringLiteral("Místní data"), 100, QStringLiteral("Linie"), 2);
+        co_await chosen;
+        const TMapRectF view = TJourney::ActiveMapWindow()->GetProjection()->Rect();
+        const TMapCoordF at((view.P1.Y + view.P2.Y) / 2, (view.P1.X + view.P2.X) / 2);
+        auto zoomed = journey::ZoomInAt(J, at, 10000);
+        co_await zoomed;
+        auto drawn = journey::DrawByHand(J, {LineStart(at), LineEnd(at)});
+        co_await drawn;
+        auto written = J.UntilTrue(QStringLiteral("the line written"),
+                                   [at] { return StoredLineIs(LineStart(at), LineEnd(at)); });
+        co_await written;
+        journey::MarkReached(folder, QStringLiteral("undo-drawn"), UndoOffer());
+        QString refusal;
+        auto taken = TakeIntoEdit(J, at, refusal);
+        co_await taken;
+        EXPECT_EQ(refusal, QString());
+        auto moved = DragTheStart(J, LineStart(at), Dragged(at, 15));
+        co_await moved;
+        // He works on for a while.
+        auto working = J.Pause(1500);
+        co_await working;
+        journey::MarkReached(folder, QStringLiteral("editing"), PointText(at));
+        // Held here, the edit in hand, until the kill comes.
+        auto killed = J.UntilTrue(QStringLiteral("the kill"), [] { return false; }, 600000);
+        co_await killed;
+    });
+    ADD_FAILURE() << "the program was not killed";
+}
+
+TEST(EditFaultsJourney, KilledWithALineInItsGraphicEditTheNextStartHoldsTheSavedLineAndLetsBothUsersEditIt)
+{
+    TJourney j;
+    const QString folder = QFileInfo(j.File(QStringLiteral("karbolinex.asc"))).absolutePath();
+    QProcess killed;
+    ASSERT_TRUE(journey::StartSecondProgramUntil(killed, cFolderVariable, folder, cKilledEditTest,
+                                                 QStringLiteral("editing")))
+        << killed.readAll().toStdString();
+    killed.kill();
+    killed.waitForFinished(10000);
+    const TMapCoordF at = PointOf(journey::ReachedText(folder, QStringLiteral("editing")));
+
+    // Read as the killed program left it, before anything else opens it.
+    EXPECT_EQ(karbo::test::StoreFileIntegrity(folder + QStringLiteral("/data/grf")), QStringLiteral("ok"));
+
+    // He starts again: in at once, the line as he saved it, no step of the
+    // unfinished edit to take back, and the line his to edit.
+    QStringList adminLogin, adminTold;
+    QList<QList<TMapCoordF>> adminStored, adminSaved;
+    QString adminUndo, adminRefusal;
+    int code = j.Run([&](TJourney& J) -> TScript {
+        auto loggedIn = journey::LogInAs(J, QStringLiteral("ADMIN"), cAdminPassword, QString());
+        co_await loggedIn;
+        adminLogin = J.LoginMessages;
+        auto shown = J.UntilTrue(QStringLiteral("the level 100 Linie in the layer display"), [] {
+            return journey::TreeRow(journey::DisplayTree(), QStringLiteral("100 Linie")) != nullptr;
+        });
+        co_await shown;
+        adminStored = StoredLines();
+        adminUndo = UndoOffer();
+        auto zoomed = journey::ZoomInAt(J, at, 10000);
+        co_await zoomed;
+        auto taken = TakeIntoEdit(J, at, adminRefusal);
+        co_await taken;
+        if (adminRefusal.isEmpty()) {
+            auto moved = DragTheStart(J, LineStart(at), Dragged(at, 10));
+            co_await moved;
+            auto ended = EndTheEdit(J, adminTold);
+            co_await ended;
+            adminSaved = StoredLines();
+        }
+        auto closed = journey::EndThroughTheMenu(J);
+        co_await closed;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(adminLogin.isEmpty()) << adminLogin.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(OneLine(adminStored, LineStart(at), LineEnd(at))) << LinesText(adminStored);
+    // The last step that ended, the line's creation, as before the edit.
+    EXPECT_EQ(adminUndo, journey::ReachedText(folder, QStringLiteral("undo-drawn")));
+    EXPECT_TRUE(adminUndo.startsWith(QStringLiteral("Zpět tvorba objektu"))) << adminUndo.toStdString();
+    EXPECT_EQ(adminRefusal, QString());
+    EXPECT_TRUE(adminTold.isEmpty()) << adminTold.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(OneLine(adminSaved, Dragged(at, 10), LineEnd(at))) << LinesText(adminSaved);
+
+    // Another user of the installation after him: the line his to edit too.
+    QStringList novakTold;
+    QString novakRefusal;
+    QList<QList<TMapCoordF>> novakSaved;
+    code = j.Run([&](TJourney& J) -> TScript {
+        auto loggedIn = journey::LogInAs(J, QStringLiteral("NOVAK"), QString(), cNovakPassword);
+        co_await loggedIn;
+        auto shown = J.UntilTrue(QStringLiteral("the level 100 Linie in the layer display"), [] {
+            return journey::TreeRow(journey::DisplayTree(), QStringLiteral("100 Linie")) != nullptr;
+        });
+        co_await shown;
+        auto zoomed = journey::ZoomInAt(J, at, 10000);
+        co_await zoomed;
+        // The middle of the line as he saved it.
+        auto taken = TakeIntoEdit(J, TMapCoordF(at.Y, at.X + 5), novakRefusal);
+        co_await taken;
+        if (novakRefusal.isEmpty()) {
+            auto moved = DragTheStart(J, Dragged(at, 10), Dragged(at, 20));
+            co_await moved;
+            auto ended = EndTheEdit(J, novakTold);
+            co_await ended;
+            novakSaved = StoredLines();
+        }
+        auto closed = journey::EndThroughTheMenu(J);
+        co_await closed;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(novakRefusal, QString());
+    EXPECT_TRUE(novakTold.isEmpty()) << novakTold.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(OneLine(novakSaved, Dragged(at, 20), LineEnd(at))) << LinesText(novakSaved);
+    EXPECT_EQ(karbo::test::StoreFileIntegrity(folder + QStringLiteral("/data/grf")), QStringLiteral("ok"));
+}
+
+} // namespace editfaultsjourney
