@@ -27,6 +27,7 @@
 #include "kernel/display/MapWindow.h"
 #include "kernel/forms/ProgressDlg.h"
 #include "kernel/grffiles/GrfFile.h"
+#include "kernel/objects/GrfAttrDefs.h"
 #include "kernel/objects/GrfObject.h"
 #include "support/PgCluster.h"
 
