@@ -5,8 +5,15 @@
 // was last saved, "Úpravy → Zpět" offers no step of the edit that never
 // ended, and the line is taken into a graphic edit again at once, by him
 // and by another user, whose saves are then stored.
+// On a server, one program has the levels dialog of a file open while
+// another imports a design file into it, whose levels the import adds to
+// the file's level table: the import is refused, naming the holder, and
+// nothing of it is written; the dialog's OK keeps its level, and the same
+// import once the dialog has closed brings the drawing in with its levels.
+#include "journeys/DgnDrawingSteps.h"
 #include "journeys/Journey.h"
 #include "journeys/LayerDisplayRows.h"
+#include "journeys/PgTwoPrograms.h"
 
 #include "kernel/base/EditModesIntf.h"
 #include "kernel/base/MapInterface.h"
@@ -14,10 +21,13 @@
 #include "kernel/base/OperatingModeIntf.h"
 #include "kernel/base/services/LayerGRF.h"
 #include "kernel/base/services/MapOMD.h"
+#include "kernel/definitions/ObjLevels.h"
 #include "kernel/display/MapWindow.h"
 #include "kernel/grffiles/GrfFile.h"
 #include "kernel/objects/GrfObject.h"
+#include "kernel/objects/ObjLevelsIntf.h"
 #include "kernel/objects/ObjLine.h"
+#include "support/PgCluster.h"
 #include "support/StoreFile.h"
 
 #include <QAction>
@@ -320,6 +330,153 @@ TEST(EditFaultsJourney, KilledWithALineInItsGraphicEditTheNextStartHoldsTheSaved
     EXPECT_TRUE(novakTold.isEmpty()) << novakTold.join(QStringLiteral(" | ")).toStdString();
     EXPECT_TRUE(OneLine(novakSaved, Dragged(at, 20), LineEnd(at))) << LinesText(novakSaved);
     EXPECT_EQ(karbo::test::StoreFileIntegrity(folder + QStringLiteral("/data/grf")), QStringLiteral("ok"));
+}
+
+// ---- the levels dialog open in one program, an import in another
+
+const char* const cImportingPeerTest = "EditFaultsJourney.DISABLED_TheSecondProgramImportsADrawingIntoTheFile";
+const QString cDrawingFile = QStringLiteral("vykres.dgn");
+const QString cFile = QStringLiteral("VYKRES");
+const QString cLevelsTitle = QStringLiteral("Správce grafických vrstev");
+constexpr int cPeerPatienceMs = 120000;
+
+journey::TWait OtherReached(TJourney& J, const QString& Folder, const QString& Step)
+{
+    return J.UntilTrue(QStringLiteral("the other program at the step \"%1\"").arg(Step),
+                       [Folder, Step] { return journey::WasReached(Folder, Step); }, cPeerPatienceMs);
+}
+
+// The levels of Numbers that the active file's level table holds now, and
+// the levels of its objects.
+QString StoredLevels(const QList<uint16_t>& Numbers)
+{
+    const ILayerGRFPtr layer = GrfLayer();
+    const IGrfFilePtr file = layer ? layer->ActiveFile(false) : nullptr;
+    if (!file)
+        return QStringLiteral("(no active file)");
+    QStringList out;
+    const auto levels =
+        std::dynamic_pointer_cast<IObjLevels>(file->ObjectRead(TGrfIdt::Make(TObjLevels::Kind, 0, 0, 0)));
+    for (const uint16_t n : Numbers)
+        if (levels && levels->GetLevelExists(n))
+            out << QString::number(n);
+    QStringList objects;
+    file->ReadObjects(pmNone, QString(), [&objects](const IGrfObjectPtr& O) {
+        objects << QString::number(O->GetIdt().Level);
+    });
+    objects.sort();
+    return QStringLiteral("levels ") + out.join(u',') + QStringLiteral("; objects on ") + objects.join(u',');
+}
+
+// The same user's program on another machine: once the first one has the
+// levels dialog open, the drawing imported into the file, then again once
+// that dialog has closed.
+TEST(EditFaultsJourney, DISABLED_TheSecondProgramImportsADrawingIntoTheFile)
+{
+    const QString folder = qEnvironmentVariable(journey::cPgPeerFolder);
+    ASSERT_FALSE(folder.isEmpty()) << "run by the journey beside it, which names " << journey::cPgPeerFolder;
+    TJourney j;
+    ASSERT_TRUE(journey::TakeConnectionFile(j, folder));
+    // What his log holds goes to the first program's journey, which judges it.
+    j.ReadsItsOwnLog();
+    const int code = j.Run([&](TJourney& J) -> TScript {
+        auto loggedIn = journey::LogInAs(J, QStringLiteral("ADMIN"), cAdminPassword, QString());
+        co_await loggedIn;
+        auto listed = J.UntilTrue(QStringLiteral("the file in the layer display"),
+                                  [] { return journey::TreeRow(journey::DisplayTree(), cFile) != nullptr; });
+        co_await listed;
+        journey::ClickActivePath({cFile});
+        auto active = J.UntilTrue(QStringLiteral("the file active"), [] {
+            const ILayerGRFPtr layer = GrfLayer();
+            return layer && layer->ActiveTableName().compare(cFile, Qt::CaseInsensitive) == 0;
+        });
+        co_await active;
+        auto selecting = journey::ChooseSelectionMode(J);
+        co_await selecting;
+        QStringList summary;
+        QString offer;
+        auto imported = journey::ImportDgnIntoActiveFile(J, folder + u'/' + cDrawingFile, summary, offer);
+        co_await imported;
+        journey::MarkReached(folder, QStringLiteral("peer-imported"), summary.join(u'\n'));
+        auto closed = OtherReached(J, folder, QStringLiteral("levels-saved"));
+        co_await closed;
+        summary.clear();
+        // The refusal stands in the log; the import after it adds nothing there.
+        const qsizetype told = J.LogProblems().size();
+        auto again = journey::ImportDgnIntoActiveFile(J, folder + u'/' + cDrawingFile, summary, offer);
+        co_await again;
+        for (const QString& line : J.LogProblems().mid(told))
+            summary << QStringLiteral("log: ") + line;
+        journey::MarkReached(folder, QStringLiteral("peer-imported-again"), summary.join(u'\n'));
+        auto ended = J.CloseProgram();
+        co_await ended;
+    });
+    EXPECT_EQ(code, 0);
+}
+
+TEST(EditFaultsJourney, AnImportIntoAFileWhoseLevelsAreOpenInAnotherProgramIsRefusedAndTheLevelsDialogKeepsAll)
+{
+    KARBO_REQUIRE_PG();
+    TJourney j;
+    journey::TTwoProgramServer server(j, QStringLiteral("ifedlv"));
+    ASSERT_EQ(server.SetupCode, 0);
+    const QString& folder = server.Folder;
+    QProcess& peer = server.Peer;
+    QString error;
+    ASSERT_TRUE(journey::WriteDrawing(folder + u'/' + cDrawingFile, error)) << error.toStdString();
+    QString levelsAfter;
+    const int code = j.Run([&](TJourney& J) -> TScript {
+        auto loggedIn = J.LogIn(TJourney::FirstPassword, cAdminPassword);
+        co_await loggedIn;
+        auto mapWindowUp =
+            J.UntilTrue(QStringLiteral("the first map window"), [] { return TJourney::ActiveMapWindow() != nullptr; });
+        co_await mapWindowUp;
+        auto created = journey::CreateGraphicFile(J, cFile);
+        co_await created;
+        auto levelAdded = journey::AddLevelByHand(J, 100, QStringLiteral("Místní data\\Výkres"));
+        co_await levelAdded;
+        // The file's levels in his dialog, a level added, not yet confirmed.
+        J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Aktivní soubor"), QStringLiteral("Grafické vrstvy ...")});
+        auto shown = J.Window(cLevelsTitle);
+        QWidget* levels = co_await shown;
+        J.Click(levels, QStringLiteral("InsertLevelBtn"));
+        auto asked = J.Window(QStringLiteral("Přidej grafickou vrstvu"));
+        QWidget* ask = co_await asked;
+        journey::AnswerNewLevel(J, ask, 101, QStringLiteral("Druhá"));
+        auto answered = J.Gone(QStringLiteral("Přidej grafickou vrstvu"));
+        co_await answered;
+        // His program on another machine imports meanwhile.
+        journey::StartSecondProgram(peer, cImportingPeerTest);
+        auto imported = OtherReached(J, folder, QStringLiteral("peer-imported"));
+        co_await imported;
+        J.Click(levels, QStringLiteral("OkBtn"));
+        auto closed = J.Gone(cLevelsTitle);
+        co_await closed;
+        journey::MarkReached(folder, QStringLiteral("levels-saved"));
+        auto again = OtherReached(J, folder, QStringLiteral("peer-imported-again"));
+        co_await again;
+        levelsAfter = StoredLevels({5, 7, 100, 101});
+        auto peerEnded = J.UntilTrue(QStringLiteral("the other program ended"),
+                                     [&peer] { return peer.state() == QProcess::NotRunning; }, cPeerPatienceMs);
+        co_await peerEnded;
+        auto ended = J.CloseProgram();
+        co_await ended;
+    });
+    const auto [peerCode, peerOutput] = journey::EndPeer(peer);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(peerCode, 0) << peerOutput.right(20000).toStdString();
+    // The import while the levels were open: refused whole, the holder named.
+    const QString first = journey::ReachedText(folder, QStringLiteral("peer-imported"));
+    EXPECT_TRUE(first.contains(QStringLiteral("Import neproběhl, soubor VYKRES zůstal beze změny")) &&
+                first.contains(QStringLiteral("uzamčeno uživatelem Správce")))
+        << first.toStdString();
+    // Once they were confirmed: the drawing in, its log free of others' lines.
+    const QString second = journey::ReachedText(folder, QStringLiteral("peer-imported-again"));
+    EXPECT_TRUE(second.contains(QStringLiteral("Import úspěšně dokončen.<br>Naimportováno 3 objektů")))
+        << second.toStdString();
+    EXPECT_FALSE(second.contains(QStringLiteral("log: "))) << second.toStdString();
+    // Nothing lost: the dialog's level and the drawing's, its three objects.
+    EXPECT_EQ(levelsAfter, QStringLiteral("levels 5,7,100,101; objects on 5,5,7"));
 }
 
 } // namespace editfaultsjourney
