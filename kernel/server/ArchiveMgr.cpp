@@ -382,6 +382,7 @@ void TArchiveMgr::Flush(TBlock& B, const QString& ErrorPrefix)
     }
     B.Buffer.clear();
     B.BufferSize = 0;
+    B.MarkBuffer = 0;
 }
 
 void TArchiveMgr::Buffer(TBlock& B, TArchiveDbRec Rec, const QString& Operation)
@@ -557,13 +558,17 @@ void TArchiveMgr::MemoryStreet(const QString& DatabaseName, int32_t Street)
 
 void TArchiveMgr::MemoryMark()
 {
-    for (TBlock& b : FArchive)
+    for (TBlock& b : FArchive) {
         b.MarkAct = b.Act;
+        b.MarkBuffer = b.Buffer.size();
+    }
 }
 
 void TArchiveMgr::MemoryBackToMark()
 {
     for (TBlock& b : FArchive) {
+        // What came after the mark goes unwritten: it is deleted below.
+        b.Buffer.resize(std::min(b.MarkBuffer, b.Buffer.size()));
         Flush(b, QStringLiteral("MemoryBackToMark: Chyba při zápisu záznamu v souboru "));
         if (b.DbFile && b.Act.GroupId != 0)
             b.DbFile->Delete(b.Act.GroupId, b.MarkAct.GrfCount + b.MarkAct.DbCount + 1);

@@ -10,10 +10,16 @@
 // the file's level table: the import is refused, naming the holder, and
 // nothing of it is written; the dialog's OK keeps its level, and the same
 // import once the dialog has closed brings the drawing in with its levels.
+// And the disk fills up under the save of a move of three thousand lines:
+// the program says once that the write failed, why, and that nothing of the
+// move was stored; every line is whole where it was, and with room again the
+// same move is stored whole.
 #include "journeys/DgnDrawingSteps.h"
+#include "journeys/DiskFullSteps.h"
 #include "journeys/Journey.h"
 #include "journeys/LayerDisplayRows.h"
 #include "journeys/PgTwoPrograms.h"
+#include "journeys/ShapefileSteps.h"
 
 #include "kernel/base/EditModesIntf.h"
 #include "kernel/base/MapInterface.h"
@@ -23,6 +29,7 @@
 #include "kernel/base/services/MapOMD.h"
 #include "kernel/definitions/ObjLevels.h"
 #include "kernel/display/MapWindow.h"
+#include "kernel/forms/ProgressDlg.h"
 #include "kernel/grffiles/GrfFile.h"
 #include "kernel/objects/GrfObject.h"
 #include "kernel/objects/ObjLevelsIntf.h"
@@ -32,6 +39,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -477,6 +485,210 @@ TEST(EditFaultsJourney, AnImportIntoAFileWhoseLevelsAreOpenInAnotherProgramIsRef
     EXPECT_FALSE(second.contains(QStringLiteral("log: "))) << second.toStdString();
     // Nothing lost: the dialog's level and the drawing's, its three objects.
     EXPECT_EQ(levelsAfter, QStringLiteral("levels 5,7,100,101; objects on 5,5,7"));
+}
+
+// ---- the disk full under the save of a move
+
+const char* const cFullDiskTest = "EditFaultsJourney.DISABLED_TheMoveOfManyLinesSavedOntoAFullDisk";
+constexpr int cLines = 3000;
+// The lines lie on a grid of 10 m around Y 740 000, X 1 045 000.
+constexpr double cGridY = 740000, cGridX = 1045000;
+constexpr int cColumns = 60;
+// Room left on the disk for the save: far below what the moved lines take.
+constexpr qint64 cSaveRoom = 64 * 1024;
+
+TMapCoordF GridLineStart(int I) { return TMapCoordF(cGridY + (I % cColumns) * 10, cGridX + (I / cColumns) * 10); }
+
+// The lines, each 5 m long, as GDAL's GeoJSON in the east-north form.
+QByteArray GridLines()
+{
+    QStringList features;
+    for (int i = 0; i < cLines; ++i) {
+        const TMapCoordF p = GridLineStart(i);
+        features << QStringLiteral("{\"type\":\"Feature\",\"properties\":{\"CISLO\":%1},\"geometry\":"
+                                   "{\"type\":\"LineString\",\"coordinates\":[[%2,%3],[%4,%5]]}}")
+                        .arg(i + 1)
+                        .arg(-p.Y, 0, 'f', 1)
+                        .arg(-p.X, 0, 'f', 1)
+                        .arg(-(p.Y + 5), 0, 'f', 1)
+                        .arg(-p.X, 0, 'f', 1);
+    }
+    return (QStringLiteral("{\"type\":\"FeatureCollection\",\"features\":[") + features.join(u',') +
+            QStringLiteral("]}"))
+        .toUtf8();
+}
+
+// How the active file's lines of level 100 lie now against the grid: each
+// whole where the grid put it ("at home"), whole and shifted by Shift ("moved"),
+// or else.
+struct TLinesState
+{
+    int Home = 0;
+    int Moved = 0;
+    int Other = 0;
+    bool operator==(const TLinesState&) const = default;
+};
+
+void PrintTo(const TLinesState& S, std::ostream* Os)
+{
+    *Os << S.Home << " at home, " << S.Moved << " moved, " << S.Other << " else";
+}
+
+TLinesState LinesState(const TMapCoordF& Shift)
+{
+    TLinesState out;
+    for (const QList<TMapCoordF>& line : StoredLines()) {
+        if (line.size() != 2) {
+            ++out.Other;
+            continue;
+        }
+        // The grid's own start nearest to the line's start, within Within.
+        const auto onGrid = [](const TMapCoordF& P, double Within) {
+            const double row = std::round((P.Y - cGridY) / 10), column = std::round((P.X - cGridX) / 10);
+            return row >= 0 && row < cColumns && column >= 0 && column * cColumns < cLines &&
+                   std::abs(P.Y - (cGridY + row * 10)) < Within && std::abs(P.X - (cGridX + column * 10)) < Within;
+        };
+        const bool whole = std::abs(line[1].Y - line[0].Y - 5) < 0.01 && std::abs(line[1].X - line[0].X) < 0.01;
+        if (whole && onGrid(line[0], 0.01))
+            ++out.Home;
+        // A person's drag lands on the window's pixels.
+        else if (whole && !onGrid(line[0], 0.01) && onGrid(TMapCoordF(line[0].Y - Shift.Y, line[0].X - Shift.X), 1.0))
+            ++out.Moved;
+        else
+            ++out.Other;
+    }
+    return out;
+}
+
+struct TMoveSeen
+{
+    QStringList Said;
+    TLinesState After;
+};
+
+// Every line selected ("Výběr → Vybrat vše"), "Objekt → Transformace", the
+// selection dragged From To, "Režimy → Ukončit reřim"; what the save's
+// progress and its boxes said goes to Seen, then the lines as stored.
+TScript MoveAll(TJourney& J, TMapCoordF From, TMapCoordF To, TMoveSeen& Seen)
+{
+    J.ChooseMenu({QStringLiteral("Výběr"), QStringLiteral("Vybrat vše")});
+    auto selected = J.UntilTrue(QStringLiteral("every line selected"), [] { return GrfLayer()->SelectCount() == cLines; });
+    co_await selected;
+    J.ChooseMenu({QStringLiteral("Objekt"), QStringLiteral("Transformace")});
+    auto transforming = J.UntilTrue(QStringLiteral("the transformation mode"), [] {
+        const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
+        return omd && omd->ActiveMode() == omGrfTran;
+    }, cLongRunMs);
+    co_await transforming;
+    J.MapDrag(From, To);
+    auto dragged = J.Pause(300);
+    co_await dragged;
+    auto endMode = journey::EndModeOnceItCan(J);
+    co_await endMode;
+    for (;;) {
+        auto settled = J.Until(QStringLiteral("the save's end, its messages or a box"), []() -> QWidget* {
+            if (TMultiProgressDlg* progress = journey::EndedProgressWindow())
+                return progress;
+            QWidget* front = QApplication::activeModalWidget();
+            if (front && !TJourney::MessageText(front).isEmpty())
+                return front;
+            const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
+            return omd && omd->ActiveMode() != omGrfTran && !front && !journey::RunningProgress()
+                       ? TJourney::MainWindow()
+                       : nullptr;
+        }, cLongRunMs);
+        QWidget* shown = co_await settled;
+        if (shown == TJourney::MainWindow())
+            break;
+        if (auto* progress = qobject_cast<TMultiProgressDlg*>(shown)) {
+            for (int i = 0; i < progress->MessageCount(); ++i)
+                Seen.Said << progress->MessageText(i);
+            J.Click(progress->sbtClose);
+        } else {
+            Seen.Said << TJourney::MessageText(shown);
+            J.Key(shown, Qt::Key_Return);
+        }
+        auto closed = J.UntilTrue(QStringLiteral("the message closed"),
+                                  [box = QPointer<QWidget>(shown)] { return !box || !box->isVisible(); });
+        co_await closed;
+    }
+    Seen.After = LinesState(TMapCoordF(To.Y - From.Y, To.X - From.X));
+}
+
+// The program on the small disk: a graphic file of its own, the lines
+// imported into it, the disk filled by another file, every line moved and
+// saved; the other file deleted, the same move again.
+TEST(EditFaultsJourney, DISABLED_TheMoveOfManyLinesSavedOntoAFullDisk)
+{
+    TJourney j;
+    const QString disk = journey::DataOnASmallDisk(j, QStringLiteral("size=256m,mode=0700"));
+    ASSERT_FALSE(disk.isEmpty()) << "the small disk could not be mounted (the case runs in a namespace that "
+                                 << journey::cDiskVariable << " names)";
+    const QString data = j.File(QStringLiteral("vstup"));
+    ASSERT_TRUE(QDir().mkpath(data));
+    QString error;
+    ASSERT_TRUE(journey::MakeShapefile(data, QStringLiteral("linie"), GridLines(), error)) << error.toStdString();
+    j.ExpectInLog(QStringLiteral("disk je plný"));
+    QString imported;
+    TLinesState before;
+    TMoveSeen full, again;
+    qint64 freeBeforeFull = -1;
+    const int code = j.Run([&](TJourney& J) -> TScript {
+        auto mapUp = journey::FirstLogIn(J, cAdminPassword);
+        co_await mapUp;
+        auto created = journey::CreateGraphicFile(J, QStringLiteral("LINIE"));
+        co_await created;
+        auto levelAdded = journey::AddLevelByHand(J, 100, QStringLiteral("Místní data\\Linie"));
+        co_await levelAdded;
+        auto selecting = journey::ChooseSelectionMode(J);
+        co_await selecting;
+        auto read = journey::ImportShapefile(J, data + QStringLiteral("/linie.shp"), &imported);
+        co_await read;
+        before = LinesState(TMapCoordF());
+        const TMapCoordF centre(cGridY + 300, cGridX + 250);
+        auto zoomed = journey::ZoomInAt(J, centre, 10000);
+        co_await zoomed;
+        auto selectingAgain = journey::ChooseSelectionMode(J);
+        co_await selectingAgain;
+        if (!journey::FillDisk(disk, cSaveRoom))
+            co_return;
+        freeBeforeFull = journey::FreeBytes(disk);
+        const TMapCoordF from = GridLineStart(cColumns * 25 + 30);
+        const TMapCoordF to(from.Y + 100, from.X + 100);
+        auto moved = MoveAll(J, from, to, full);
+        co_await moved;
+        // Room again: the other file goes, the same move once more.
+        QFile::remove(disk + QStringLiteral("/zaloha-fotografii.bin"));
+        auto movedAgain = MoveAll(J, from, to, again);
+        co_await movedAgain;
+        auto ended = journey::EndThroughTheMenu(J);
+        co_await ended;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(imported.startsWith(QStringLiteral("Import úspěšně dokončen."))) << imported.toStdString();
+    EXPECT_EQ(before, (TLinesState{cLines, 0, 0}));
+    ASSERT_GE(freeBeforeFull, 0) << "the disk could not be filled";
+    // The full disk: nothing of the move stored, each line whole where it
+    // was, and said once with its cause and what was kept.
+    EXPECT_EQ(full.After, (TLinesState{cLines, 0, 0}));
+    const QStringList told = full.Said.filter(QStringLiteral("Zápis do databáze se nezdařil"));
+    ASSERT_EQ(told.size(), 1) << full.Said.mid(0, 5).join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(told[0].contains(QStringLiteral("disk je plný"))) << told[0].toStdString();
+    EXPECT_TRUE(told[0].contains(QStringLiteral("Nic z této změny nebylo uloženo, objekty zůstávají, jak byly "
+                                                "uloženy dříve (počet: %1).")
+                                     .arg(cLines)))
+        << told[0].toStdString();
+    // No line of the program's own workings.
+    EXPECT_TRUE(full.Said.filter(QStringLiteral("MemoryBackToMark")).isEmpty())
+        << full.Said.filter(QStringLiteral("MemoryBackToMark")).join(u' ').toStdString();
+    // With room again the same move is stored whole and says nothing.
+    EXPECT_EQ(again.After, (TLinesState{0, cLines, 0}));
+    EXPECT_TRUE(again.Said.isEmpty()) << again.Said.mid(0, 5).join(QStringLiteral(" | ")).toStdString();
+}
+
+TEST(EditFaultsJourney, TheMoveOfManyLinesSavedOntoAFullDiskIsSaidKeepsEachLineWholeAndWithRoomIsSaved)
+{
+    journey::RunOnASmallDisk(cFullDiskTest);
 }
 
 } // namespace editfaultsjourney
