@@ -19,6 +19,7 @@
 #include "journeys/Journey.h"
 #include "journeys/LayerDisplayRows.h"
 #include "journeys/PgTwoPrograms.h"
+#include "journeys/PoliceFiles.h"
 #include "journeys/ShapefileSteps.h"
 
 #include "kernel/base/EditModesIntf.h"
@@ -45,7 +46,9 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QProcess>
+#include <QSet>
 #include <QSettings>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -199,6 +202,18 @@ TScript EndTheEdit(TJourney& J, QStringList& Told)
     }
 }
 
+// The same person's program as the journey's whose installation is Folder:
+// its data, settings and runtime folder; false when it could not be.
+bool SameProgramAs(TJourney& J, const QString& Folder)
+{
+    QFile::remove(J.File(QStringLiteral("karbolinex.asc")));
+    if (!QFile::copy(Folder + QStringLiteral("/karbolinex.asc"), J.File(QStringLiteral("karbolinex.asc"))))
+        return false;
+    qputenv("XDG_RUNTIME_DIR", (Folder + QStringLiteral("/run")).toLocal8Bit());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Folder + QStringLiteral("/config"));
+    return true;
+}
+
 // The killed program: the administrator's first login, in which he adds
 // NOVAK, a line of a level of his own in the application's file drawn by
 // hand and saved, then taken into his graphic edit with its start dragged
@@ -208,12 +223,7 @@ TEST(EditFaultsJourney, DISABLED_TheProgramKilledWithALineInItsGraphicEdit)
     const QString folder = qEnvironmentVariable(cFolderVariable);
     ASSERT_FALSE(folder.isEmpty()) << "run by the journey that kills it, which names " << cFolderVariable;
     TJourney j;
-    // The same person's program: the other journey's data, settings and
-    // runtime folder.
-    QFile::remove(j.File(QStringLiteral("karbolinex.asc")));
-    ASSERT_TRUE(QFile::copy(folder + QStringLiteral("/karbolinex.asc"), j.File(QStringLiteral("karbolinex.asc"))));
-    qputenv("XDG_RUNTIME_DIR", (folder + QStringLiteral("/run")).toLocal8Bit());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder + QStringLiteral("/config"));
+    ASSERT_TRUE(SameProgramAs(j, folder));
     j.Run([&](TJourney& J) -> TScript {
         auto added = journey::AdministratorAddsNovak(J);
         co_await added;
@@ -499,11 +509,11 @@ constexpr qint64 cSaveRoom = 64 * 1024;
 
 TMapCoordF GridLineStart(int I) { return TMapCoordF(cGridY + (I % cColumns) * 10, cGridX + (I / cColumns) * 10); }
 
-// The lines, each 5 m long, as GDAL's GeoJSON in the east-north form.
-QByteArray GridLines()
+// Count lines, each 5 m long, as GDAL's GeoJSON in the east-north form.
+QByteArray GridLines(int Count)
 {
     QStringList features;
-    for (int i = 0; i < cLines; ++i) {
+    for (int i = 0; i < Count; ++i) {
         const TMapCoordF p = GridLineStart(i);
         features << QStringLiteral("{\"type\":\"Feature\",\"properties\":{\"CISLO\":%1},\"geometry\":"
                                    "{\"type\":\"LineString\",\"coordinates\":[[%2,%3],[%4,%5]]}}")
@@ -519,44 +529,47 @@ QByteArray GridLines()
 }
 
 // How the active file's lines of level 100 lie now against the grid: each
-// whole where the grid put it ("at home"), whole and shifted by Shift ("moved"),
-// or else.
+// whole (5 m upwards) where the grid put it ("at home"), whole and off the
+// grid ("moved": Offsets tells how many shifts, modulo the grid's step,
+// they show between them), or else.
 struct TLinesState
 {
     int Home = 0;
     int Moved = 0;
     int Other = 0;
+    int Offsets = 0;
     bool operator==(const TLinesState&) const = default;
 };
 
 void PrintTo(const TLinesState& S, std::ostream* Os)
 {
-    *Os << S.Home << " at home, " << S.Moved << " moved, " << S.Other << " else";
+    *Os << S.Home << " at home, " << S.Moved << " moved (" << S.Offsets << " offsets), " << S.Other << " else";
 }
 
-TLinesState LinesState(const TMapCoordF& Shift)
+TLinesState LinesState()
 {
     TLinesState out;
+    QSet<QPair<int, int>> offsets;
     for (const QList<TMapCoordF>& line : StoredLines()) {
-        if (line.size() != 2) {
+        const bool whole = line.size() == 2 && std::abs(line[1].Y - line[0].Y - 5) < 0.01 &&
+                           std::abs(line[1].X - line[0].X) < 0.01;
+        if (!whole) {
             ++out.Other;
             continue;
         }
-        // The grid's own start nearest to the line's start, within Within.
-        const auto onGrid = [](const TMapCoordF& P, double Within) {
-            const double row = std::round((P.Y - cGridY) / 10), column = std::round((P.X - cGridX) / 10);
-            return row >= 0 && row < cColumns && column >= 0 && column * cColumns < cLines &&
-                   std::abs(P.Y - (cGridY + row * 10)) < Within && std::abs(P.X - (cGridX + column * 10)) < Within;
+        // The line's offset from the grid, in centimetres of one step.
+        const auto offset = [](double V, double Origin) {
+            return int(std::lround(std::fmod(std::fmod(V - Origin, 10) + 10, 10) * 100)) % 1000;
         };
-        const bool whole = std::abs(line[1].Y - line[0].Y - 5) < 0.01 && std::abs(line[1].X - line[0].X) < 0.01;
-        if (whole && onGrid(line[0], 0.01))
+        const QPair<int, int> o(offset(line[0].Y, cGridY), offset(line[0].X, cGridX));
+        if (o == QPair<int, int>(0, 0)) {
             ++out.Home;
-        // A person's drag lands on the window's pixels.
-        else if (whole && !onGrid(line[0], 0.01) && onGrid(TMapCoordF(line[0].Y - Shift.Y, line[0].X - Shift.X), 1.0))
+        } else {
             ++out.Moved;
-        else
-            ++out.Other;
+            offsets.insert(o);
+        }
     }
+    out.Offsets = int(offsets.size());
     return out;
 }
 
@@ -566,13 +579,13 @@ struct TMoveSeen
     TLinesState After;
 };
 
-// Every line selected ("Výběr → Vybrat vše"), "Objekt → Transformace", the
-// selection dragged From To, "Režimy → Ukončit reřim"; what the save's
-// progress and its boxes said goes to Seen, then the lines as stored.
-TScript MoveAll(TJourney& J, TMapCoordF From, TMapCoordF To, TMoveSeen& Seen)
+// Every one of Count lines selected ("Výběr → Vybrat vše"), "Objekt →
+// Transformace", the selection dragged From To. Ends with the move in hand.
+TScript TakeAllAndDrag(TJourney& J, TMapCoordF From, TMapCoordF To, int Count)
 {
     J.ChooseMenu({QStringLiteral("Výběr"), QStringLiteral("Vybrat vše")});
-    auto selected = J.UntilTrue(QStringLiteral("every line selected"), [] { return GrfLayer()->SelectCount() == cLines; });
+    auto selected = J.UntilTrue(QStringLiteral("every line selected"),
+                                [Count] { return GrfLayer()->SelectCount() == Count; }, cLongRunMs);
     co_await selected;
     J.ChooseMenu({QStringLiteral("Objekt"), QStringLiteral("Transformace")});
     auto transforming = J.UntilTrue(QStringLiteral("the transformation mode"), [] {
@@ -583,6 +596,14 @@ TScript MoveAll(TJourney& J, TMapCoordF From, TMapCoordF To, TMoveSeen& Seen)
     J.MapDrag(From, To);
     auto dragged = J.Pause(300);
     co_await dragged;
+}
+
+// TakeAllAndDrag, then "Režimy → Ukončit reřim"; what the save's progress
+// and its boxes said goes to Seen, then the lines as stored.
+TScript MoveAll(TJourney& J, TMapCoordF From, TMapCoordF To, int Count, TMoveSeen& Seen)
+{
+    auto taken = TakeAllAndDrag(J, From, To, Count);
+    co_await taken;
     auto endMode = journey::EndModeOnceItCan(J);
     co_await endMode;
     for (;;) {
@@ -612,7 +633,7 @@ TScript MoveAll(TJourney& J, TMapCoordF From, TMapCoordF To, TMoveSeen& Seen)
                                   [box = QPointer<QWidget>(shown)] { return !box || !box->isVisible(); });
         co_await closed;
     }
-    Seen.After = LinesState(TMapCoordF(To.Y - From.Y, To.X - From.X));
+    Seen.After = LinesState();
 }
 
 // The program on the small disk: a graphic file of its own, the lines
@@ -627,7 +648,7 @@ TEST(EditFaultsJourney, DISABLED_TheMoveOfManyLinesSavedOntoAFullDisk)
     const QString data = j.File(QStringLiteral("vstup"));
     ASSERT_TRUE(QDir().mkpath(data));
     QString error;
-    ASSERT_TRUE(journey::MakeShapefile(data, QStringLiteral("linie"), GridLines(), error)) << error.toStdString();
+    ASSERT_TRUE(journey::MakeShapefile(data, QStringLiteral("linie"), GridLines(cLines), error)) << error.toStdString();
     j.ExpectInLog(QStringLiteral("disk je plný"));
     QString imported;
     TLinesState before;
@@ -644,7 +665,7 @@ TEST(EditFaultsJourney, DISABLED_TheMoveOfManyLinesSavedOntoAFullDisk)
         co_await selecting;
         auto read = journey::ImportShapefile(J, data + QStringLiteral("/linie.shp"), &imported);
         co_await read;
-        before = LinesState(TMapCoordF());
+        before = LinesState();
         const TMapCoordF centre(cGridY + 300, cGridX + 250);
         auto zoomed = journey::ZoomInAt(J, centre, 10000);
         co_await zoomed;
@@ -655,22 +676,22 @@ TEST(EditFaultsJourney, DISABLED_TheMoveOfManyLinesSavedOntoAFullDisk)
         freeBeforeFull = journey::FreeBytes(disk);
         const TMapCoordF from = GridLineStart(cColumns * 25 + 30);
         const TMapCoordF to(from.Y + 100, from.X + 100);
-        auto moved = MoveAll(J, from, to, full);
+        auto moved = MoveAll(J, from, to, cLines, full);
         co_await moved;
         // Room again: the other file goes, the same move once more.
         QFile::remove(disk + QStringLiteral("/zaloha-fotografii.bin"));
-        auto movedAgain = MoveAll(J, from, to, again);
+        auto movedAgain = MoveAll(J, from, to, cLines, again);
         co_await movedAgain;
         auto ended = journey::EndThroughTheMenu(J);
         co_await ended;
     });
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(imported.startsWith(QStringLiteral("Import úspěšně dokončen."))) << imported.toStdString();
-    EXPECT_EQ(before, (TLinesState{cLines, 0, 0}));
+    EXPECT_EQ(before, (TLinesState{cLines, 0, 0, 0}));
     ASSERT_GE(freeBeforeFull, 0) << "the disk could not be filled";
     // The full disk: nothing of the move stored, each line whole where it
     // was, and said once with its cause and what was kept.
-    EXPECT_EQ(full.After, (TLinesState{cLines, 0, 0}));
+    EXPECT_EQ(full.After, (TLinesState{cLines, 0, 0, 0}));
     const QStringList told = full.Said.filter(QStringLiteral("Zápis do databáze se nezdařil"));
     ASSERT_EQ(told.size(), 1) << full.Said.mid(0, 5).join(QStringLiteral(" | ")).toStdString();
     EXPECT_TRUE(told[0].contains(QStringLiteral("disk je plný"))) << told[0].toStdString();
@@ -682,13 +703,145 @@ TEST(EditFaultsJourney, DISABLED_TheMoveOfManyLinesSavedOntoAFullDisk)
     EXPECT_TRUE(full.Said.filter(QStringLiteral("MemoryBackToMark")).isEmpty())
         << full.Said.filter(QStringLiteral("MemoryBackToMark")).join(u' ').toStdString();
     // With room again the same move is stored whole and says nothing.
-    EXPECT_EQ(again.After, (TLinesState{0, cLines, 0}));
+    EXPECT_EQ(again.After, (TLinesState{0, cLines, 0, 1}));
     EXPECT_TRUE(again.Said.isEmpty()) << again.Said.mid(0, 5).join(QStringLiteral(" | ")).toStdString();
 }
 
 TEST(EditFaultsJourney, TheMoveOfManyLinesSavedOntoAFullDiskIsSaidKeepsEachLineWholeAndWithRoomIsSaved)
 {
     journey::RunOnASmallDisk(cFullDiskTest);
+}
+
+// ---- killed in the middle of the save of a move
+
+const char* const cKilledSaveTest = "EditFaultsJourney.DISABLED_TheProgramKilledInTheMiddleOfTheSaveOfAMove";
+// Enough lines that the save runs for a while past its first groups.
+constexpr int cManyLines = 20000;
+
+// The move of every line, its start and its end.
+TMapCoordF MoveFrom() { return GridLineStart(cColumns * 25 + 30); }
+// Off the grid's step, so that a line moved once, twice or not at all is
+// told apart.
+TMapCoordF MoveTo() { return TMapCoordF(MoveFrom().Y + 103, MoveFrom().X + 107); }
+
+// The killed program: a graphic file of its own with the lines imported,
+// every line taken into a move and the move ended; in the middle of its
+// save the program holds still until the journey kills it.
+TEST(EditFaultsJourney, DISABLED_TheProgramKilledInTheMiddleOfTheSaveOfAMove)
+{
+    const QString folder = qEnvironmentVariable(cFolderVariable);
+    ASSERT_FALSE(folder.isEmpty()) << "run by the journey that kills it, which names " << cFolderVariable;
+    TJourney j;
+    ASSERT_TRUE(SameProgramAs(j, folder));
+    j.Run([&](TJourney& J) -> TScript {
+        auto mapUp = journey::FirstLogIn(J, cAdminPassword);
+        co_await mapUp;
+        auto created = journey::CreateGraphicFile(J, QStringLiteral("LINIE"));
+        co_await created;
+        auto levelAdded = journey::AddLevelByHand(J, 100, QStringLiteral("Místní data\\Linie"));
+        co_await levelAdded;
+        auto selecting = journey::ChooseSelectionMode(J);
+        co_await selecting;
+        QString imported;
+        auto read = journey::ImportShapefile(J, folder + QStringLiteral("/linie.shp"), &imported);
+        co_await read;
+        auto zoomed = journey::ZoomInAt(J, MoveFrom(), 10000);
+        co_await zoomed;
+        auto selectingAgain = journey::ChooseSelectionMode(J);
+        co_await selectingAgain;
+        // The import's step stored, as the next start offers it back.
+        auto stored = J.Pause(1500);
+        co_await stored;
+        journey::MarkReached(folder, QStringLiteral("imported"), UndoOffer());
+        auto taken = TakeAllAndDrag(J, MoveFrom(), MoveTo(), cManyLines);
+        co_await taken;
+        auto endMode = journey::EndModeOnceItCan(J);
+        co_await endMode;
+        bool runSeen = false;
+        auto struck = J.UntilTrue(QStringLiteral("the middle of the save"), [&] {
+            // Past its first groups, which are stored by then.
+            if (!journey::InTheMiddle(QStringLiteral("Transformuji objekty"), 0.75)) {
+                // A save that ended before its middle was seen ends the wait.
+                runSeen = runSeen || journey::RunningProgress();
+                return runSeen && !journey::RunningProgress();
+            }
+            journey::MarkReached(folder, QStringLiteral("saving"));
+            // Held here, inside the save, until the kill comes.
+            QElapsedTimer held;
+            held.start();
+            while (held.elapsed() < 120000)
+                QThread::msleep(20);
+            return true;
+        }, cLongRunMs);
+        co_await struck;
+        journey::MarkReached(folder, QStringLiteral("ended"));
+    });
+    ADD_FAILURE() << "the program was not killed";
+}
+
+// The move commits its lines in groups as it goes, so that other writers of
+// the file wait only a moment: killed in the middle, it leaves some lines
+// moved and the others where they were, each whole.
+TEST(EditFaultsJourney, KilledInTheMiddleOfTheSaveOfAMoveEachLineIsWholeAndTheNextStartMovesThemAgain)
+{
+    TJourney j;
+    const QString folder = QFileInfo(j.File(QStringLiteral("karbolinex.asc"))).absolutePath();
+    QString error;
+    ASSERT_TRUE(journey::MakeShapefile(folder, QStringLiteral("linie"), GridLines(cManyLines), error))
+        << error.toStdString();
+    QProcess killed;
+    const bool saving = journey::StartSecondProgramUntil(killed, cFolderVariable, folder, cKilledSaveTest,
+                                                         QStringLiteral("saving"));
+    killed.kill();
+    killed.waitForFinished(10000);
+    ASSERT_TRUE(saving) << killed.readAll().right(20000).toStdString();
+    ASSERT_FALSE(journey::WasReached(folder, QStringLiteral("ended")));
+    EXPECT_EQ(karbo::test::StoreFileIntegrity(folder + QStringLiteral("/data/grf")), QStringLiteral("ok"));
+
+    QStringList login;
+    QString undo;
+    TLinesState left;
+    TMoveSeen again;
+    const int code = j.Run([&](TJourney& J) -> TScript {
+        auto loggedIn = journey::LogInAs(J, QStringLiteral("ADMIN"), cAdminPassword, QString());
+        co_await loggedIn;
+        login = J.LoginMessages;
+        auto listed = J.UntilTrue(QStringLiteral("the file in the layer display"),
+                                  [] { return journey::TreeRow(journey::DisplayTree(), QStringLiteral("LINIE")) != nullptr; });
+        co_await listed;
+        journey::ClickActivePath({QStringLiteral("LINIE")});
+        auto active = J.UntilTrue(QStringLiteral("the file active"), [] {
+            const ILayerGRFPtr layer = GrfLayer();
+            return layer && layer->ActiveTableName().compare(QStringLiteral("LINIE"), Qt::CaseInsensitive) == 0;
+        });
+        co_await active;
+        left = LinesState();
+        undo = UndoOffer();
+        auto zoomed = journey::ZoomInAt(J, MoveFrom(), 10000);
+        co_await zoomed;
+        auto selecting = journey::ChooseSelectionMode(J);
+        co_await selecting;
+        // The same move once more, to its end.
+        auto moved = MoveAll(J, MoveFrom(), MoveTo(), cManyLines, again);
+        co_await moved;
+        auto ended = journey::EndThroughTheMenu(J);
+        co_await ended;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(login.isEmpty()) << login.join(QStringLiteral(" | ")).toStdString();
+    // Each line whole, moved or where it was; the groups stored before the
+    // kill are moved.
+    EXPECT_EQ(left.Other, 0) << testing::PrintToString(left);
+    EXPECT_EQ(left.Home + left.Moved, cManyLines) << testing::PrintToString(left);
+    EXPECT_GT(left.Moved, 0) << testing::PrintToString(left);
+    EXPECT_LE(left.Offsets, 1) << testing::PrintToString(left);
+    // The step offered back is the last that ended: the import. (The move's
+    // stored groups stand in the archive, where its browser shows them.)
+    EXPECT_EQ(undo, journey::ReachedText(folder, QStringLiteral("imported")));
+    // The move again: those left moved now, those moved then moved twice.
+    EXPECT_TRUE(again.Said.isEmpty()) << again.Said.mid(0, 5).join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(again.After, (TLinesState{0, cManyLines, 0, left.Moved > 0 ? 2 : 1}));
+    EXPECT_EQ(karbo::test::StoreFileIntegrity(folder + QStringLiteral("/data/grf")), QStringLiteral("ok"));
 }
 
 } // namespace editfaultsjourney
