@@ -158,9 +158,11 @@ void TImportDgnToGrfController::Import()
                 ProgressError(Format(MsgLevelsHeld, {table.toHtmlEscaped(), locks->LastMsg().toHtmlEscaped()}));
                 return;
             }
+            // A lock that is gone already (its session ended with a lost
+            // server) leaves nothing to give back and nothing to tell.
             const auto unlock = qScopeGuard([&] {
-                if (locks && !locks->Release(database, table, levelsIdt))
-                    ProgressWarning(locks->LastMsg().toHtmlEscaped());
+                if (locks)
+                    locks->Release(database, table, levelsIdt);
             });
             // The level table, the definitions and the objects last together or
             // not at all.
