@@ -10,6 +10,9 @@
 // the file's level table: the import is refused, naming the holder, and
 // nothing of it is written; the dialog's OK keeps its level, and the same
 // import once the dialog has closed brings the drawing in with its levels.
+// On a server restarted under a line in a user's graphic edit, his program
+// tells him that the edit was not stored, and the line is another user's
+// to edit at once, as it was saved.
 // And the disk fills up under the save of a move of three thousand lines:
 // the program says once that the write failed, why, and that nothing of the
 // move was stored; every line is whole where it was, and with room again the
@@ -22,6 +25,7 @@
 #include "journeys/PoliceFiles.h"
 #include "journeys/ShapefileSteps.h"
 
+#include "kernel/app/MapMainForm.h"
 #include "kernel/base/EditModesIntf.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/MapProjectionIntf.h"
@@ -842,6 +846,138 @@ TEST(EditFaultsJourney, KilledInTheMiddleOfTheSaveOfAMoveEachLineIsWholeAndTheNe
     EXPECT_TRUE(again.Said.isEmpty()) << again.Said.mid(0, 5).join(QStringLiteral(" | ")).toStdString();
     EXPECT_EQ(again.After, (TLinesState{0, cManyLines, 0, left.Moved > 0 ? 2 : 1}));
     EXPECT_EQ(karbo::test::StoreFileIntegrity(folder + QStringLiteral("/data/grf")), QStringLiteral("ok"));
+}
+
+// ---- the server restarted under an edit in hand
+
+const char* const cRestartedPeerTest = "EditFaultsJourney.DISABLED_TheProgramWhoseServerGoesAwayUnderItsEdit";
+
+// The administrator's program on another machine: the line he drew taken
+// into his graphic edit, its start dragged aside; the server then goes
+// away, and what his program tells him is noted before it ends itself.
+TEST(EditFaultsJourney, DISABLED_TheProgramWhoseServerGoesAwayUnderItsEdit)
+{
+    const QString folder = qEnvironmentVariable(journey::cPgPeerFolder);
+    ASSERT_FALSE(folder.isEmpty()) << "run by the journey beside it, which names " << journey::cPgPeerFolder;
+    TJourney j;
+    ASSERT_TRUE(journey::TakeConnectionFile(j, folder));
+    j.ReadsItsOwnLog();
+    j.Run([&](TJourney& J) -> TScript {
+        const TMapCoordF at = PointOf(journey::ReachedText(folder, QStringLiteral("drawn")));
+        auto loggedIn = journey::LogInAs(J, QStringLiteral("ADMIN"), cAdminPassword, QString());
+        co_await loggedIn;
+        auto shown = J.UntilTrue(QStringLiteral("the level 100 Linie in the layer display"), [] {
+            return journey::TreeRow(journey::DisplayTree(), QStringLiteral("100 Linie")) != nullptr;
+        });
+        co_await shown;
+        auto zoomed = journey::ZoomInAt(J, at, 10000);
+        co_await zoomed;
+        QString refusal;
+        auto taken = TakeIntoEdit(J, at, refusal);
+        co_await taken;
+        if (refusal.isEmpty()) {
+            auto moved = DragTheStart(J, LineStart(at), Dragged(at, 15));
+            co_await moved;
+        }
+        journey::MarkReached(folder, QStringLiteral("editing"), refusal);
+        // The server goes away: he is told, or he ends his edit and is told.
+        auto told = J.Message(QStringLiteral("spojení"), 15000);
+        QWidget* box = co_await told;
+        journey::MarkReached(folder, QStringLiteral("told"), TJourney::MessageText(box));
+        // The program ends itself after the message.
+        auto ended = J.UntilTrue(QStringLiteral("the program's end"), [] { return false; }, cLongRunMs);
+        co_await ended;
+    });
+    ADD_FAILURE() << "the program went on without its server";
+}
+
+TEST(EditFaultsJourney, TheServerRestartedUnderAnEditInHandTellsWhatIsKeptAndLeavesNoLockOfTheLine)
+{
+    KARBO_REQUIRE_PG();
+    TJourney j;
+    journey::TTwoProgramServer server(j, QStringLiteral("ifedrs"));
+    ASSERT_EQ(server.SetupCode, 0);
+    const QString& folder = server.Folder;
+    QProcess& peer = server.Peer;
+    // The administrator adds NOVAK and draws the line.
+    TMapCoordF at;
+    int code = j.Run([&](TJourney& J) -> TScript {
+        auto added = journey::AdministratorAddsNovak(J);
+        co_await added;
+        auto mapWindowUp =
+            J.UntilTrue(QStringLiteral("the first map window"), [] { return TJourney::ActiveMapWindow() != nullptr; });
+        co_await mapWindowUp;
+        const QString file = GrfLayer()->ActiveTableName();
+        auto levelAdded = journey::AddLevelByHand(J, 100, QStringLiteral("Místní data\\Linie"));
+        co_await levelAdded;
+        auto chosen =
+            journey::ChooseLevelAndKind(J, file, QStringLiteral("Místní data"), 100, QStringLiteral("Linie"), 2);
+        co_await chosen;
+        const TMapRectF view = TJourney::ActiveMapWindow()->GetProjection()->Rect();
+        at = TMapCoordF((view.P1.Y + view.P2.Y) / 2, (view.P1.X + view.P2.X) / 2);
+        auto zoomed = journey::ZoomInAt(J, at, 10000);
+        co_await zoomed;
+        auto drawn = journey::DrawByHand(J, {LineStart(at), LineEnd(at)});
+        co_await drawn;
+        auto written = J.UntilTrue(QStringLiteral("the line written"),
+                                   [at] { return StoredLineIs(LineStart(at), LineEnd(at)); });
+        co_await written;
+        auto closed = J.CloseProgram();
+        co_await closed;
+    });
+    ASSERT_EQ(code, 0);
+    journey::MarkReached(folder, QStringLiteral("drawn"), PointText(at));
+    // His program on another machine has the line in its edit when the
+    // database administrator restarts the server.
+    journey::StartSecondProgram(peer, cRestartedPeerTest);
+    QElapsedTimer clock;
+    clock.start();
+    while (!journey::WasReached(folder, QStringLiteral("editing")) && peer.state() != QProcess::NotRunning &&
+           clock.elapsed() < cLongRunMs)
+        peer.waitForFinished(50);
+    ASSERT_TRUE(journey::WasReached(folder, QStringLiteral("editing"))) << peer.readAll().right(20000).toStdString();
+    EXPECT_EQ(journey::ReachedText(folder, QStringLiteral("editing")), QString()) << "his edit was refused";
+    ASSERT_TRUE(TPgCluster::Get().Restart());
+    peer.waitForFinished(cLongRunMs);
+    const auto [peerCode, peerOutput] = journey::EndPeer(peer);
+    EXPECT_EQ(peerCode, TMapMainForm::EnforcedEndStatus) << peerOutput.right(20000).toStdString();
+    // He is told that the server went away, what is kept and that the
+    // edit in his hand is not.
+    const QString told = journey::ReachedText(folder, QStringLiteral("told"));
+    EXPECT_TRUE(told.startsWith(QString::fromUtf16(TMapMainForm::cConnectionLostText))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QString::fromUtf16(TMapMainForm::cEditLostText))) << told.toStdString();
+
+    // NOVAK after him: the line as it was saved, and his to edit at once.
+    QString refusal;
+    QList<QList<TMapCoordF>> stored, saved;
+    QStringList novakTold;
+    code = j.Run([&](TJourney& J) -> TScript {
+        auto loggedIn = journey::LogInAs(J, QStringLiteral("NOVAK"), QString(), cNovakPassword);
+        co_await loggedIn;
+        auto shown = J.UntilTrue(QStringLiteral("the level 100 Linie in the layer display"), [] {
+            return journey::TreeRow(journey::DisplayTree(), QStringLiteral("100 Linie")) != nullptr;
+        });
+        co_await shown;
+        stored = StoredLines();
+        auto zoomed = journey::ZoomInAt(J, at, 10000);
+        co_await zoomed;
+        auto taken = TakeIntoEdit(J, at, refusal);
+        co_await taken;
+        if (refusal.isEmpty()) {
+            auto moved = DragTheStart(J, LineStart(at), Dragged(at, 20));
+            co_await moved;
+            auto ended = EndTheEdit(J, novakTold);
+            co_await ended;
+            saved = StoredLines();
+        }
+        auto closed = J.CloseProgram();
+        co_await closed;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(OneLine(stored, LineStart(at), LineEnd(at))) << LinesText(stored);
+    EXPECT_EQ(refusal, QString());
+    EXPECT_TRUE(novakTold.isEmpty()) << novakTold.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(OneLine(saved, Dragged(at, 20), LineEnd(at))) << LinesText(saved);
 }
 
 } // namespace editfaultsjourney
