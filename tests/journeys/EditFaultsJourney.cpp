@@ -716,9 +716,11 @@ TEST(EditFaultsJourney, TheMoveOfManyLinesSavedOntoAFullDiskIsSaidKeepsEachLineW
     journey::RunOnASmallDisk(cFullDiskTest);
 }
 
-// ---- killed in the middle of the save of a move
+// ---- killed with a move of many lines in hand, or in the middle of its save
 
-const char* const cKilledSaveTest = "EditFaultsJourney.DISABLED_TheProgramKilledInTheMiddleOfTheSaveOfAMove";
+const char* const cKilledMoveTest = "EditFaultsJourney.DISABLED_TheProgramKilledWithAMoveOfManyLines";
+// Where the journey kills it: "InHand" or "Saving".
+const char* const cKillAtVariable = "KARBO_JOURNEY_EDIT_FAULTS_KILL_AT";
 // Enough lines that the save runs for a while past its first groups.
 constexpr int cManyLines = 20000;
 
@@ -729,12 +731,14 @@ TMapCoordF MoveFrom() { return GridLineStart(cColumns * 25 + 30); }
 TMapCoordF MoveTo() { return TMapCoordF(MoveFrom().Y + 103, MoveFrom().X + 107); }
 
 // The killed program: a graphic file of its own with the lines imported,
-// every line taken into a move and the move ended; in the middle of its
-// save the program holds still until the journey kills it.
-TEST(EditFaultsJourney, DISABLED_TheProgramKilledInTheMiddleOfTheSaveOfAMove)
+// every line taken into a move; with the move in hand, or in the middle of
+// its save once the move is ended, the program holds still until the
+// journey kills it.
+TEST(EditFaultsJourney, DISABLED_TheProgramKilledWithAMoveOfManyLines)
 {
     const QString folder = qEnvironmentVariable(cFolderVariable);
     ASSERT_FALSE(folder.isEmpty()) << "run by the journey that kills it, which names " << cFolderVariable;
+    const bool inHand = qEnvironmentVariable(cKillAtVariable) == QStringLiteral("InHand");
     TJourney j;
     ASSERT_TRUE(SameProgramAs(j, folder));
     j.Run([&](TJourney& J) -> TScript {
@@ -759,6 +763,14 @@ TEST(EditFaultsJourney, DISABLED_TheProgramKilledInTheMiddleOfTheSaveOfAMove)
         journey::MarkReached(folder, QStringLiteral("imported"), UndoOffer());
         auto taken = TakeAllAndDrag(J, MoveFrom(), MoveTo(), cManyLines);
         co_await taken;
+        if (inHand) {
+            // He looks at the move a while, and is killed.
+            auto looked = J.Pause(1500);
+            co_await looked;
+            journey::MarkReached(folder, QStringLiteral("struck"));
+            auto killed = J.UntilTrue(QStringLiteral("the kill"), [] { return false; }, 600000);
+            co_await killed;
+        }
         auto endMode = journey::EndModeOnceItCan(J);
         co_await endMode;
         bool runSeen = false;
@@ -769,7 +781,7 @@ TEST(EditFaultsJourney, DISABLED_TheProgramKilledInTheMiddleOfTheSaveOfAMove)
                 runSeen = runSeen || journey::RunningProgress();
                 return runSeen && !journey::RunningProgress();
             }
-            journey::MarkReached(folder, QStringLiteral("saving"));
+            journey::MarkReached(folder, QStringLiteral("struck"));
             // Held here, inside the save, until the kill comes.
             QElapsedTimer held;
             held.start();
@@ -783,22 +795,50 @@ TEST(EditFaultsJourney, DISABLED_TheProgramKilledInTheMiddleOfTheSaveOfAMove)
     ADD_FAILURE() << "the program was not killed";
 }
 
-// The move commits its lines in groups as it goes, so that other writers of
-// the file wait only a moment: killed in the middle, it leaves some lines
-// moved and the others where they were, each whole.
-TEST(EditFaultsJourney, KilledInTheMiddleOfTheSaveOfAMoveEachLineIsWholeAndTheNextStartMovesThemAgain)
+struct TKillAt
 {
+    const char* Name;
+    // The save had begun: the groups stored before the kill are moved.
+    bool Saving;
+};
+
+void PrintTo(const TKillAt& K, std::ostream* Os)
+{
+    *Os << K.Name;
+}
+
+class KilledWithAMoveOfManyLines : public testing::TestWithParam<TKillAt>
+{
+};
+
+// The move commits its lines in groups as it goes, so that other writers of
+// the file wait only a moment: killed in the middle of its save, it leaves
+// some lines moved and the others where they were, each whole. Killed with
+// the move in hand, it leaves every line where it was.
+TEST_P(KilledWithAMoveOfManyLines, EachLineIsWholeNothingIsHeldAndTheNextStartMovesThemAgain)
+{
+    const TKillAt& killAt = GetParam();
     TJourney j;
     const QString folder = QFileInfo(j.File(QStringLiteral("karbolinex.asc"))).absolutePath();
     QString error;
     ASSERT_TRUE(journey::MakeShapefile(folder, QStringLiteral("linie"), GridLines(cManyLines), error))
         << error.toStdString();
     QProcess killed;
-    const bool saving = journey::StartSecondProgramUntil(killed, cFolderVariable, folder, cKilledSaveTest,
-                                                         QStringLiteral("saving"));
+    journey::PrepareSecondProgram(killed, cFolderVariable, folder);
+    QProcessEnvironment env = killed.processEnvironment();
+    env.insert(QString::fromLatin1(cKillAtVariable), QString::fromLatin1(killAt.Name));
+    killed.setProcessEnvironment(env);
+    journey::StartSecondProgram(killed, cKilledMoveTest);
+    ASSERT_TRUE(killed.waitForStarted(10000));
+    QElapsedTimer clock;
+    clock.start();
+    while (!journey::WasReached(folder, QStringLiteral("struck")) && killed.state() != QProcess::NotRunning &&
+           clock.elapsed() < cLongRunMs)
+        killed.waitForFinished(20);
+    const bool struck = journey::WasReached(folder, QStringLiteral("struck"));
     killed.kill();
     killed.waitForFinished(10000);
-    ASSERT_TRUE(saving) << killed.readAll().right(20000).toStdString();
+    ASSERT_TRUE(struck) << killed.readAll().right(20000).toStdString();
     ASSERT_FALSE(journey::WasReached(folder, QStringLiteral("ended")));
     EXPECT_EQ(karbo::test::StoreFileIntegrity(folder + QStringLiteral("/data/grf")), QStringLiteral("ok"));
 
@@ -837,8 +877,12 @@ TEST(EditFaultsJourney, KilledInTheMiddleOfTheSaveOfAMoveEachLineIsWholeAndTheNe
     // kill are moved.
     EXPECT_EQ(left.Other, 0) << testing::PrintToString(left);
     EXPECT_EQ(left.Home + left.Moved, cManyLines) << testing::PrintToString(left);
-    EXPECT_GT(left.Moved, 0) << testing::PrintToString(left);
-    EXPECT_LE(left.Offsets, 1) << testing::PrintToString(left);
+    if (killAt.Saving) {
+        EXPECT_GT(left.Moved, 0) << testing::PrintToString(left);
+        EXPECT_LE(left.Offsets, 1) << testing::PrintToString(left);
+    } else {
+        EXPECT_EQ(left.Home, cManyLines) << testing::PrintToString(left);
+    }
     // The step offered back is the last that ended: the import. (The move's
     // stored groups stand in the archive, where its browser shows them.)
     EXPECT_EQ(undo, journey::ReachedText(folder, QStringLiteral("imported")));
@@ -847,6 +891,10 @@ TEST(EditFaultsJourney, KilledInTheMiddleOfTheSaveOfAMoveEachLineIsWholeAndTheNe
     EXPECT_EQ(again.After, (TLinesState{0, cManyLines, 0, left.Moved > 0 ? 2 : 1}));
     EXPECT_EQ(karbo::test::StoreFileIntegrity(folder + QStringLiteral("/data/grf")), QStringLiteral("ok"));
 }
+
+INSTANTIATE_TEST_SUITE_P(EditFaultsJourney, KilledWithAMoveOfManyLines,
+                         testing::Values(TKillAt{"InHand", false}, TKillAt{"Saving", true}),
+                         [](const testing::TestParamInfo<TKillAt>& Info) { return std::string(Info.param.Name); });
 
 // ---- the server restarted under an edit in hand
 
