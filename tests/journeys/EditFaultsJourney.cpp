@@ -19,6 +19,7 @@
 // same move is stored whole.
 #include "journeys/DgnDrawingSteps.h"
 #include "journeys/DiskFullSteps.h"
+#include "journeys/EditSteps.h"
 #include "journeys/Journey.h"
 #include "journeys/LayerDisplayRows.h"
 #include "journeys/PgTwoPrograms.h"
@@ -87,11 +88,7 @@ TMapCoordF LineEnd(const TMapCoordF& At) { return TMapCoordF(At.Y + 30, At.X); }
 // Where an edit drags the line's start to, Offset metres aside.
 TMapCoordF Dragged(const TMapCoordF& At, double Offset) { return TMapCoordF(At.Y - 30, At.X + Offset); }
 
-bool EditingLine()
-{
-    const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
-    return omd && omd->ActiveMode() == omEditLine;
-}
+using journey::EditingLine;
 
 // The first vertex of the line in the running edit mode.
 TMapCoordF EditedStart()
@@ -128,8 +125,6 @@ bool OneLine(const QList<QList<TMapCoordF>>& Lines, const TMapCoordF& From, cons
 {
     return Lines.size() == 1 && Lines[0].size() == 2 && WithinAMetre(Lines[0][0], From) && WithinAMetre(Lines[0][1], To);
 }
-
-bool StoredLineIs(const TMapCoordF& From, const TMapCoordF& To) { return OneLine(StoredLines(), From, To); }
 
 std::string LinesText(const QList<QList<TMapCoordF>>& Lines)
 {
@@ -182,30 +177,6 @@ TScript DragTheStart(TJourney& J, TMapCoordF From, TMapCoordF To)
     co_await dragged;
 }
 
-// The edit ended through "Režimy → Ukončit reřim": the messages shown on
-// the way are noted in Told and confirmed.
-TScript EndTheEdit(TJourney& J, QStringList& Told)
-{
-    auto endMode = journey::EndModeOnceItCan(J);
-    co_await endMode;
-    for (;;) {
-        auto settled = J.Until(QStringLiteral("the edit ended, or a message"), []() -> QWidget* {
-            QWidget* front = QApplication::activeModalWidget();
-            if (front && !TJourney::MessageText(front).isEmpty())
-                return front;
-            return !EditingLine() && !front ? TJourney::MainWindow() : nullptr;
-        });
-        QWidget* shown = co_await settled;
-        if (shown == TJourney::MainWindow())
-            break;
-        Told << TJourney::MessageText(shown);
-        J.Key(shown, Qt::Key_Return);
-        auto closed = J.UntilTrue(QStringLiteral("the message closed"),
-                                  [box = QPointer<QWidget>(shown)] { return !box || !box->isVisible(); });
-        co_await closed;
-    }
-}
-
 // The same person's program as the journey's whose installation is Folder:
 // its data, settings and runtime folder; false when it could not be.
 bool SameProgramAs(TJourney& J, const QString& Folder)
@@ -229,26 +200,9 @@ TEST(EditFaultsJourney, DISABLED_TheProgramKilledWithALineInItsGraphicEdit)
     TJourney j;
     ASSERT_TRUE(SameProgramAs(j, folder));
     j.Run([&](TJourney& J) -> TScript {
-        auto added = journey::AdministratorAddsNovak(J);
-        co_await added;
-        auto mapWindowUp =
-            J.UntilTrue(QStringLiteral("the first map window"), [] { return TJourney::ActiveMapWindow() != nullptr; });
-        co_await mapWindowUp;
-        const QString file = GrfLayer()->ActiveTableName();
-        auto levelAdded = journey::AddLevelByHand(J, 100, QStringLiteral("Místní data\\Linie"));
-        co_await levelAdded;
-        auto chosen =
-            journey::ChooseLevelAndKind(J, file, QStringLiteral("Místní data"), 100, QStringLiteral("Linie"), 2);
-        co_await chosen;
-        const TMapRectF view = TJourney::ActiveMapWindow()->GetProjection()->Rect();
-        const TMapCoordF at((view.P1.Y + view.P2.Y) / 2, (view.P1.X + view.P2.X) / 2);
-        auto zoomed = journey::ZoomInAt(J, at, 10000);
-        co_await zoomed;
-        auto drawn = journey::DrawByHand(J, {LineStart(at), LineEnd(at)});
+        TMapCoordF at;
+        auto drawn = journey::AdministratorAddsNovakAndDrawsALine(J, at);
         co_await drawn;
-        auto written = J.UntilTrue(QStringLiteral("the line written"),
-                                   [at] { return StoredLineIs(LineStart(at), LineEnd(at)); });
-        co_await written;
         journey::MarkReached(folder, QStringLiteral("undo-drawn"), UndoOffer());
         QString refusal;
         auto taken = TakeIntoEdit(J, at, refusal);
@@ -304,7 +258,7 @@ TEST(EditFaultsJourney, KilledWithALineInItsGraphicEditTheNextStartHoldsTheSaved
         if (adminRefusal.isEmpty()) {
             auto moved = DragTheStart(J, LineStart(at), Dragged(at, 10));
             co_await moved;
-            auto ended = EndTheEdit(J, adminTold);
+            auto ended = journey::EndTheLineEdit(J, adminTold);
             co_await ended;
             adminSaved = StoredLines();
         }
@@ -340,7 +294,7 @@ TEST(EditFaultsJourney, KilledWithALineInItsGraphicEditTheNextStartHoldsTheSaved
         if (novakRefusal.isEmpty()) {
             auto moved = DragTheStart(J, Dragged(at, 10), Dragged(at, 20));
             co_await moved;
-            auto ended = EndTheEdit(J, novakTold);
+            auto ended = journey::EndTheLineEdit(J, novakTold);
             co_await ended;
             novakSaved = StoredLines();
         }
@@ -448,11 +402,8 @@ TEST(EditFaultsJourney, AnImportIntoAFileWhoseLevelsAreOpenInAnotherProgramIsRef
     ASSERT_TRUE(journey::WriteDrawing(folder + u'/' + cDrawingFile, error)) << error.toStdString();
     QString levelsAfter;
     const int code = j.Run([&](TJourney& J) -> TScript {
-        auto loggedIn = J.LogIn(TJourney::FirstPassword, cAdminPassword);
+        auto loggedIn = journey::FirstLogIn(J, cAdminPassword);
         co_await loggedIn;
-        auto mapWindowUp =
-            J.UntilTrue(QStringLiteral("the first map window"), [] { return TJourney::ActiveMapWindow() != nullptr; });
-        co_await mapWindowUp;
         auto created = journey::CreateGraphicFile(J, cFile);
         co_await created;
         auto levelAdded = journey::AddLevelByHand(J, 100, QStringLiteral("Místní data\\Výkres"));
@@ -824,18 +775,11 @@ TEST_P(KilledWithAMoveOfManyLines, EachLineIsWholeNothingIsHeldAndTheNextStartMo
     ASSERT_TRUE(journey::MakeShapefile(folder, QStringLiteral("linie"), GridLines(cManyLines), error))
         << error.toStdString();
     QProcess killed;
-    journey::PrepareSecondProgram(killed, cFolderVariable, folder);
-    QProcessEnvironment env = killed.processEnvironment();
-    env.insert(QString::fromLatin1(cKillAtVariable), QString::fromLatin1(killAt.Name));
-    killed.setProcessEnvironment(env);
-    journey::StartSecondProgram(killed, cKilledMoveTest);
-    ASSERT_TRUE(killed.waitForStarted(10000));
-    QElapsedTimer clock;
-    clock.start();
-    while (!journey::WasReached(folder, QStringLiteral("struck")) && killed.state() != QProcess::NotRunning &&
-           clock.elapsed() < cLongRunMs)
-        killed.waitForFinished(20);
-    const bool struck = journey::WasReached(folder, QStringLiteral("struck"));
+    // The killed program's environment tells it where it is struck.
+    qputenv(cKillAtVariable, killAt.Name);
+    const bool struck = journey::StartSecondProgramUntil(killed, cFolderVariable, folder, cKilledMoveTest,
+                                                         QStringLiteral("struck"));
+    qunsetenv(cKillAtVariable);
     killed.kill();
     killed.waitForFinished(10000);
     ASSERT_TRUE(struck) << killed.readAll().right(20000).toStdString();
@@ -950,26 +894,8 @@ TEST(EditFaultsJourney, TheServerRestartedUnderAnEditInHandTellsWhatIsKeptAndLea
     // The administrator adds NOVAK and draws the line.
     TMapCoordF at;
     int code = j.Run([&](TJourney& J) -> TScript {
-        auto added = journey::AdministratorAddsNovak(J);
-        co_await added;
-        auto mapWindowUp =
-            J.UntilTrue(QStringLiteral("the first map window"), [] { return TJourney::ActiveMapWindow() != nullptr; });
-        co_await mapWindowUp;
-        const QString file = GrfLayer()->ActiveTableName();
-        auto levelAdded = journey::AddLevelByHand(J, 100, QStringLiteral("Místní data\\Linie"));
-        co_await levelAdded;
-        auto chosen =
-            journey::ChooseLevelAndKind(J, file, QStringLiteral("Místní data"), 100, QStringLiteral("Linie"), 2);
-        co_await chosen;
-        const TMapRectF view = TJourney::ActiveMapWindow()->GetProjection()->Rect();
-        at = TMapCoordF((view.P1.Y + view.P2.Y) / 2, (view.P1.X + view.P2.X) / 2);
-        auto zoomed = journey::ZoomInAt(J, at, 10000);
-        co_await zoomed;
-        auto drawn = journey::DrawByHand(J, {LineStart(at), LineEnd(at)});
+        auto drawn = journey::AdministratorAddsNovakAndDrawsALine(J, at);
         co_await drawn;
-        auto written = J.UntilTrue(QStringLiteral("the line written"),
-                                   [at] { return StoredLineIs(LineStart(at), LineEnd(at)); });
-        co_await written;
         auto closed = J.CloseProgram();
         co_await closed;
     });
@@ -1014,7 +940,7 @@ TEST(EditFaultsJourney, TheServerRestartedUnderAnEditInHandTellsWhatIsKeptAndLea
         if (refusal.isEmpty()) {
             auto moved = DragTheStart(J, LineStart(at), Dragged(at, 20));
             co_await moved;
-            auto ended = EndTheEdit(J, novakTold);
+            auto ended = journey::EndTheLineEdit(J, novakTold);
             co_await ended;
             saved = StoredLines();
         }
