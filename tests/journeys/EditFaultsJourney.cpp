@@ -177,6 +177,44 @@ TScript DragTheStart(TJourney& J, TMapCoordF From, TMapCoordF To)
     co_await dragged;
 }
 
+// What a user's edit of the line met: the line as stored when he found it,
+// the refusal of his edit, what his program told him as it ended, and the
+// line as stored then.
+struct TLineEdit
+{
+    QList<QList<TMapCoordF>> Stored;
+    QString Refusal;
+    QStringList Told;
+    QList<QList<TMapCoordF>> Saved;
+};
+
+// The level "100 Linie" in the layer display, the line read as stored, the
+// view zoomed in at At, the line (its middle Middle) taken into the graphic
+// edit, its start dragged From To; with End the edit ended and the line
+// read again.
+TScript FindAndEditTheLine(TJourney& J, TMapCoordF At, TMapCoordF Middle, TMapCoordF From, TMapCoordF To,
+                           TLineEdit& Seen, bool End = true)
+{
+    auto shown = J.UntilTrue(QStringLiteral("the level 100 Linie in the layer display"), [] {
+        return journey::TreeRow(journey::DisplayTree(), QStringLiteral("100 Linie")) != nullptr;
+    });
+    co_await shown;
+    Seen.Stored = StoredLines();
+    auto zoomed = journey::ZoomInAt(J, At, 10000);
+    co_await zoomed;
+    auto taken = TakeIntoEdit(J, Middle, Seen.Refusal);
+    co_await taken;
+    if (!Seen.Refusal.isEmpty())
+        co_return;
+    auto moved = DragTheStart(J, From, To);
+    co_await moved;
+    if (!End)
+        co_return;
+    auto ended = journey::EndTheLineEdit(J, Seen.Told);
+    co_await ended;
+    Seen.Saved = StoredLines();
+}
+
 // The same person's program as the journey's whose installation is Folder:
 // its data, settings and runtime folder; false when it could not be.
 bool SameProgramAs(TJourney& J, const QString& Folder)
@@ -238,73 +276,44 @@ TEST(EditFaultsJourney, KilledWithALineInItsGraphicEditTheNextStartHoldsTheSaved
 
     // He starts again: in at once, the line as he saved it, no step of the
     // unfinished edit to take back, and the line his to edit.
-    QStringList adminLogin, adminTold;
-    QList<QList<TMapCoordF>> adminStored, adminSaved;
-    QString adminUndo, adminRefusal;
+    QStringList adminLogin;
+    QString adminUndo;
+    TLineEdit admin;
     int code = j.Run([&](TJourney& J) -> TScript {
         auto loggedIn = journey::LogInAs(J, QStringLiteral("ADMIN"), cAdminPassword, QString());
         co_await loggedIn;
         adminLogin = J.LoginMessages;
-        auto shown = J.UntilTrue(QStringLiteral("the level 100 Linie in the layer display"), [] {
-            return journey::TreeRow(journey::DisplayTree(), QStringLiteral("100 Linie")) != nullptr;
-        });
-        co_await shown;
-        adminStored = StoredLines();
         adminUndo = UndoOffer();
-        auto zoomed = journey::ZoomInAt(J, at, 10000);
-        co_await zoomed;
-        auto taken = TakeIntoEdit(J, at, adminRefusal);
-        co_await taken;
-        if (adminRefusal.isEmpty()) {
-            auto moved = DragTheStart(J, LineStart(at), Dragged(at, 10));
-            co_await moved;
-            auto ended = journey::EndTheLineEdit(J, adminTold);
-            co_await ended;
-            adminSaved = StoredLines();
-        }
+        auto edited = FindAndEditTheLine(J, at, at, LineStart(at), Dragged(at, 10), admin);
+        co_await edited;
         auto closed = journey::EndThroughTheMenu(J);
         co_await closed;
     });
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(adminLogin.isEmpty()) << adminLogin.join(QStringLiteral(" | ")).toStdString();
-    EXPECT_TRUE(OneLine(adminStored, LineStart(at), LineEnd(at))) << LinesText(adminStored);
+    EXPECT_TRUE(OneLine(admin.Stored, LineStart(at), LineEnd(at))) << LinesText(admin.Stored);
     // The last step that ended, the line's creation, as before the edit.
     EXPECT_EQ(adminUndo, journey::ReachedText(folder, QStringLiteral("undo-drawn")));
     EXPECT_TRUE(adminUndo.startsWith(QStringLiteral("Zpět tvorba objektu"))) << adminUndo.toStdString();
-    EXPECT_EQ(adminRefusal, QString());
-    EXPECT_TRUE(adminTold.isEmpty()) << adminTold.join(QStringLiteral(" | ")).toStdString();
-    EXPECT_TRUE(OneLine(adminSaved, Dragged(at, 10), LineEnd(at))) << LinesText(adminSaved);
+    EXPECT_EQ(admin.Refusal, QString());
+    EXPECT_TRUE(admin.Told.isEmpty()) << admin.Told.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(OneLine(admin.Saved, Dragged(at, 10), LineEnd(at))) << LinesText(admin.Saved);
 
     // Another user of the installation after him: the line his to edit too.
-    QStringList novakTold;
-    QString novakRefusal;
-    QList<QList<TMapCoordF>> novakSaved;
+    TLineEdit novak;
     code = j.Run([&](TJourney& J) -> TScript {
         auto loggedIn = journey::LogInAs(J, QStringLiteral("NOVAK"), QString(), cNovakPassword);
         co_await loggedIn;
-        auto shown = J.UntilTrue(QStringLiteral("the level 100 Linie in the layer display"), [] {
-            return journey::TreeRow(journey::DisplayTree(), QStringLiteral("100 Linie")) != nullptr;
-        });
-        co_await shown;
-        auto zoomed = journey::ZoomInAt(J, at, 10000);
-        co_await zoomed;
         // The middle of the line as he saved it.
-        auto taken = TakeIntoEdit(J, TMapCoordF(at.Y, at.X + 5), novakRefusal);
-        co_await taken;
-        if (novakRefusal.isEmpty()) {
-            auto moved = DragTheStart(J, Dragged(at, 10), Dragged(at, 20));
-            co_await moved;
-            auto ended = journey::EndTheLineEdit(J, novakTold);
-            co_await ended;
-            novakSaved = StoredLines();
-        }
+        auto edited = FindAndEditTheLine(J, at, TMapCoordF(at.Y, at.X + 5), Dragged(at, 10), Dragged(at, 20), novak);
+        co_await edited;
         auto closed = journey::EndThroughTheMenu(J);
         co_await closed;
     });
     EXPECT_EQ(code, 0);
-    EXPECT_EQ(novakRefusal, QString());
-    EXPECT_TRUE(novakTold.isEmpty()) << novakTold.join(QStringLiteral(" | ")).toStdString();
-    EXPECT_TRUE(OneLine(novakSaved, Dragged(at, 20), LineEnd(at))) << LinesText(novakSaved);
+    EXPECT_EQ(novak.Refusal, QString());
+    EXPECT_TRUE(novak.Told.isEmpty()) << novak.Told.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(OneLine(novak.Saved, Dragged(at, 20), LineEnd(at))) << LinesText(novak.Saved);
     EXPECT_EQ(karbo::test::StoreFileIntegrity(folder + QStringLiteral("/data/grf")), QStringLiteral("ok"));
 }
 
@@ -858,20 +867,10 @@ TEST(EditFaultsJourney, DISABLED_TheProgramWhoseServerGoesAwayUnderItsEdit)
         const TMapCoordF at = PointOf(journey::ReachedText(folder, QStringLiteral("drawn")));
         auto loggedIn = journey::LogInAs(J, QStringLiteral("ADMIN"), cAdminPassword, QString());
         co_await loggedIn;
-        auto shown = J.UntilTrue(QStringLiteral("the level 100 Linie in the layer display"), [] {
-            return journey::TreeRow(journey::DisplayTree(), QStringLiteral("100 Linie")) != nullptr;
-        });
-        co_await shown;
-        auto zoomed = journey::ZoomInAt(J, at, 10000);
-        co_await zoomed;
-        QString refusal;
-        auto taken = TakeIntoEdit(J, at, refusal);
+        TLineEdit edit;
+        auto taken = FindAndEditTheLine(J, at, at, LineStart(at), Dragged(at, 15), edit, false);
         co_await taken;
-        if (refusal.isEmpty()) {
-            auto moved = DragTheStart(J, LineStart(at), Dragged(at, 15));
-            co_await moved;
-        }
-        journey::MarkReached(folder, QStringLiteral("editing"), refusal);
+        journey::MarkReached(folder, QStringLiteral("editing"), edit.Refusal);
         // The server goes away: he is told, or he ends his edit and is told.
         auto told = J.Message(QStringLiteral("spojení"), 15000);
         QWidget* box = co_await told;
@@ -922,36 +921,20 @@ TEST(EditFaultsJourney, TheServerRestartedUnderAnEditInHandTellsWhatIsKeptAndLea
     EXPECT_TRUE(told.contains(QString::fromUtf16(TMapMainForm::cEditLostText))) << told.toStdString();
 
     // NOVAK after him: the line as it was saved, and his to edit at once.
-    QString refusal;
-    QList<QList<TMapCoordF>> stored, saved;
-    QStringList novakTold;
+    TLineEdit novak;
     code = j.Run([&](TJourney& J) -> TScript {
         auto loggedIn = journey::LogInAs(J, QStringLiteral("NOVAK"), QString(), cNovakPassword);
         co_await loggedIn;
-        auto shown = J.UntilTrue(QStringLiteral("the level 100 Linie in the layer display"), [] {
-            return journey::TreeRow(journey::DisplayTree(), QStringLiteral("100 Linie")) != nullptr;
-        });
-        co_await shown;
-        stored = StoredLines();
-        auto zoomed = journey::ZoomInAt(J, at, 10000);
-        co_await zoomed;
-        auto taken = TakeIntoEdit(J, at, refusal);
-        co_await taken;
-        if (refusal.isEmpty()) {
-            auto moved = DragTheStart(J, LineStart(at), Dragged(at, 20));
-            co_await moved;
-            auto ended = journey::EndTheLineEdit(J, novakTold);
-            co_await ended;
-            saved = StoredLines();
-        }
+        auto edited = FindAndEditTheLine(J, at, at, LineStart(at), Dragged(at, 20), novak);
+        co_await edited;
         auto closed = J.CloseProgram();
         co_await closed;
     });
     EXPECT_EQ(code, 0);
-    EXPECT_TRUE(OneLine(stored, LineStart(at), LineEnd(at))) << LinesText(stored);
-    EXPECT_EQ(refusal, QString());
-    EXPECT_TRUE(novakTold.isEmpty()) << novakTold.join(QStringLiteral(" | ")).toStdString();
-    EXPECT_TRUE(OneLine(saved, Dragged(at, 20), LineEnd(at))) << LinesText(saved);
+    EXPECT_TRUE(OneLine(novak.Stored, LineStart(at), LineEnd(at))) << LinesText(novak.Stored);
+    EXPECT_EQ(novak.Refusal, QString());
+    EXPECT_TRUE(novak.Told.isEmpty()) << novak.Told.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(OneLine(novak.Saved, Dragged(at, 20), LineEnd(at))) << LinesText(novak.Saved);
 }
 
 } // namespace editfaultsjourney
