@@ -374,7 +374,15 @@ void TMapMainForm::ConnectionLost(const QString& Msg)
     // for the log; the user is told in his language what happened, that
     // nothing he set up is lost and what to do.
     WriteLogLine(mtErr, QStringLiteral("Spojení se serverem ztraceno: ") + Msg);
-    MessageWarningFmt(QStringLiteral("%s"), {TVarRec(QString::fromUtf16(cConnectionLostText))}, cEndWarningSeconds);
+    // A mode that edits map objects holds its change until it ends: that
+    // change is not among what was stored.
+    const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
+    const TOperatingModeType mode = omd ? omd->ActiveMode() : omNone;
+    const bool editing = (mode >= omEditPoint && mode <= omEditGroup) || mode == omGrfTran || mode == omGrfAlign;
+    QString text = QString::fromUtf16(cConnectionLostText);
+    if (editing)
+        text += u' ' + QString::fromUtf16(cEditLostText);
+    MessageWarningFmt(QStringLiteral("%s"), {TVarRec(text)}, cEndWarningSeconds);
     WriteTermination(QStringLiteral("Disconnected-time"), QStringLiteral("Disconnected-msg"), Msg);
     if (TerminateProcess)
         TerminateProcess();

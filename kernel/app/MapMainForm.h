@@ -106,6 +106,9 @@ public:
         u"Aplikace odpojena od Velantrixu - spojení se serverem bylo ztraceno (server byl zastaven nebo "
         u"restartován, nebo se přerušila síť). Aplikace se nyní ukončí. Připojené soubory a nastavení jsou uloženy "
         u"k poslední změně; spusťte aplikaci znovu, až bude server opět dostupný.";
+    // Added when an edit of map objects was in hand: it goes with the connection.
+    static constexpr const char16_t* cEditLostText =
+        u"Rozpracovaná editace objektů v mapě nebyla uložena: objekty zůstávají, jak byly naposledy uloženy.";
     // How the process ends after a remote termination or a lost connection,
     // without logout; tests replace it. The default ends the process at once
     // with EnforcedEndStatus.

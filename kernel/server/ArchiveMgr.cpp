@@ -7,6 +7,7 @@
 #include "kernel/base/Messages.h"
 #include "kernel/base/Xml.h"
 #include "kernel/base/services/Asc.h"
+#include "kernel/base/services/CfgMgr.h"
 #include "kernel/base/services/MapGUI.h"
 #include "kernel/base/services/RightsMgr.h"
 #include "kernel/base/services/SysAdminMgr.h"
@@ -381,6 +382,7 @@ void TArchiveMgr::Flush(TBlock& B, const QString& ErrorPrefix)
     }
     B.Buffer.clear();
     B.BufferSize = 0;
+    B.MarkBuffer = 0;
 }
 
 void TArchiveMgr::Buffer(TBlock& B, TArchiveDbRec Rec, const QString& Operation)
@@ -556,13 +558,17 @@ void TArchiveMgr::MemoryStreet(const QString& DatabaseName, int32_t Street)
 
 void TArchiveMgr::MemoryMark()
 {
-    for (TBlock& b : FArchive)
+    for (TBlock& b : FArchive) {
         b.MarkAct = b.Act;
+        b.MarkBuffer = b.Buffer.size();
+    }
 }
 
 void TArchiveMgr::MemoryBackToMark()
 {
     for (TBlock& b : FArchive) {
+        // What came after the mark goes unwritten: it is deleted below.
+        b.Buffer.resize(std::min(b.MarkBuffer, b.Buffer.size()));
         Flush(b, QStringLiteral("MemoryBackToMark: Chyba při zápisu záznamu v souboru "));
         if (b.DbFile && b.Act.GroupId != 0)
             b.DbFile->Delete(b.Act.GroupId, b.MarkAct.GrfCount + b.MarkAct.DbCount + 1);
@@ -606,6 +612,11 @@ void TArchiveMgr::MemoryEnd()
                 FMemory.removeFirst();
                 --FMemoryIndex;
             }
+            // The steps outlive the program in the user's configuration: a
+            // program killed later would otherwise offer at its next start
+            // the steps before this one, whose changes this one builds on.
+            if (FCfg.MemorySave)
+                ConfigurationChanged();
         }
         const IAscPtr asc = Asc();
         for (TBlock& b : FArchive) {

@@ -166,6 +166,8 @@ private:
         IArchiveDbFilePtr DbFile;
         TArchiveDbRecs Buffer;
         qsizetype BufferSize = 0;
+        // The records of Buffer that came before the mark.
+        qsizetype MarkBuffer = 0;
     };
 
     // The block of the table's database when the change is to be archived.

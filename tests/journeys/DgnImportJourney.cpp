@@ -10,6 +10,7 @@
 // Then the same drawing, its elements linked to street records of a dBase
 // table beside it, imported with its records into a graphic file of the
 // user's choice through the tools menu's command.
+#include "journeys/DgnDrawingSteps.h"
 #include "journeys/Journey.h"
 
 #include "kernel/app/MapMainForm.h"
@@ -55,61 +56,9 @@ using journey::CreateGraphicFile;
 using journey::AddLevelByHand;
 using journey::ChooseSelectionMode;
 
-// The drawing lies around Y 740 000, X 1 045 000 of the national grid, in
-// millimetres: the program's seed makes a unit of resolution a millimetre.
-constexpr int32_t cY0 = 740000000, cX0 = 1045000000;
-
-// A line string (4) or a shape (6) on Level, laid byte by byte as the
-// design format has it: the element header, the display header, the
-// vertex count and the vertices in units of resolution. A Link above zero
-// appends the DMRS linkage of MicroStation's dBase link (the entity and
-// the MSLINK of the element's record) and sets the attribute bit of the
-// properties.
-QByteArray Element(int Kind, int Level, const QList<dgnfixtures::TPt>& P, int Entity = 0, int Link = 0)
-{
-    using namespace dgnfixtures;
-    QByteArray body;
-    word(body, 0);                      // graphic group
-    word(body, 3 + 4 * int(P.size()));  // words to the linkage
-    word(body, Link > 0 ? 0x0800 : 0);  // properties: a linkage follows
-    word(body, 0);                      // style, weight, colour
-    word(body, int(P.size()));
-    TPt lo = P.first(), hi = P.first();
-    for (const TPt& p : P) {
-        point(body, p.X, p.Y);
-        lo = {std::min(lo.X, p.X), std::min(lo.Y, p.Y)};
-        hi = {std::max(hi.X, p.X), std::max(hi.Y, p.Y)};
-    }
-    if (Link > 0) {
-        word(body, 0);
-        word(body, Entity);
-        word(body, Link & 0xFFFF);
-        word(body, (Link >> 16) & 0xFF);
-    }
-    return header(Kind, 28 + int(body.size()), {.Level = Level}, lo, hi) + body;
-}
-
-// The drawing as another system writes it, element by element: two line
-// strings on level 5 and a shape on level 7 after the seed's type control
-// block, then the end of the design. Linked gives element n the record n
-// of the street entity 10.
-bool WriteDrawing(const QString& Path, QString& Error, bool Linked = false)
-{
-    const int entity = Linked ? 10 : 0;
-    const QByteArray data =
-        dgnfixtures::Seed() +
-        Element(4, 5, {{cY0 + 50000, cX0 + 50000}, {cY0 + 250000, cX0 + 60000}, {cY0 + 400000, cX0 + 200000}}, entity,
-                Linked ? 1 : 0) +
-        Element(4, 5, {{cY0 + 50000, cX0 + 300000}, {cY0 + 150000, cX0 + 320000}}, entity, Linked ? 2 : 0) +
-        Element(6, 7,
-                {{cY0 + 100000, cX0 + 400000}, {cY0 + 300000, cX0 + 400000}, {cY0 + 300000, cX0 + 480000},
-                 {cY0 + 100000, cX0 + 480000}, {cY0 + 100000, cX0 + 400000}},
-                entity, Linked ? 3 : 0) +
-        dgnfixtures::EndOfDesign();
-    if (!dgnfixtures::WriteFile(Path, data))
-        return Error = QStringLiteral("the drawing not written"), false;
-    return true;
-}
+using journey::cX0;
+using journey::cY0;
+using journey::WriteDrawing;
 
 // The drawing's catalogue and its street table, as MicroStation keeps them.
 bool WriteRecords(const QString& Folder)
@@ -182,17 +131,6 @@ QList<int> DrawingLevels(const QString& Path, bool& EndOfDesign)
     return out;
 }
 
-// The progress window whose run has ended and which waits to be read: the
-// random tip it shows while the run has said nothing yet is no summary.
-TMultiProgressDlg* EndedProgress()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* p = qobject_cast<TMultiProgressDlg*>(w); p && p->isVisible() && p->sbtClose && p->sbtClose->isVisible() &&
-                                                           p->Levels().IsEmpty() && p->ProgressMessagesExists())
-            return p;
-    return nullptr;
-}
-
 TScript Road(TJourney& J, TSeen& S, QString Drawing)
 {
     auto loggedIn = J.LogIn(TJourney::FirstPassword);
@@ -210,41 +148,8 @@ TScript Road(TJourney& J, TSeen& S, QString Drawing)
     auto selecting = ChooseSelectionMode(J);
     co_await selecting;
 
-    // The drawing in through the wizard: the file, then every page as it
-    // comes with what it offers.
-    J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Aktivní soubor"), QStringLiteral("Importovat"),
-                  QStringLiteral("grafiku ze souboru formátu DGN ...")});
-    auto wizardShown = J.Window(QStringLiteral("Import z DGN do aktivního souboru"));
-    QWidget* wizard = co_await wizardShown;
-    QPointer<QWidget> guard(wizard);
-    J.Type(wizard, QStringLiteral("cbeSourceFileName"), Drawing);
-    auto* pages = wizard->findChild<TcrCustomPageControl*>();
-    for (int page = 0; page < 4 && guard && guard->isVisible(); ++page) {
-        J.Click(guard, QStringLiteral("sbtNext"));
-        auto moved = J.UntilTrue(QStringLiteral("the wizard's next page or its end"), [&] {
-            return !guard || !guard->isVisible() || EndedProgress() || (pages && pages->ActivePageIndex() != page);
-        }, 600000);
-        co_await moved;
-    }
-    auto ended = J.UntilTrue(QStringLiteral("the import's summary"), [] { return EndedProgress() != nullptr; }, 600000);
-    co_await ended;
-    if (TMultiProgressDlg* progress = EndedProgress()) {
-        for (int i = 0; i < progress->MessageCount(); ++i)
-            S.Summary << progress->MessageText(i);
-        J.Click(progress->sbtClose);
-    }
-    // The start view holds the drawing at a scale that draws no graphic
-    // file: the program offers to show it, and the user stays where he is.
-    auto offeredOrClosed = J.UntilTrue(QStringLiteral("the offer to show the drawing or the wizard closed"), [guard] {
-        return !guard || !guard->isVisible() || !TJourney::MessageText(QApplication::activeModalWidget()).isEmpty();
-    });
-    co_await offeredOrClosed;
-    if (QWidget* offer = QApplication::activeModalWidget(); offer && !TJourney::MessageText(offer).isEmpty()) {
-        S.ShowOffer = TJourney::MessageText(offer);
-        J.Click(offer, QStringLiteral("Ne"));
-    }
-    auto closed = J.UntilTrue(QStringLiteral("the wizard to close"), [guard] { return !guard || !guard->isVisible(); });
-    co_await closed;
+    auto imported = journey::ImportDgnIntoActiveFile(J, Drawing, S.Summary, S.ShowOffer);
+    co_await imported;
     if (const ILayerGRFPtr layer = GrfLayer())
         if (const IGrfFilePtr file = layer->ActiveFile(false))
             file->ReadObjects(pmNone, QString(), [&S](const IGrfObjectPtr& O) { S.Levels << O->GetIdt().Level; });

@@ -6,6 +6,7 @@
 // files behind; with room again it is whole. So does the export of the
 // collision places for external users.
 #include "journeys/AccidentCommandSteps.h"
+#include "journeys/DiskFullSteps.h"
 #include "journeys/Journey.h"
 #include "journeys/PoliceFiles.h"
 #include "journeys/ShapefileSteps.h"
@@ -34,13 +35,15 @@
 
 namespace diskfulljourney {
 
+using journey::cDiskVariable;
+using journey::DataOnASmallDisk;
+using journey::FillDisk;
+using journey::FreeBytes;
+using journey::Mount;
+using journey::RunOnASmallDisk;
 using journey::TJourney;
 using journey::TScript;
 
-// The program on the small disk is a second process of this test binary, in
-// a mount namespace of its own: the disk is a small memory file system there,
-// which goes with the process whatever way it ends.
-const char* const cDiskVariable = "KARBO_JOURNEY_SMALL_DISK";
 const char* const cOnTheDiskTest = "DiskFullJourney.DISABLED_TheImportThatFillsTheDisk";
 const QString cPassword = QStringLiteral("Nove-Heslo-2026");
 constexpr int cEarlier = 20;
@@ -62,52 +65,6 @@ journey::TImportFiles WriteAccidents(TJourney& J, const QString& Stem, int First
 {
     return journey::WriteImport(J, Stem, journey::TPoliceForm::Single,
                                 journey::AccidentGrid(journey::TPoliceForm::Single, Accidents(First, Count)));
-}
-
-qint64 FreeBytes(const QString& Path)
-{
-    struct statvfs s {};
-    if (statvfs(QFile::encodeName(Path).constData(), &s) != 0)
-        return -1;
-    return qint64(s.f_bavail) * qint64(s.f_frsize);
-}
-
-// Fills the disk up to Left free bytes with a file of somebody else's, which
-// the analyst may delete to make room.
-bool FillDisk(const QString& Disk, qint64 Left)
-{
-    QFile f(Disk + QStringLiteral("/zaloha-fotografii.bin"));
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    const QByteArray block(64 * 1024, 'z');
-    while (FreeBytes(Disk) - block.size() > Left)
-        if (f.write(block) != block.size())
-            return false;
-    return f.flush();
-}
-
-// The small disk, mounted or its size changed (Options "remount,size=…").
-bool Mount(const QString& Disk, const QString& Options)
-{
-    QStringList arguments{QStringLiteral("-o"), Options};
-    if (!Options.startsWith(QStringLiteral("remount")))
-        arguments = QStringList{QStringLiteral("-t"), QStringLiteral("tmpfs")} + arguments << QStringLiteral("tmpfs");
-    return QProcess::execute(QStringLiteral("mount"), arguments << Disk) == 0;
-}
-
-// The small disk that the journey running this case names, mounted with
-// Options, and the journey's connection file naming a data folder on it;
-// empty where either fails.
-QString DataOnASmallDisk(TJourney& J, const QString& Options)
-{
-    const QString disk = qEnvironmentVariable(cDiskVariable);
-    if (disk.isEmpty() || !Mount(disk, Options))
-        return QString();
-    QFile f(J.File(QStringLiteral("karbolinex.asc")));
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return QString();
-    f.write("[Connection]\naddress=<dll>\nport=8403\ndata-path=" + (disk + QStringLiteral("/data")).toUtf8() + "\n");
-    return disk;
 }
 
 // The first login, its password changed, until the first map window shows.
@@ -190,40 +147,6 @@ TEST(DiskFullJourney, DISABLED_TheImportThatFillsTheDisk)
     EXPECT_TRUE(seen.EarlierAgain.Report.contains(QStringLiteral("Přeskočeno záznamů: %1").arg(cEarlier)))
         << joined(seen.EarlierAgain);
     EXPECT_FALSE(seen.EarlierAgain.Report.join(u' ').contains(QStringLiteral("Nových záznamů"))) << joined(seen.EarlierAgain);
-}
-
-// Runs the case Test of this binary as a program whose disk is its own.
-void RunOnASmallDisk(const char* Test)
-{
-    const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
-    ASSERT_FALSE(unshare.isEmpty()) << "util-linux's unshare is missing";
-    karbo::test::TempDir place;
-    const QString disk = place.file(QStringLiteral("maly-disk"));
-    ASSERT_TRUE(QDir().mkpath(disk));
-    QProcess onTheDisk;
-    journey::PrepareSecondProgram(onTheDisk, cDiskVariable, disk);
-    // Its own mount namespace (and, for a user who is not root, a user
-    // namespace in which it may mount).
-    QStringList arguments{QStringLiteral("--mount"), QStringLiteral("--propagation"), QStringLiteral("private")};
-    if (geteuid() != 0)
-        arguments << QStringLiteral("--map-root-user");
-    arguments << QCoreApplication::applicationFilePath() << QStringLiteral("--gtest_also_run_disabled_tests")
-              << QStringLiteral("--gtest_filter=") + QString::fromLatin1(Test);
-    onTheDisk.start(unshare, arguments);
-    ASSERT_TRUE(onTheDisk.waitForStarted(10000));
-    const bool ended = onTheDisk.waitForFinished(1200000);
-    if (!ended)
-        onTheDisk.kill();
-    onTheDisk.waitForFinished(10000);
-    const QString output = QString::fromLocal8Bit(onTheDisk.readAll());
-    if (geteuid() != 0 && output.contains(QStringLiteral("unshare failed")))
-        GTEST_SKIP() << "this machine lets no user namespace be made: " << output.toStdString();
-    ASSERT_TRUE(ended) << "the program on the small disk did not end:\n" << output.toStdString();
-    EXPECT_EQ(onTheDisk.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(onTheDisk.exitCode(), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
-    // The small disk went with its namespace.
-    EXPECT_TRUE(QDir(disk).isEmpty());
 }
 
 TEST(DiskFullJourney, TheDiskFullInTheMiddleOfAnImportIsSaidAndTakesNothingOfWhatWasThere)

@@ -13,6 +13,7 @@
 // gone. And a node's record open in NOVAK's dialog is refused to the
 // administrator with NOVAK's name; NOVAK's save is what he then opens.
 #include "journeys/ActiveFileToolSteps.h"
+#include "journeys/EditSteps.h"
 #include "journeys/Journey.h"
 #include "journeys/LayerDisplayRows.h"
 #include "journeys/PgTwoPrograms.h"
@@ -27,6 +28,7 @@
 #include "kernel/display/MapWindow.h"
 #include "kernel/forms/ProgressDlg.h"
 #include "kernel/grffiles/GrfFile.h"
+#include "kernel/objects/GrfAttrDefs.h"
 #include "kernel/objects/GrfObject.h"
 #include "support/PgCluster.h"
 
@@ -57,26 +59,8 @@ QString StoredPenWidth(const TGrfIdt& Idt)
 // application's file, drawn by hand; Line gets it.
 TScript NovakAddedAndTheLineDrawn(TJourney& J, TMapCoordF& At, TGrfIdt& Line)
 {
-    auto added = journey::AdministratorAddsNovak(J);
-    co_await added;
-    auto mapWindowUp =
-        J.UntilTrue(QStringLiteral("the first map window"), [] { return TJourney::ActiveMapWindow() != nullptr; });
-    co_await mapWindowUp;
-    const QString file = GrfLayer()->ActiveTableName();
-    auto levelAdded = journey::AddLevelByHand(J, 100, QStringLiteral("Místní data\\Linie"));
-    co_await levelAdded;
-    auto chosen = journey::ChooseLevelAndKind(J, file, QStringLiteral("Místní data"), 100, QStringLiteral("Linie"), 2);
-    co_await chosen;
-    const TMapRectF view = TJourney::ActiveMapWindow()->GetProjection()->Rect();
-    At = TMapCoordF((view.P1.Y + view.P2.Y) / 2, (view.P1.X + view.P2.X) / 2);
-    auto zoomed = journey::ZoomInAt(J, At, 10000);
-    co_await zoomed;
-    const int before = journey::ActiveObjectCount();
-    auto drawn = journey::DrawByHand(J, {TMapCoordF(At.Y - 30, At.X), TMapCoordF(At.Y + 30, At.X)});
+    auto drawn = journey::AdministratorAddsNovakAndDrawsALine(J, At);
     co_await drawn;
-    auto written = J.UntilTrue(QStringLiteral("the line written"),
-                               [before] { return journey::ActiveObjectCount() == before + 1; });
-    co_await written;
     auto selected = journey::SelectOneAt(J, At);
     co_await selected;
     Line = GrfLayer()->WorkFirstIdt();
@@ -138,11 +122,7 @@ TScript BatchPenWidth(TJourney& J, TMapCoordF At, QStringList& Report)
     co_await closed;
 }
 
-bool EditingLine()
-{
-    const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
-    return omd && omd->ActiveMode() == omEditLine;
-}
+using journey::EditingLine;
 
 QString PointText(const TMapCoordF& P)
 {
@@ -302,26 +282,10 @@ TEST_F(HeldObjectsNovaksProgram, DISABLED_NovakHasTheAdministratorsLineInHisEdit
         journey::MarkReached(folder, QStringLiteral("novak-editing"));
         auto changed = OtherReached(J, folder, QStringLiteral("admin-changed"));
         co_await changed;
-        auto endMode = journey::EndModeOnceItCan(J);
-        co_await endMode;
         // What his program tells him on the way is noted and confirmed.
         QStringList told;
-        for (;;) {
-            auto settled = J.Until(QStringLiteral("his edit ended, or a message"), []() -> QWidget* {
-                QWidget* front = QApplication::activeModalWidget();
-                if (front && !TJourney::MessageText(front).isEmpty())
-                    return front;
-                return !EditingLine() && !front ? TJourney::MainWindow() : nullptr;
-            });
-            QWidget* shown = co_await settled;
-            if (shown == TJourney::MainWindow())
-                break;
-            told << TJourney::MessageText(shown);
-            J.Key(shown, Qt::Key_Return);
-            auto closed = J.UntilTrue(QStringLiteral("the message closed"),
-                                      [box = QPointer<QWidget>(shown)] { return !box || !box->isVisible(); });
-            co_await closed;
-        }
+        auto endEdit = journey::EndTheLineEdit(J, told);
+        co_await endEdit;
         for (const QString& line : J.LogProblems())
             told << QStringLiteral("log: ") + line;
         auto ended = NovakEnds(J, folder, QStringLiteral("novak-saved"), told.join(u'\n'));

@@ -212,22 +212,6 @@ const TCommand* CommandNamed(const QString& Name)
     return nullptr;
 }
 
-// A level of the running progress whose caption holds Caption, with a step
-// done and more to come.
-bool InTheMiddle(const QString& Caption)
-{
-    const TMultiProgressDlg* progress = journey::RunningProgress();
-    if (!progress)
-        return false;
-    const TProgressStack& levels = progress->Levels();
-    for (int i = 0; i < levels.Depth(); ++i) {
-        const TProgressLevel& l = levels.Level(i);
-        if (l.Caption.contains(Caption) && l.Value > 0 && l.Value < l.Count)
-            return true;
-    }
-    return false;
-}
-
 // Until the command's run has ended: its progress window closed (its
 // messages, when it shows some, read into Messages, as is a box shown
 // instead of the run), its window gone; the
@@ -381,7 +365,7 @@ TEST(KilledCommandJourney, DISABLED_TheProgramKilledInTheMiddleOfACommand)
         co_await started;
         bool runSeen = false;
         auto struck = J.UntilTrue(QStringLiteral("the middle of the run"), [&] {
-            if (!InTheMiddle(command->RunCaption)) {
+            if (!journey::InTheMiddle(command->RunCaption)) {
                 // A run that ended before its middle was seen ends the wait.
                 runSeen = runSeen || journey::RunningProgress();
                 return runSeen && !journey::RunningProgress();

@@ -156,6 +156,20 @@ TMultiProgressDlg* RunningProgress()
     return nullptr;
 }
 
+bool InTheMiddle(const QString& Caption, double From)
+{
+    const TMultiProgressDlg* progress = RunningProgress();
+    if (!progress)
+        return false;
+    const TProgressStack& levels = progress->Levels();
+    for (int i = 0; i < levels.Depth(); ++i) {
+        const TProgressLevel& l = levels.Level(i);
+        if (l.Caption.contains(Caption) && l.Value > 0 && l.Value >= From * l.Count && l.Value < l.Count)
+            return true;
+    }
+    return false;
+}
+
 // The police import through its dialog: the format chosen (Zefu), the files
 // typed, "Další" until the wizard finishes, the report read and closed. A
 // refused input ends in a message instead of the report, and the wizard

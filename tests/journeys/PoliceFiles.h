@@ -75,6 +75,10 @@ TImportFiles WriteAccidentsOnAGrid(TJourney& J, const QString& Stem, int Count);
 TMultiProgressDlg* FinishedProgress();
 // The progress window of a run that goes on, its "Přerušit" offered.
 TMultiProgressDlg* RunningProgress();
+// A level of the running progress whose caption holds Caption, with a step
+// done (at least the part From of its steps) and more to come: the middle
+// of the run.
+bool InTheMiddle(const QString& Caption, double From = 0);
 
 // The police import through its dialog: the format chosen (Zefu), the files
 // typed, "Další" until the wizard finishes, the report read and closed. A

@@ -185,13 +185,21 @@ bool TStepGroup::End()
         return true;
     FOpen = false;
     bool committed = FDb->TransactionCommit();
+    const QList<IGrfObjectPtr> written = std::exchange(FWritten, {});
     if (!committed) {
+        const QString cause = FDb->GetLastErrorText();
         FDb->TransactionRollback();
         // The archive must not offer to undo what did not last.
         if (IArchiveMarks* marks = Marks())
             marks->MemoryBackToMark();
+        // Said once with its cause, before the objects it kept as they were.
+        if (!written.isEmpty())
+            ProgressError(QStringLiteral("<B>Zápis do databáze se nezdařil") +
+                          (cause.isEmpty() ? QString() : QStringLiteral(" (") + Html(cause) + u')') +
+                          QStringLiteral(".</B><BR>Nic z této změny nebylo uloženo, objekty zůstávají, jak byly "
+                                         "uloženy dříve (počet: ") +
+                          QString::number(written.size()) + QStringLiteral(")."));
     }
-    const QList<IGrfObjectPtr> written = std::exchange(FWritten, {});
     if (FDone && !written.isEmpty())
         FDone(committed, written);
     return committed;

@@ -878,7 +878,17 @@ TEST_F(LayerGrfManyObjects, AFailedCommitKeepsItsWholeGroupAndNothingElse)
     EXPECT_FALSE(InTransaction());
     const TOutcome o = Outcome();
     QList<int32_t> listed;
+    // The failed commit is said once with its cause, besides the objects.
+    static const QRegularExpression said(
+        u("^E: <B>Zápis do databáze se nezdařil \\(.*transakce je porušená.*\\)\\.</B><BR>Nic z této změny nebylo "
+          "uloženo, objekty zůstávají, jak byly uloženy dříve \\(počet: (\\d+)\\)\\.$"));
+    QList<QRegularExpressionMatch> summaries;
     for (const QString& line : o.Lines) {
+        const QRegularExpressionMatch summary = said.match(line);
+        if (summary.hasMatch()) {
+            summaries << summary;
+            continue;
+        }
         static const QRegularExpression form(u("^E: bod (\\d+) se napodařilo smazat!$"));
         const QRegularExpressionMatch m = form.match(line);
         ASSERT_TRUE(m.hasMatch()) << line.toStdString();
@@ -889,6 +899,11 @@ TEST_F(LayerGrfManyObjects, AFailedCommitKeepsItsWholeGroupAndNothingElse)
     // One group of steps around the object: those before it, whose steps
     // had succeeded, and those after it up to the group's end.
     EXPECT_EQ(listed, Range(listed.first(), listed.last()));
+    ASSERT_EQ(summaries.size(), 1) << o.Lines.join(u'|').toStdString();
+    // It counts the steps the commit lost; the steps after the fault failed
+    // each by itself.
+    EXPECT_GT(summaries[0].captured(1).toInt(), 0);
+    EXPECT_LE(summaries[0].captured(1).toInt(), listed.size());
     EXPECT_TRUE(listed.contains(Second));
     EXPECT_GT(listed.first(), 1) << "the groups before were stored";
     EXPECT_EQ(o.Objects, listed) << "each object of the group stays whole";

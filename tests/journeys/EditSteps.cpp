@@ -1,0 +1,67 @@
+#include "journeys/EditSteps.h"
+
+#include "kernel/base/MapInterface.h"
+#include "kernel/base/MapProjectionIntf.h"
+#include "kernel/base/OperatingModeIntf.h"
+#include "kernel/base/services/LayerGRF.h"
+#include "kernel/base/services/MapOMD.h"
+#include "kernel/display/MapWindow.h"
+
+#include <QApplication>
+#include <QPointer>
+
+namespace journey {
+
+bool EditingLine()
+{
+    const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
+    return omd && omd->ActiveMode() == omEditLine;
+}
+
+TScript AdministratorAddsNovakAndDrawsALine(TJourney& J, TMapCoordF& At)
+{
+    auto added = AdministratorAddsNovak(J);
+    co_await added;
+    auto mapWindowUp =
+        J.UntilTrue(QStringLiteral("the first map window"), [] { return TJourney::ActiveMapWindow() != nullptr; });
+    co_await mapWindowUp;
+    const QString file = GrfLayer()->ActiveTableName();
+    auto levelAdded = AddLevelByHand(J, 100, QStringLiteral("Místní data\\Linie"));
+    co_await levelAdded;
+    auto chosen = ChooseLevelAndKind(J, file, QStringLiteral("Místní data"), 100, QStringLiteral("Linie"), 2);
+    co_await chosen;
+    const TMapRectF view = TJourney::ActiveMapWindow()->GetProjection()->Rect();
+    At = TMapCoordF((view.P1.Y + view.P2.Y) / 2, (view.P1.X + view.P2.X) / 2);
+    auto zoomed = ZoomInAt(J, At, 10000);
+    co_await zoomed;
+    const int before = ActiveObjectCount();
+    auto drawn = DrawByHand(J, {TMapCoordF(At.Y - 30, At.X), TMapCoordF(At.Y + 30, At.X)});
+    co_await drawn;
+    auto written =
+        J.UntilTrue(QStringLiteral("the line written"), [before] { return ActiveObjectCount() == before + 1; });
+    co_await written;
+}
+
+TScript EndTheLineEdit(TJourney& J, QStringList& Told)
+{
+    auto endMode = EndModeOnceItCan(J);
+    co_await endMode;
+    for (;;) {
+        auto settled = J.Until(QStringLiteral("the edit ended, or a message"), []() -> QWidget* {
+            QWidget* front = QApplication::activeModalWidget();
+            if (front && !TJourney::MessageText(front).isEmpty())
+                return front;
+            return !EditingLine() && !front ? TJourney::MainWindow() : nullptr;
+        });
+        QWidget* shown = co_await settled;
+        if (shown == TJourney::MainWindow())
+            break;
+        Told << TJourney::MessageText(shown);
+        J.Key(shown, Qt::Key_Return);
+        auto closed = J.UntilTrue(QStringLiteral("the message closed"),
+                                  [box = QPointer<QWidget>(shown)] { return !box || !box->isVisible(); });
+        co_await closed;
+    }
+}
+
+} // namespace journey
