@@ -764,9 +764,10 @@ TEST_F(BrwDocumentLinkTest, CopiedLinksPastedToAnotherObjectLinkTheSameDocuments
 TEST_F(BrwDocumentLinkTest, DroppedFilesAreLoadedWholeAndLinked)
 {
     TempDir dir;
-    // A path of 300 characters: folders of 50 characters each.
+    // A path of 300 characters: folders of 40 characters each, then a file
+    // name of what is left, whatever the length of the temporary folder.
     QString path = dir.path();
-    while (path.size() < 280)
+    while (path.size() < 250)
         path += QLatin1Char('/') + QString(40, u'a');
     ASSERT_TRUE(QDir().mkpath(path));
     QString file = path + QLatin1Char('/');
