@@ -494,7 +494,10 @@ void TcrStatusBar::ComputeWidths()
             continue;
         }
         if (p->FAutoWidth) {
-            int w = TextWidth(p->Font(), p->FText) + 2 * p->FIndent + 2;
+            // The text starts a pixel past its indent, inside the panel's
+            // one-pixel frame and short of the gap to the next part: a width
+            // of the text and its two indents alone cut off its last letter.
+            int w = TextWidth(p->Font(), p->FText) + 2 * p->FIndent + 2 + PartGap + 1;
             if (HasImage(p))
                 w += FImages->Width() + 2;
             if (w < p->FMinWidth)

@@ -151,6 +151,54 @@ TEST_F(StatusBarTest, PartEdgesAreRunningSums)
     EXPECT_EQ(QRect(150, 2, 250, 17), bar->PartRect(2));
 }
 
+// The rightmost column of Rect in which something darker than the panel's
+// face is drawn, relative to the rectangle's left; -1 when none.
+int RightmostInk(const QImage& Img, const QRect& Rect)
+{
+    for (int x = Rect.right(); x >= Rect.left(); --x)
+        for (int y = Rect.top(); y <= Rect.bottom(); ++y)
+            if (qGray(Img.pixel(x, y)) < 128)
+                return x - Rect.left();
+    return -1;
+}
+
+struct AutoTextCase
+{
+    const char* Name;
+    const char* Text;
+    int Indent;
+};
+void PrintTo(const AutoTextCase& c, std::ostream* os) { *os << c.Name; }
+
+class StatusAutoText : public StatusBarTest, public ::testing::WithParamInterface<AutoTextCase>
+{
+};
+
+// The panel as wide as its text shows the text as a panel with room to
+// spare does, to its last pixel.
+TEST_P(StatusAutoText, AnAutoWidthPanelShowsItsWholeText)
+{
+    const AutoTextCase& c = GetParam();
+    const QString text = QString::fromUtf8(c.Text);
+    TStatusPanelPro* fitted = AddPanel(10, text);
+    fitted->SetIndent(c.Indent);
+    fitted->SetAutoWidth(true);
+    AddPanel(60, QStringLiteral("WWWW"));
+    const int fittedInk = RightmostInk(Render(), bar->PanelRect(0));
+
+    fitted->SetAutoWidth(false);
+    fitted->SetWidth(350);
+    const int roomyInk = RightmostInk(Render(), bar->PanelRect(0));
+    ASSERT_GT(roomyInk, 0);
+    EXPECT_EQ(roomyInk, fittedInk) << "the fitted panel cut its text";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, StatusAutoText,
+                         ::testing::Values(AutoTextCase{"count", " Počet záznamů: 20 000", 0},
+                                           AutoTextCase{"filtered_count", " Počet záznamů: 11 111 / 20 000", 0},
+                                           AutoTextCase{"zero_indented", " Počet záznamů: 0", 3}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
 // An 8 x 8 red picture.
 TcrImageList* RedImages(QObject* Owner)
 {
