@@ -294,9 +294,16 @@ int TCodeBookMgr::LoadCodeBook(const QString& CodeBookName)
     // Lookups of shown cells ask for the same code book again and again.
     if (FLastBook >= 0 && FLastBook < int(FCodeBooks.size()) && FCodeBooks[size_t(FLastBook)].Name == CodeBookName)
         return FCodeBooks[size_t(FLastBook)].Items.empty() ? -1 : FLastBook;
+    // A row of a list asks for many books in turn: each spelling asked once
+    // finds its book again without a folded compare against every name.
+    if (const auto known = FBookBySpelling.constFind(CodeBookName); known != FBookBySpelling.cend()) {
+        FLastBook = *known;
+        return FCodeBooks[size_t(FLastBook)].Items.empty() ? -1 : FLastBook;
+    }
     for (size_t i = 0; i < FCodeBooks.size(); ++i)
         if (SameText(FCodeBooks[i].Name, CodeBookName)) {
             FLastBook = int(i);
+            FBookBySpelling.insert(CodeBookName, FLastBook);
             return FCodeBooks[i].Items.empty() ? -1 : int(i);
         }
 
@@ -337,6 +344,7 @@ int TCodeBookMgr::LoadCodeBook(const QString& CodeBookName)
         WriteLogLine(mtInf, QStringLiteral("%1: CodeBook not found (name: %2)").arg(ClassName, CodeBookName));
         // Kept without items, so that later lookups write no further line.
         FCodeBooks.push_back(std::move(book));
+        FBookBySpelling.insert(CodeBookName, int(FCodeBooks.size()) - 1);
         return -1;
     }
     if (!ReadRange(book.Items)) {
@@ -352,6 +360,7 @@ int TCodeBookMgr::LoadCodeBook(const QString& CodeBookName)
     }
     book.BuildHashes();
     FCodeBooks.push_back(std::move(book));
+    FBookBySpelling.insert(CodeBookName, int(FCodeBooks.size()) - 1);
     return int(FCodeBooks.size()) - 1;
 }
 
@@ -364,6 +373,7 @@ const TCodeBook* TCodeBookMgr::Book(const QString& CodeBookName)
 void TCodeBookMgr::UpdateAll()
 {
     FCodeBooks.clear();
+    FBookBySpelling.clear();
     FLastBook = -1;
     Restamp();
 }

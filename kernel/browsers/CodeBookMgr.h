@@ -9,6 +9,8 @@
 #include "kernel/forms/cfg/MapCfgStorage.h"
 #include "kernel/ida/IdaFile.h"
 
+#include <QHash>
+
 #include <memory>
 
 class IRightsReg;
@@ -157,6 +159,9 @@ private:
     TCodeBookSortOrder FSortOrder = dsoOrder;
     // The code book of the last lookup, found again without a folded compare.
     int FLastBook = -1;
+    // The index of the book in FCodeBooks by every spelling of its name
+    // looked up so far.
+    QHash<QString, int> FBookBySpelling;
     // TextsStamp: drawn from one count of all managers, so that no two
     // states of any two managers share one.
     uint64_t FTextsStamp = NextTextsStamp();

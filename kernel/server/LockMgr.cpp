@@ -34,8 +34,13 @@ public:
     std::optional<TLockRec> Find(const QString& DatabaseName, const QString& TableName, const TGrfIdt& Idt,
                                  TDateTime Now) override
     {
+        return FindInForce(DatabaseName, TableName, Idt, [Now] { return Now; });
+    }
+    std::optional<TLockRec> FindInForce(const QString& DatabaseName, const QString& TableName, const TGrfIdt& Idt,
+                                        const std::function<TDateTime()>& Clock) override
+    {
         TLockRec rec;
-        if (!SameText(DatabaseName, FDatabaseName) || !FFile->Read(TableName, Idt, rec) || rec.ExpireTime <= Now)
+        if (!SameText(DatabaseName, FDatabaseName) || !FFile->Read(TableName, Idt, rec) || rec.ExpireTime <= Clock())
             return std::nullopt;
         rec.DatabaseName = DatabaseName;
         return rec;
@@ -305,17 +310,25 @@ TLockType TLockMgr::Info(const QString& DatabaseName, const QString& TableName, 
 {
     // Most tables hold no lock at all: their records are answered without
     // a look at each store and without reading the clock.
-    if (!FTable->MayHold(DatabaseName, TableName) && (!FPermanent || !FPermanent->MayHold(DatabaseName, TableName)))
-        return ltUnlocked;
-    const TDateTime now = serverNow();
-    if (const auto lock = FTable->Find(DatabaseName, TableName, Idt, now)) {
-        Rec = *lock;
-        return ltTemporary;
-    }
-    if (const auto lock = FPermanent ? FPermanent->Find(DatabaseName, TableName, Idt, now) : std::nullopt) {
-        Rec = *lock;
-        return ltPermanent;
-    }
+    // The server's clock is a request of its own, and a list asks for the
+    // lock of every row it shows or exports, most of them unlocked: it is
+    // read once, and only by a store that has a lock to compare with it.
+    std::optional<TDateTime> now;
+    const std::function<TDateTime()> clock = [&] {
+        if (!now)
+            now = serverNow();
+        return *now;
+    };
+    if (FTable->MayHold(DatabaseName, TableName))
+        if (const auto lock = FTable->FindInForce(DatabaseName, TableName, Idt, clock)) {
+            Rec = *lock;
+            return ltTemporary;
+        }
+    if (FPermanent && FPermanent->MayHold(DatabaseName, TableName))
+        if (const auto lock = FPermanent->FindInForce(DatabaseName, TableName, Idt, clock)) {
+            Rec = *lock;
+            return ltPermanent;
+        }
     return ltUnlocked;
 }
 

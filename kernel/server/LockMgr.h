@@ -25,6 +25,13 @@ public:
     // The lock of the record, when one is in force at Now.
     virtual std::optional<TLockRec> Find(const QString& DatabaseName, const QString& TableName, const TGrfIdt& Idt,
                                          TDateTime Now) = 0;
+    // The same at the time Clock gives; a store that can tell a record
+    // without a lock cheaply asks Clock only for one it holds a lock of.
+    virtual std::optional<TLockRec> FindInForce(const QString& DatabaseName, const QString& TableName,
+                                                const TGrfIdt& Idt, const std::function<TDateTime()>& Clock)
+    {
+        return Find(DatabaseName, TableName, Idt, Clock());
+    }
     // Adds the lock, or replaces the lock of the same record.
     virtual bool Put(const TLockRec& Lock) = 0;
     // Whether a lock in force may be replaced by the caller's (its own).

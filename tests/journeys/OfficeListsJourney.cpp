@@ -97,8 +97,9 @@ TScript Export(TJourney& J, QWidget* Browser, TExported& E, bool Interrupt, QStr
         auto running = J.Until(QStringLiteral("the export's progress"),
                                [] { return static_cast<QWidget*>(journey::RunningProgress()); });
         QWidget* progress = co_await running;
-        auto later = J.Pause(300);
-        co_await later;
+        // Clicked at once: the run takes the click at its next turn of the
+        // events, a tenth of a second in, with lines written by then; a
+        // pause here let a quick run end before the click came.
         J.Click(progress, QStringLiteral("InterruptBtn"));
         auto q = J.Message(QStringLiteral("přerušit"), 10000);
         QWidget* question = co_await q;

@@ -219,6 +219,33 @@ TEST_F(CodeBookMgr, WriteAndDeleteReadTheCodeBookAgain)
     EXPECT_FALSE(Mgr->Delete(Book, big));
 }
 
+// A list's row asks for the texts of many code books in turn, each name
+// spelt as its column has it: every spelling finds its own book, also after
+// a write has read the books again.
+TEST_F(CodeBookMgr, BooksAskedInTurnByAnySpellingGiveTheirOwnTexts)
+{
+    const QString kinds = QStringLiteral("Druhy"), surfaces = QStringLiteral("Povrchy");
+    Put(Book, {{1, 0, 0, "Praha"}});
+    Put(kinds, {{1, 0, 0, "Osobní"}});
+    Put(surfaces, {{1, 0, 0, "Asfalt"}});
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(Mgr->GetText(Book, 1), "Praha");
+        EXPECT_EQ(Mgr->GetText(QStringLiteral("DRUHY"), 1), "Osobní");
+        EXPECT_EQ(Mgr->GetText(QStringLiteral("povrchy"), 1), "Asfalt");
+        EXPECT_EQ(Mgr->GetText(kinds, 1), "Osobní");
+        EXPECT_EQ(Mgr->GetText(QStringLiteral("KRAJE"), 1), "Praha");
+        EXPECT_EQ(Mgr->GetText(QStringLiteral("Prázdný"), 1), "");
+    }
+    const auto* mgr = dynamic_cast<const TCodeBookMgr*>(Mgr.get());
+    ASSERT_TRUE(mgr);
+    EXPECT_EQ(mgr->MemoryCount(), 4) << "each book read once, whatever its spelling";
+    Put(kinds, {{1, 0, 0, "Nákladní"}});
+    EXPECT_EQ(Mgr->GetText(QStringLiteral("DRUHY"), 1), "Nákladní");
+    EXPECT_EQ(Mgr->GetText(QStringLiteral("povrchy"), 1), "Asfalt");
+    EXPECT_EQ(Mgr->GetText(Book, 1), "Praha");
+    EXPECT_EQ(mgr->MemoryCount(), 3);
+}
+
 TEST_F(CodeBookMgr, TextSortReadsTextsAfterTheHighestBound)
 {
     Mgr->SetSortOrder(dsoText);

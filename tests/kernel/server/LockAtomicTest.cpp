@@ -191,6 +191,50 @@ TEST_F(LockServerClock, ThePinnedServerClockDecidesExpiryNotTheMachines)
     EXPECT_TRUE(file->Read(Tbl, Idt(8), rec)) << "the machine's clock is past it, the server's is not";
 }
 
+// The server's clock, pinned, counting how often it is asked.
+class TCountingAsc : public TPinnedAsc
+{
+public:
+    using TPinnedAsc::TPinnedAsc;
+    TDateTime ServerTime() override
+    {
+        ++Asked;
+        return TPinnedAsc::ServerTime();
+    }
+    int Asked = 0;
+};
+
+// A list asks for the lock of every row it shows or exports: the rows
+// without a lock in the store's table "Locks" cost no request for the
+// server's time, while a lock in force, one another user takes meanwhile and
+// one that has expired are told as before.
+TEST_F(LockServerClock, TheServerIsAskedItsTimeOnlyForARecordThatHasALock)
+{
+    const ILockFilePtr file = TLockFile::Attach(Db, cLocksTable, true);
+    ASSERT_TRUE(file);
+    const double minute = 1.0 / 24 / 60;
+    ASSERT_TRUE(file->Write(TLockRec{Db, Tbl, Idt(7), 2, 0, At - 1, At - minute, QString()}));
+    ASSERT_TRUE(file->Write(TLockRec{Db, Tbl, Idt(8), 2, 0, At - 1, At + 1, QStringLiteral("oprava")}));
+    TLockMgr eva(std::make_shared<TLockTable>(), [] { return 1u; }, Name, [] { return 11; });
+    eva.Activate();
+    const auto clock = std::make_shared<TCountingAsc>(At);
+    Registry->Asc = clock;
+    TLockRec rec;
+    for (int number = 100; number < 150; ++number)
+        ASSERT_EQ(eva.Info(Db, Tbl, Idt(number), rec), ltUnlocked);
+    EXPECT_EQ(clock->Asked, 0) << "no row of these has a lock";
+    ASSERT_EQ(eva.Info(Db, Tbl, Idt(8), rec), ltPermanent);
+    EXPECT_EQ(rec.LockUser, 2u);
+    EXPECT_EQ(rec.Description, QStringLiteral("oprava"));
+    EXPECT_EQ(clock->Asked, 1);
+    EXPECT_EQ(eva.Info(Db, Tbl, Idt(7), rec), ltUnlocked) << "a lock that has expired by the server's time";
+    ASSERT_TRUE(file->Write(TLockRec{Db, Tbl, Idt(120), 2, 0, At - minute, At + 1, QString()}));
+    EXPECT_EQ(eva.Info(Db, Tbl, Idt(120), rec), ltPermanent) << "a lock taken meanwhile";
+    clock->Time = At + 2;
+    EXPECT_EQ(eva.Info(Db, Tbl, Idt(8), rec), ltUnlocked) << "the server's time has passed it";
+    eva.Deactivate();
+}
+
 TEST(LockFileAttach, WithoutAClientOrADatabaseManagerThereIsNoTable)
 {
     auto registry = std::make_shared<TRegistry>();
