@@ -86,13 +86,14 @@ bool TImportRun::Finish(TReadResult Result)
         Undo();
         return false;
     }
-    if (FTransaction->Commit()) {
+    // The commit's own reason: the rollback after it answers for itself.
+    QString reason;
+    if (FTransaction->Commit(&reason)) {
         FFinished = true;
         return true;
     }
     // The failed commit was rolled back; the archive must not keep the
     // changes either.
-    const QString reason = reasonOf(databaseOf(FDest));
     Undo();
     throw EMsg(MsgCommitFailed, {FDest->GetDatabaseName(), FDest->GetTableName(), reason});
 }
