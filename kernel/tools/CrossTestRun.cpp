@@ -74,14 +74,6 @@ std::shared_ptr<IObjLevels> ReadLevels(const IGrfFilePtr& File)
     return File ? std::dynamic_pointer_cast<IObjLevels>(File->ObjectRead(TGrfIdt::Make(128, 0, 0, 0))) : nullptr;
 }
 
-// Whether the run's transaction still takes writes: a store that gave it up
-// after a failure refuses even a save point (which, taken, undoes nothing).
-bool TransactionStands(const IidaDatabasePtr& Db)
-{
-    const TWriteTransaction probe(Db);
-    return probe.Started();
-}
-
 // After an item's write failed: when the store gave up the run's
 // transaction with it, nothing of the run can be kept any more. The run
 // stops (Stopped, its read broken off), without a line for this item or any

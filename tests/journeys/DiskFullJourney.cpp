@@ -338,9 +338,9 @@ TEST(DiskFullJourney, AnExportOntoAFullDiskIsSaidLeavesNoFileAndWithRoomIsWhole)
 // ---- a shapefile import into the active file onto a full disk ----------------------
 
 const char* const cShpImportTest = "DiskFullJourney.DISABLED_TheShapefileImportOntoAFullDisk";
-// Points enough that the archive of changes writes its records many times
-// over in the run.
-constexpr int cImportedPoints = 12000;
+// Points enough that the store writes the run's pages before its commit
+// (its cache holds fewer), and the disk fills in the middle of the run.
+constexpr int cImportedPoints = 150000;
 // Room left on the disk for the import: far below what its points take.
 constexpr qint64 cImportRoom = 128 * 1024;
 
@@ -356,7 +356,7 @@ struct TShpImportSeen
 TEST(DiskFullJourney, DISABLED_TheShapefileImportOntoAFullDisk)
 {
     TJourney j;
-    const QString disk = DataOnASmallDisk(j, QStringLiteral("size=256m,mode=0700"));
+    const QString disk = DataOnASmallDisk(j, QStringLiteral("size=1g,mode=0700"));
     ASSERT_FALSE(disk.isEmpty()) << "the small disk could not be mounted (the case runs in a namespace that "
                                  << cDiskVariable << " names)";
     const QString data = j.File(QStringLiteral("vstup"));

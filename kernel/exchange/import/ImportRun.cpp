@@ -127,7 +127,14 @@ void TImportFailures::Report(const QString& Line, const QString& Reason)
 bool TImportFailures::WriteFailed(IidaFile& Dest, const QString& Line)
 {
     Report(Line, Dest.GetLastErrorStr());
-    return StopWithoutServer(&Dest);
+    if (StopWithoutServer(&Dest))
+        return true;
+    const IidaTablePtr table = std::dynamic_pointer_cast<IidaTable>(Dest.GetDataSource());
+    if (!FStoreGaveUp && table && !TransactionStands(table->GetDatabase())) {
+        FStoreGaveUp = true;
+        ProgressInterrupt();
+    }
+    return FStoreGaveUp;
 }
 
 bool TImportFailures::StopWithoutServer(IidaFile* Dest)
