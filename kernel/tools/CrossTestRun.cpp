@@ -87,31 +87,6 @@ bool RepairsLost(const IGrfFilePtr& File, bool& Stopped)
     return true;
 }
 
-// While the run's transaction is open: once the store has given it up, the
-// error boxes of the writes that follow (the archive's among them) would
-// each repeat the failure that the run's end says; they go to the log only.
-class TQuietWhenLost
-{
-public:
-    explicit TQuietWhenLost(const IidaDatabasePtr& Db) : FPrevious(std::make_shared<TMessagePresenter>())
-    {
-        *FPrevious = SetMessagePresenter(
-            [Previous = FPrevious, Db](TAniDialogType Kind, TMsgAlign Align, const QString& Caption, const QString& Msg,
-                                       int CountDown, bool ShowCheckBox, bool DisableNoWhenChecked, bool& Checked) {
-                if (Kind == dtERR && !TransactionStands(Db))
-                    return true;
-                return *Previous &&
-                       (*Previous)(Kind, Align, Caption, Msg, CountDown, ShowCheckBox, DisableNoWhenChecked, Checked);
-            });
-    }
-    ~TQuietWhenLost() { SetMessagePresenter(std::move(*FPrevious)); }
-    TQuietWhenLost(const TQuietWhenLost&) = delete;
-    TQuietWhenLost& operator=(const TQuietWhenLost&) = delete;
-
-private:
-    std::shared_ptr<TMessagePresenter> FPrevious;
-};
-
 // Runs its closure when the scope ends, however it ends.
 template <class F>
 class TScopeEnd
@@ -183,7 +158,6 @@ void TCrossTestDlg::OkBtnClick()
     {
         const IidaDatabasePtr db = DatabaseOf(file);
         std::unique_ptr<TWriteTransaction> transaction;
-        std::optional<TQuietWhenLost> quiet;
         const IArchiveMgrPtr archive = chbUseArchive->isChecked() && Map ? Map->GetArchive() : nullptr;
         bool archiveOpen = false;
         const auto closeArchive = [&archive, &archiveOpen] {
@@ -213,7 +187,6 @@ void TCrossTestDlg::OkBtnClick()
                 FSelected.reset();
                 return;
             }
-            quiet.emplace(db);
         }
         if (archive) {
             QStringList descriptions;
@@ -247,7 +220,6 @@ void TCrossTestDlg::OkBtnClick()
         QString why;
         const bool saved = !transaction || transaction->Commit(&why);
         transaction.reset();
-        quiet.reset();
         if (!saved)
             FErrorResultsCount[trRepair] = FErrorResultsCount[trDelete] = 0;
         // A run that a failure ended has no summary.
