@@ -35,3 +35,12 @@ private:
     IidaDatabasePtr FDb;
     bool FStarted = false;
 };
+
+// Whether a transaction of Db still takes writes: false once the store gave
+// up the running one after a failure (it refuses even a save point then,
+// which, taken, undoes nothing); true when none runs.
+inline bool TransactionStands(const IidaDatabasePtr& Db)
+{
+    const TWriteTransaction probe(Db);
+    return probe.Started();
+}

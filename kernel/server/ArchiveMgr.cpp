@@ -15,6 +15,7 @@
 #include "kernel/forms/cfg/MapCfgStorage.h"
 #include "kernel/ida/IdaDataSource.h"
 #include "kernel/ida/IdaManager.h"
+#include "kernel/ida/IdaWriteTransaction.h"
 #include "kernel/server/AscIdentity.h"
 
 #include <QCoreApplication>
@@ -89,6 +90,22 @@ QString Summary(const QString& Name, int GrfCount, int DbCount)
         summary += QString::number(DbCount) + QStringLiteral(" zázn.");
     }
     return summary;
+}
+
+// A write of the archive's File that failed. Without its server, or once
+// the store gave up the transaction that the write ran in, the operation
+// that ran it says what failed and what was kept, once; a box for each
+// write of the archive meanwhile would only repeat it, so those go to the
+// log.
+void WriteFailed(IidaFile& File, const QString& Text)
+{
+    const IAscPtr asc = Asc();
+    const IidaTablePtr table = std::dynamic_pointer_cast<IidaTable>(File.GetDataSource());
+    const IidaDatabasePtr db = table ? table->GetDatabase() : nullptr;
+    if ((IdaConnectionLost(&File) && asc && asc->GetOnConnectionLost()) || (db && !TransactionStands(db)))
+        WriteLogLine(mtErr, Text);
+    else
+        MessageError(Text);
 }
 
 } // namespace
@@ -355,7 +372,9 @@ bool TArchiveMgr::ArchiveOpen(TBlock& B)
         B.Act.GroupId = B.ActFile->FreeGroupId();
         B.Act.Lock = Now();
         if (!B.ActFile->Write(B.Act))
-            MessageError(QStringLiteral("ArchiveOpen: Chyba při založení hlavičkového záznamu archivu"));
+            WriteFailed(*B.ActFile, QStringLiteral("ArchiveOpen: Chyba při založení hlavičkového záznamu archivu v souboru ") +
+                                        B.ActFile->GetTableName() + QStringLiteral(" - ") +
+                                        B.ActFile->GetLastErrorStr());
     }
     return true;
 }
@@ -367,18 +386,9 @@ void TArchiveMgr::Flush(TBlock& B, const QString& ErrorPrefix)
     if (B.DbFile) {
         if (OnRecordsAdd)
             OnRecordsAdd(B.DbFile->GetTableName(), int(B.Buffer.size()));
-        if (!B.DbFile->RecordsAdd(B.Buffer, int(B.Buffer.size()))) {
-            const QString text = ErrorPrefix + B.DbFile->GetTableName() + QStringLiteral(" - ") +
-                                 B.DbFile->GetLastErrorStr();
-            // Without its server the program says so once, through whoever
-            // listens for the loss, and ends; a box for each write of the
-            // archive meanwhile would only repeat it.
-            const IAscPtr asc = Asc();
-            if (IdaConnectionLost(B.DbFile.get()) && asc && asc->GetOnConnectionLost())
-                WriteLogLine(mtErr, text);
-            else
-                MessageError(text);
-        }
+        if (!B.DbFile->RecordsAdd(B.Buffer, int(B.Buffer.size())))
+            WriteFailed(*B.DbFile, ErrorPrefix + B.DbFile->GetTableName() + QStringLiteral(" - ") +
+                                       B.DbFile->GetLastErrorStr());
     }
     B.Buffer.clear();
     B.BufferSize = 0;
@@ -626,8 +636,9 @@ void TArchiveMgr::MemoryEnd()
             b.Act.Lock = 0;
             b.Act.ObjectName = summary;
             if (!b.ActFile->Write(b.Act))
-                MessageError(QStringLiteral("MemoryEnd: Chyba při zápisu záznamu akce v souboru ") +
-                             b.ActFile->GetTableName() + QStringLiteral(" - ") + b.ActFile->GetLastErrorStr());
+                WriteFailed(*b.ActFile, QStringLiteral("MemoryEnd: Chyba při zápisu záznamu akce v souboru ") +
+                                            b.ActFile->GetTableName() + QStringLiteral(" - ") +
+                                            b.ActFile->GetLastErrorStr());
             QString error;
             if (asc && !asc->SyncArchiveUpdate(b.DatabaseName, uint32_t(b.Act.GroupId), error))
                 MessageError(QStringLiteral("<b>Synchronizace</b><br>") + error);

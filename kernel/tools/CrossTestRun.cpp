@@ -74,14 +74,6 @@ std::shared_ptr<IObjLevels> ReadLevels(const IGrfFilePtr& File)
     return File ? std::dynamic_pointer_cast<IObjLevels>(File->ObjectRead(TGrfIdt::Make(128, 0, 0, 0))) : nullptr;
 }
 
-// Whether the run's transaction still takes writes: a store that gave it up
-// after a failure refuses even a save point (which, taken, undoes nothing).
-bool TransactionStands(const IidaDatabasePtr& Db)
-{
-    const TWriteTransaction probe(Db);
-    return probe.Started();
-}
-
 // After an item's write failed: when the store gave up the run's
 // transaction with it, nothing of the run can be kept any more. The run
 // stops (Stopped, its read broken off), without a line for this item or any
@@ -94,31 +86,6 @@ bool RepairsLost(const IGrfFilePtr& File, bool& Stopped)
     ProgressBreak();
     return true;
 }
-
-// While the run's transaction is open: once the store has given it up, the
-// error boxes of the writes that follow (the archive's among them) would
-// each repeat the failure that the run's end says; they go to the log only.
-class TQuietWhenLost
-{
-public:
-    explicit TQuietWhenLost(const IidaDatabasePtr& Db) : FPrevious(std::make_shared<TMessagePresenter>())
-    {
-        *FPrevious = SetMessagePresenter(
-            [Previous = FPrevious, Db](TAniDialogType Kind, TMsgAlign Align, const QString& Caption, const QString& Msg,
-                                       int CountDown, bool ShowCheckBox, bool DisableNoWhenChecked, bool& Checked) {
-                if (Kind == dtERR && !TransactionStands(Db))
-                    return true;
-                return *Previous &&
-                       (*Previous)(Kind, Align, Caption, Msg, CountDown, ShowCheckBox, DisableNoWhenChecked, Checked);
-            });
-    }
-    ~TQuietWhenLost() { SetMessagePresenter(std::move(*FPrevious)); }
-    TQuietWhenLost(const TQuietWhenLost&) = delete;
-    TQuietWhenLost& operator=(const TQuietWhenLost&) = delete;
-
-private:
-    std::shared_ptr<TMessagePresenter> FPrevious;
-};
 
 // Runs its closure when the scope ends, however it ends.
 template <class F>
@@ -191,7 +158,6 @@ void TCrossTestDlg::OkBtnClick()
     {
         const IidaDatabasePtr db = DatabaseOf(file);
         std::unique_ptr<TWriteTransaction> transaction;
-        std::optional<TQuietWhenLost> quiet;
         const IArchiveMgrPtr archive = chbUseArchive->isChecked() && Map ? Map->GetArchive() : nullptr;
         bool archiveOpen = false;
         const auto closeArchive = [&archive, &archiveOpen] {
@@ -221,7 +187,6 @@ void TCrossTestDlg::OkBtnClick()
                 FSelected.reset();
                 return;
             }
-            quiet.emplace(db);
         }
         if (archive) {
             QStringList descriptions;
@@ -255,7 +220,6 @@ void TCrossTestDlg::OkBtnClick()
         QString why;
         const bool saved = !transaction || transaction->Commit(&why);
         transaction.reset();
-        quiet.reset();
         if (!saved)
             FErrorResultsCount[trRepair] = FErrorResultsCount[trDelete] = 0;
         // A run that a failure ended has no summary.

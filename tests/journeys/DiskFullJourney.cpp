@@ -198,11 +198,11 @@ constexpr int cExported = 2000;
 // Room left on the export's disk: the export's files take several times it.
 constexpr qint64 cExportRoom = 16 * 1024;
 
-// The points of the export, as GDAL's GeoJSON in the east-north form.
-QByteArray ExportedPoints()
+// Count points on a grid of 10 m, as GDAL's GeoJSON in the east-north form.
+QByteArray GridPoints(int Count)
 {
     QStringList features;
-    for (int i = 0; i < cExported; ++i)
+    for (int i = 0; i < Count; ++i)
         features << QStringLiteral("{\"type\":\"Feature\",\"properties\":{\"CISLO\":%1},\"geometry\":"
                                    "{\"type\":\"Point\",\"coordinates\":[%2,%3]}}")
                         .arg(i + 1)
@@ -212,6 +212,9 @@ QByteArray ExportedPoints()
             QStringLiteral("]}"))
         .toUtf8();
 }
+
+// The points of the export.
+QByteArray ExportedPoints() { return GridPoints(cExported); }
 
 struct TExportSeen
 {
@@ -330,6 +333,89 @@ TEST(DiskFullJourney, DISABLED_TheExportOntoAFullDisk)
 TEST(DiskFullJourney, AnExportOntoAFullDiskIsSaidLeavesNoFileAndWithRoomIsWhole)
 {
     RunOnASmallDisk(cExportTest);
+}
+
+// ---- a shapefile import into the active file onto a full disk ----------------------
+
+const char* const cShpImportTest = "DiskFullJourney.DISABLED_TheShapefileImportOntoAFullDisk";
+// Points enough that the store writes the run's pages before its commit
+// (its cache holds fewer), and the disk fills in the middle of the run.
+constexpr int cImportedPoints = 150000;
+// Room left on the disk for the import: far below what its points take.
+constexpr qint64 cImportRoom = 128 * 1024;
+
+struct TShpImportSeen
+{
+    QStringList Full, Again;
+    int ObjectsAfterFull = -1, ObjectsAfterAgain = -1;
+    qint64 FreeBeforeFull = -1;
+};
+
+// The analyst's graphic file of his own, the disk filled by another file,
+// a big shapefile imported into it; the other file deleted, the import again.
+TEST(DiskFullJourney, DISABLED_TheShapefileImportOntoAFullDisk)
+{
+    TJourney j;
+    const QString disk = DataOnASmallDisk(j, QStringLiteral("size=1g,mode=0700"));
+    ASSERT_FALSE(disk.isEmpty()) << "the small disk could not be mounted (the case runs in a namespace that "
+                                 << cDiskVariable << " names)";
+    const QString data = j.File(QStringLiteral("vstup"));
+    ASSERT_TRUE(QDir().mkpath(data));
+    QString error;
+    ASSERT_TRUE(journey::MakeShapefile(data, QStringLiteral("body"), GridPoints(cImportedPoints), error))
+        << error.toStdString();
+    j.ExpectInLog(QStringLiteral("disk je plný"));
+    TShpImportSeen seen;
+    const int code = j.Run([&](TJourney& J) -> TScript {
+        auto mapUp = LogInToTheMap(J);
+        co_await mapUp;
+        auto created = journey::CreateGraphicFile(J, QStringLiteral("BODY"));
+        co_await created;
+        auto levelAdded = journey::AddLevelByHand(J, 100, QStringLiteral("Místní data\\Body"));
+        co_await levelAdded;
+        auto selecting = journey::ChooseSelectionMode(J);
+        co_await selecting;
+        if (!FillDisk(disk, cImportRoom))
+            co_return;
+        seen.FreeBeforeFull = FreeBytes(disk);
+        QString said;
+        auto full = journey::ImportShapefile(J, data + QStringLiteral("/body.shp"), &said);
+        co_await full;
+        seen.Full = said.split(QStringLiteral(" | "), Qt::SkipEmptyParts);
+        seen.ObjectsAfterFull = journey::ActiveObjectCount();
+        // The analyst makes room: the other file goes.
+        QFile::remove(disk + QStringLiteral("/zaloha-fotografii.bin"));
+        auto again = journey::ImportShapefile(J, data + QStringLiteral("/body.shp"), &said);
+        co_await again;
+        seen.Again = said.split(QStringLiteral(" | "), Qt::SkipEmptyParts);
+        seen.ObjectsAfterAgain = journey::ActiveObjectCount();
+        auto ended = journey::EndThroughTheMenu(J);
+        co_await ended;
+    });
+    EXPECT_EQ(code, 0);
+    ASSERT_GE(seen.FreeBeforeFull, 0) << "the disk could not be filled";
+    const std::string full = seen.Full.join(QStringLiteral(" | ")).toStdString();
+    // The full disk: nothing imported, said with its cause, and no box of
+    // the archive's writes after the store gave the run up.
+    EXPECT_EQ(seen.ObjectsAfterFull, 0);
+    const QStringList told = seen.Full.filter(QStringLiteral("Import se nepodařilo uložit, cílový soubor zůstal beze změny!"));
+    ASSERT_EQ(told.size(), 1) << full;
+    EXPECT_TRUE(told[0].contains(QStringLiteral("disk je plný"))) << full;
+    EXPECT_TRUE(seen.Full.filter(QStringLiteral("Archive_")).isEmpty()) << full;
+    EXPECT_LE(seen.Full.size(), 2) << full;
+    // With room again every point comes in, silently but for the summary.
+    EXPECT_EQ(seen.ObjectsAfterAgain, cImportedPoints);
+    // (the points lie outside the view, which offers to show them).
+    ASSERT_FALSE(seen.Again.isEmpty());
+    EXPECT_TRUE(seen.Again[0].startsWith(QStringLiteral("Import úspěšně dokončen."))) << seen.Again[0].toStdString();
+    EXPECT_TRUE(seen.Again.filter(QStringLiteral("nepodařilo")).isEmpty() &&
+                seen.Again.filter(QStringLiteral("disk")).isEmpty())
+        << seen.Again.join(QStringLiteral(" | ")).toStdString();
+}
+
+TEST(DiskFullJourney, AShapefileImportOntoAFullDiskIsSaidWithoutTheArchivesBoxesAndWithRoomIsWhole)
+{
+    RunOnASmallDisk(cShpImportTest);
 }
 
 // ---- the export of collision places for external users onto a full disk -------------

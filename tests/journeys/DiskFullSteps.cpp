@@ -34,6 +34,19 @@ bool FillDisk(const QString& Disk, qint64 Left)
     return f.flush();
 }
 
+bool FillDiskToTheLastByte(const QString& Disk)
+{
+    QFile f(Disk + QStringLiteral("/zaloha-fotografii.bin"));
+    // Unbuffered: each refused write is seen at once, not at a later flush.
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
+        return false;
+    const QByteArray block(64 * 1024, 'z');
+    for (qsizetype size = block.size(); size > 0;)
+        if (f.write(block.constData(), size) != size)
+            size /= 2;
+    return FreeBytes(Disk) == 0;
+}
+
 bool Mount(const QString& Disk, const QString& Options)
 {
     QStringList arguments{QStringLiteral("-o"), Options};

@@ -19,6 +19,11 @@ qint64 FreeBytes(const QString& Path);
 // ("zaloha-fotografii.bin"), which the user may delete to make room.
 bool FillDisk(const QString& Disk, qint64 Left);
 
+// The same file grown until not one byte more goes onto the disk: a store
+// then cannot add a page to its files, whatever room its own pages still
+// have. Grows it anew when called again (after a store gave space back).
+bool FillDiskToTheLastByte(const QString& Disk);
+
 // The small disk, mounted or its size changed (Options "remount,size=…").
 bool Mount(const QString& Disk, const QString& Options);
 

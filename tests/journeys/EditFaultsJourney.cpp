@@ -16,7 +16,9 @@
 // And the disk fills up under the save of a move of three thousand lines:
 // the program says once that the write failed, why, and that nothing of the
 // move was stored; every line is whole where it was, and with room again the
-// same move is stored whole.
+// same move is stored whole. So does it under the save of one line's
+// graphic edit, the disk filled to its last byte: said once, the line as
+// it was saved, nothing of it in the archive; with room, the edit is saved.
 #include "journeys/DgnDrawingSteps.h"
 #include "journeys/DiskFullSteps.h"
 #include "journeys/EditSteps.h"
@@ -674,6 +676,107 @@ TEST(EditFaultsJourney, DISABLED_TheMoveOfManyLinesSavedOntoAFullDisk)
 TEST(EditFaultsJourney, TheMoveOfManyLinesSavedOntoAFullDiskIsSaidKeepsEachLineWholeAndWithRoomIsSaved)
 {
     journey::RunOnASmallDisk(cFullDiskTest);
+}
+
+// ---- the disk full under the save of one line's graphic edit
+
+const char* const cFullDiskEditTest = "EditFaultsJourney.DISABLED_TheLineEditSavedOntoAFullDisk";
+
+// The archive of changes in the store of the data folder Data: the actions
+// of the line's graphic edits, and the records of actions that are not
+// there; -1 where it cannot be read.
+struct TEditArchive
+{
+    int Edits = -1;
+    int Orphans = -1;
+    bool operator==(const TEditArchive&) const = default;
+};
+
+void PrintTo(const TEditArchive& A, std::ostream* Os)
+{
+    *Os << A.Edits << " edits, " << A.Orphans << " records of no action";
+}
+
+TEditArchive EditArchive(const QString& Data)
+{
+    const auto count = [&Data](const QString& Sql) {
+        bool ok = false;
+        const int n = karbo::test::StoreFileRows(Data + QStringLiteral("/grf"), Sql).value(0).toInt(&ok);
+        return ok ? n : -1;
+    };
+    return {count(QStringLiteral("SELECT count(*) FROM Archive_Act WHERE GroupName = 'editace grafiky objektu'")),
+            count(QStringLiteral("SELECT count(*) FROM Archive_Db WHERE GroupId NOT IN "
+                                 "(SELECT GroupId FROM Archive_Act)"))};
+}
+
+// The program on the small disk: the administrator's line drawn and taken
+// into his graphic edit, its start dragged aside; meanwhile another file
+// fills the disk to its last byte, and he ends the edit. The other file
+// deleted, the same edit again.
+TEST(EditFaultsJourney, DISABLED_TheLineEditSavedOntoAFullDisk)
+{
+    TJourney j;
+    const QString disk = journey::DataOnASmallDisk(j, QStringLiteral("size=128m,mode=0700"));
+    ASSERT_FALSE(disk.isEmpty()) << "the small disk could not be mounted (the case runs in a namespace that "
+                                 << journey::cDiskVariable << " names)";
+    j.ExpectInLog(QStringLiteral("disk je plný"));
+    TMapCoordF at;
+    QString undoDrawn, undoFull, undoAgain;
+    TLineEdit full, again;
+    bool filled = false;
+    const int code = j.Run([&](TJourney& J) -> TScript {
+        auto drawn = journey::AdministratorAddsNovakAndDrawsALine(J, at);
+        co_await drawn;
+        undoDrawn = UndoOffer();
+        auto taken = FindAndEditTheLine(J, at, at, LineStart(at), Dragged(at, 15), full, false);
+        co_await taken;
+        if (!full.Refusal.isEmpty())
+            co_return;
+        // He works on a while; the other file takes the disk to its last
+        // byte, and once more after the stores gave back their logs' room.
+        filled = journey::FillDiskToTheLastByte(disk);
+        auto working = J.Pause(1500);
+        co_await working;
+        filled = journey::FillDiskToTheLastByte(disk) && filled;
+        auto ended = journey::EndTheLineEdit(J, full.Told);
+        co_await ended;
+        full.Saved = StoredLines();
+        undoFull = UndoOffer();
+        // Room again: the other file goes, the same edit once more.
+        QFile::remove(disk + QStringLiteral("/zaloha-fotografii.bin"));
+        auto editedAgain = FindAndEditTheLine(J, at, at, LineStart(at), Dragged(at, 15), again);
+        co_await editedAgain;
+        undoAgain = UndoOffer();
+        auto closed = journey::EndThroughTheMenu(J);
+        co_await closed;
+    });
+    EXPECT_EQ(code, 0);
+    ASSERT_TRUE(filled) << "the disk could not be filled to its last byte";
+    EXPECT_EQ(full.Refusal, QString());
+    // Said once: the disk is full, the edit not saved, the line as saved;
+    // nothing of the archive's writes. (The user's configuration, stored
+    // meanwhile on the same disk, may fail and say so by itself.)
+    const std::string told = full.Told.join(QStringLiteral(" | ")).toStdString();
+    const QStringList line = full.Told.filter(QStringLiteral("Linie"));
+    ASSERT_EQ(line.size(), 1) << told;
+    EXPECT_TRUE(line[0].contains(QStringLiteral("disk je plný"))) << told;
+    EXPECT_TRUE(line[0].contains(QStringLiteral("Úprava nebyla uložena, objekt zůstává, jak byl uložen dříve."))) << told;
+    EXPECT_TRUE(full.Told.filter(QStringLiteral("Archive_")).isEmpty()) << told;
+    EXPECT_TRUE(OneLine(full.Saved, LineStart(at), LineEnd(at))) << LinesText(full.Saved);
+    // Nothing of the failed save to take back.
+    EXPECT_EQ(undoFull, undoDrawn);
+    // With room again the same edit is saved, silently, and offered back.
+    EXPECT_EQ(again.Refusal, QString());
+    EXPECT_TRUE(again.Told.isEmpty()) << again.Told.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(OneLine(again.Saved, Dragged(at, 15), LineEnd(at))) << LinesText(again.Saved);
+    EXPECT_NE(undoAgain, undoDrawn);
+    // The archive holds the saved edit alone, and no record of the other.
+    EXPECT_EQ(EditArchive(disk + QStringLiteral("/data")), (TEditArchive{1, 0}));
+}
+
+TEST(EditFaultsJourney, TheLineEditSavedOntoAFullDiskIsSaidOnceKeepsTheLineAndWithRoomIsSaved)
+{
+    journey::RunOnASmallDisk(cFullDiskEditTest);
 }
 
 // ---- killed with a move of many lines in hand, or in the middle of its save

@@ -86,13 +86,14 @@ bool TImportRun::Finish(TReadResult Result)
         Undo();
         return false;
     }
-    if (FTransaction->Commit()) {
+    // The commit's own reason: the rollback after it answers for itself.
+    QString reason;
+    if (FTransaction->Commit(&reason)) {
         FFinished = true;
         return true;
     }
     // The failed commit was rolled back; the archive must not keep the
     // changes either.
-    const QString reason = reasonOf(databaseOf(FDest));
     Undo();
     throw EMsg(MsgCommitFailed, {FDest->GetDatabaseName(), FDest->GetTableName(), reason});
 }
@@ -126,7 +127,14 @@ void TImportFailures::Report(const QString& Line, const QString& Reason)
 bool TImportFailures::WriteFailed(IidaFile& Dest, const QString& Line)
 {
     Report(Line, Dest.GetLastErrorStr());
-    return StopWithoutServer(&Dest);
+    if (StopWithoutServer(&Dest))
+        return true;
+    const IidaTablePtr table = std::dynamic_pointer_cast<IidaTable>(Dest.GetDataSource());
+    if (!FStoreGaveUp && table && !TransactionStands(table->GetDatabase())) {
+        FStoreGaveUp = true;
+        ProgressInterrupt();
+    }
+    return FStoreGaveUp;
 }
 
 bool TImportFailures::StopWithoutServer(IidaFile* Dest)

@@ -101,6 +101,7 @@ public:
         FCount = 0;
         FFirst.clear();
         FConnectionLost = false;
+        FStoreGaveUp = false;
     }
     // One object that failed to be written, for Reason.
     void Add(const QString& Reason)
@@ -111,7 +112,11 @@ public:
     // The same, with Line in the progress list as an error.
     void Report(const QString& Line, const QString& Reason);
     // One object that Dest failed to write, with Line in the progress list
-    // and Dest's reason; then StopWithoutServer. True when the run stops.
+    // and Dest's reason; then StopWithoutServer. A store that gave up the
+    // run's transaction after the failure (a full disk) takes none of the
+    // run's writes any more: the run stops then too, as the user's
+    // interrupt stops it, and its commit says why (StoreGaveUp). True when
+    // the run stops.
     bool WriteFailed(IidaFile& Dest, const QString& Line);
     // When Dest's database has lost its server (IdaConnectionLost),
     // the run stops at once as the user's interrupt stops it: whichever
@@ -123,6 +128,7 @@ public:
     // Whether the run stopped for its lost server: the writes that end a
     // run (levels, links, palette) are not tried.
     bool ConnectionLost() const { return FConnectionLost; }
+    bool StoreGaveUp() const { return FStoreGaveUp; }
     int Count() const { return FCount; }
     QString First() const { return FFirst; }
     // Whether a run read with Result that wrote Written objects wrote none
@@ -140,4 +146,5 @@ private:
     int FCount = 0;
     QString FFirst;
     bool FConnectionLost = false;
+    bool FStoreGaveUp = false;
 };

@@ -131,6 +131,18 @@ TEditOperation::~TEditOperation()
     FLayer.FNameCached = false;
 }
 
+void TEditOperation::MarkArchive()
+{
+    if (IArchiveMarks* marks = FArchive ? TStepGroup::Marks() : nullptr)
+        marks->MemoryMark();
+}
+
+void TEditOperation::ArchiveBackToMark()
+{
+    if (IArchiveMarks* marks = FArchive ? TStepGroup::Marks() : nullptr)
+        marks->MemoryBackToMark();
+}
+
 TStepGroup::TStepGroup(const IidaDatabasePtr& Db, TDone Done) : FDb(Db), FDone(std::move(Done))
 {
     Start();

@@ -26,6 +26,13 @@ public:
     TEditOperation(const TEditOperation&) = delete;
     TEditOperation& operator=(const TEditOperation&) = delete;
 
+    // The archive's mark before the operation's transaction, and back to it
+    // once that transaction was rolled back: what the archive recorded of
+    // the writes is forgotten, with no undo step for what did not last.
+    // Nothing without an archive that keeps marks.
+    void MarkArchive();
+    void ArchiveBackToMark();
+
 private:
     TLayerGRF& FLayer;
     TDBAction FAction;
@@ -76,8 +83,12 @@ public:
 
 private:
     void Start();
+
+public:
     // The archive's marks; null when it keeps none.
     static IArchiveMarks* Marks();
+
+private:
 
     static inline int FGroupSteps = GroupObjects;
     IidaDatabasePtr FDb;

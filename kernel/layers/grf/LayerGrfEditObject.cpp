@@ -215,6 +215,7 @@ void TLayerGRF::DatabaseUpdate(TDBAction Action, bool Ok, const IGrfObjectPtr& O
         }
     }
     if (Ok) {
+        operation->MarkArchive();
         TWriteTransaction transaction(TranDb);
         QString msg;
         Ok = FAppInterface->DbAdmin(dbaGrfEdit, obj, msg);
@@ -224,12 +225,24 @@ void TLayerGRF::DatabaseUpdate(TDBAction Action, bool Ok, const IGrfObjectPtr& O
             if (!msg.isEmpty())
                 MessageInfoFmt(QStringLiteral("%s"), {Html(msg)});
             ClearStreetLocation(*obj);
-            written = TranGrf->ObjectReplace(obj, true) && (!transaction.Started() || transaction.Commit());
+            const bool replaced = TranGrf->ObjectReplace(obj, true);
+            // The commit's own reason: the rollback after it answers for
+            // itself, and the file's last error is the replace's.
+            QString why;
+            written = replaced && (!transaction.Started() || transaction.Commit(&why));
             writeRefused = !written;
-            if (!written)
-                // The application's record goes back with the object.
-                ShowError(Html(ObjectName(obj)) + QStringLiteral(" nelze přepsat. (") +
-                          Html(TranGrf->GetLastErrorStr()) + QLatin1Char(')'));
+            if (!written) {
+                // The application's record goes back with the object, and
+                // the archive's records of them with both.
+                operation->ArchiveBackToMark();
+                if (!replaced)
+                    ShowError(Html(ObjectName(obj)) + QStringLiteral(" nelze přepsat. (") +
+                              Html(TranGrf->GetLastErrorStr()) + QLatin1Char(')'));
+                else
+                    ShowError(Html(ObjectName(obj)) + QStringLiteral(" nelze uložit, zápis do databáze se nezdařil (") +
+                              Html(why) +
+                              QStringLiteral("). Úprava nebyla uložena, objekt zůstává, jak byl uložen dříve."));
+            }
         }
     }
     if (!written) {

@@ -396,8 +396,10 @@ void TImportShpToGrfController::Import()
             ImportElement(Element, Cookie, Abort, LogText);
         },
         nullptr, pmProgress, ProgressCaption);
-    // Without its server the run's commit tells, and nothing else is tried.
-    const bool indexFailed = FLastResult != lrError && !FFailures.ConnectionLost() && !indexes.Restore();
+    // Without its server, or with the run's transaction given up by the
+    // store, the run's commit tells, and nothing else is tried.
+    const bool indexFailed = FLastResult != lrError && !FFailures.ConnectionLost() && !FFailures.StoreGaveUp() &&
+                             !indexes.Restore();
     if (indexFailed) {
         MessageErrorFmt(MsgIndexFailed, {FDestFile->GetDatabaseName(), FDestFile->GetTableName(),
                                          FDestFile->GetLastErrorStr()});
