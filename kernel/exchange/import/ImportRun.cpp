@@ -6,6 +6,7 @@
 #include "kernel/base/services/ArchiveMarks.h"
 #include "kernel/base/services/ArchiveMgr.h"
 #include "kernel/forms/cfg/Progress.h"
+#include "kernel/ida/IdaFile.h"
 #include "kernel/ida/IdaWriteTransaction.h"
 
 const QString TImportRun::MsgClearFailed =
@@ -86,12 +87,17 @@ bool TImportRun::Finish(TReadResult Result)
         Undo();
         return false;
     }
-    // The commit's own reason: the rollback after it answers for itself.
+    // The commit's own reason: the rollback after it answers for itself
+    // (on a full disk with "no error"). A server gone is said in the user's
+    // words, which the store gives after the rollback; the commit's text is
+    // then the engine's, with the server's address.
     QString reason;
     if (FTransaction->Commit(&reason)) {
         FFinished = true;
         return true;
     }
+    if (IdaConnectionLost(FDest.get()))
+        reason = reasonOf(databaseOf(FDest));
     // The failed commit was rolled back; the archive must not keep the
     // changes either.
     Undo();
