@@ -10,7 +10,9 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <ctime>
 #include <sys/file.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -47,6 +49,12 @@ TEST(OwnHome, TheHomeOfAKilledProcessGoesAndALiveOnesStays)
     const QString killed = makeHome(folder.path(), QStringLiteral("karbo-test-home-kill01"), QStringLiteral("owner.lock"));
     // Being made: its lock not yet in place under its name.
     const QString fresh = makeHome(folder.path(), QStringLiteral("karbo-test-home-new001"), QStringLiteral("owner.lock.new"));
+    // What a process ended while removing its home leaves: no lock, long
+    // since; and the same made just now, which may be a home being made.
+    const QString remains = makeHome(folder.path(), QStringLiteral("karbo-test-home-rest01"), QString());
+    const QString recent = makeHome(folder.path(), QStringLiteral("karbo-test-home-rest02"), QString());
+    const timeval longAgo[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+    ASSERT_EQ(::utimes(QFile::encodeName(remains).constData(), longAgo), 0);
     // Not a test's home at all.
     const QString other = makeHome(folder.path(), QStringLiteral("qt_temp-other1"), QStringLiteral("owner.lock"));
 
@@ -74,8 +82,9 @@ TEST(OwnHome, TheHomeOfAKilledProcessGoesAndALiveOnesStays)
     ::close(ready[1]);
     ASSERT_EQ(ok, '1');
 
-    EXPECT_EQ(SweepDeadHomes(folder.path()), 1);
+    EXPECT_EQ(SweepDeadHomes(folder.path()), 2);
     EXPECT_FALSE(QDir(dead).exists());
+    EXPECT_FALSE(QDir(remains).exists());
     EXPECT_TRUE(QFile::exists(killed + QStringLiteral("/home/store.db"))) << "its process still runs";
 
     ::kill(child, SIGKILL);
@@ -84,7 +93,7 @@ TEST(OwnHome, TheHomeOfAKilledProcessGoesAndALiveOnesStays)
     EXPECT_EQ(SweepDeadHomes(folder.path()), 1);
     EXPECT_FALSE(QDir(killed).exists());
 
-    for (const QString& kept : {held, fresh, other})
+    for (const QString& kept : {held, fresh, recent, other})
         EXPECT_TRUE(QFile::exists(kept + QStringLiteral("/home/store.db"))) << kept.toStdString();
     ::close(heldLock);
 }

@@ -37,9 +37,10 @@ private:
     int FLock = -1;
 };
 
-// Removes the homes under Folder whose owner is gone; a home still being
-// made (its lock file not yet in place) or held by a live process stays.
-// Returns how many were removed.
+// Removes the homes under Folder whose owner is gone, and the remains of
+// one whose process ended while removing it (no lock file, ten minutes
+// old); a home still being made (its lock file not yet in place) or held
+// by a live process stays. Returns how many were removed.
 int SweepDeadHomes(const QString& Folder);
 
 // The name every home's folder starts with.

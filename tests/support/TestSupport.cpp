@@ -2,8 +2,10 @@
 
 #include "support/OwnHome.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cstdio>
 #include <fcntl.h>
@@ -30,6 +32,8 @@ const char* const cOwnHomePrefix = "karbo-test-home-";
 namespace {
 
 const QString cLockName = QStringLiteral("owner.lock");
+// A home is made and its lock put in place within microseconds.
+constexpr qint64 cLocklessLeftoverSecs = 600;
 
 QString homeTemplate()
 {
@@ -47,8 +51,16 @@ int SweepDeadHomes(const QString& Folder)
     for (const QString& name : homes) {
         const QString home = folder.filePath(name);
         const int fd = ::open(QFile::encodeName(home + u'/' + cLockName).constData(), O_RDWR | O_CLOEXEC);
-        if (fd < 0)
+        if (fd < 0) {
+            // No lock and none being put in place, long after the folder was
+            // made: what a process ended while removing its own home leaves.
+            const QFileInfo info(home);
+            if (!QFile::exists(home + u'/' + cLockName + QStringLiteral(".new")) &&
+                info.lastModified().secsTo(QDateTime::currentDateTime()) > cLocklessLeftoverSecs &&
+                QDir(home).removeRecursively())
+                ++removed;
             continue;
+        }
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && QDir(home).removeRecursively())
             ++removed;
         ::close(fd);
