@@ -125,7 +125,8 @@ IidaQueryPtr TidaDatabase::RunQuery(const QString& Caller, const QString& Query,
         return q;
     } catch (const std::exception& e) {
         FLastError = ExceptionToIdaError(e);
-        WriteLogLineFmt(mtErr, QStringLiteral("%s: %s (query: %s)"), {Caller, ExceptionText(e), Query});
+        WriteLogLineFmt(FLastError.DbResult == nxeAborted ? mtInf : mtErr, QStringLiteral("%s: %s (query: %s)"),
+                        {Caller, ExceptionText(e), Query});
         return nullptr;
     }
 }
@@ -189,8 +190,10 @@ IidaTablePtr TidaDatabase::TableOpen(const QString& Name, const QString& Passwor
         // A missing table is noted, and so is a table of another type where
         // the caller asked for the type: both answer a probe (the table of
         // attached files tries every table of the database). Any other
-        // failure is a warning.
-        const bool answer = FLastError.DbResult == nxeNoSuchTable || FLastError.Number == idaTblTestTypeFailed;
+        // failure is a warning, except an open that the caller stopped on
+        // purpose (a background count dropped by its window).
+        const bool answer = FLastError.DbResult == nxeNoSuchTable || FLastError.Number == idaTblTestTypeFailed ||
+                            FLastError.DbResult == nxeAborted;
         WriteLogLineFmt(answer ? mtInf : mtWrn, QStringLiteral("TableOpen: %s (name: %s)"), {ExceptionText(e), Name});
         return nullptr;
     }

@@ -347,6 +347,7 @@ TEST_F(RecordCounter, StartedAndDroppedAtRandom)
 {
     Fill(200);
     MakeCounter();
+    karbo::test::LogCapture log;
     std::mt19937 random(39);
     std::atomic<int> late{0};
     std::vector<std::unique_ptr<Owner>> owners;
@@ -367,6 +368,10 @@ TEST_F(RecordCounter, StartedAndDroppedAtRandom)
     owners.clear();
     Counter.reset();
     EXPECT_EQ(late, 0);
+    // A request dropped at any point of its work, even while its session
+    // opens the table, is the owner's wish and no fault of the store.
+    for (TMsgType kind : {mtWrn, mtErr})
+        EXPECT_TRUE(log.Lines(kind).isEmpty()) << log.Lines(kind).join('\n').toStdString();
 }
 
 } // namespace
