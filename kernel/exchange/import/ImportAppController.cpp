@@ -124,6 +124,14 @@ void TImportAppController::Import()
     }
     if (!OpenDocuments())
         return;
+    // Every level of the source joins the file's level table: refused
+    // before anything, the users' file included, is taken over.
+    const TLevelTableHold levels(FDestFile, AppArchiveCaption);
+    if (!levels.Held()) {
+        FLastResult = lrError;
+        MessageError(levels.Refusal());
+        return;
+    }
     ImportUsers();
 
     FDestCount = 0;

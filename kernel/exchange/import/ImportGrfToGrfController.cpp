@@ -314,6 +314,13 @@ void TImportGrfToGrfController::Import()
     // The free numbering is for those who may number freely, whoever set it.
     FNewIdtMethod = PermittedNewIdtMethod(FNewIdtMethod);
     FNewNumbers = TNewIdtNumbers(FNewIdtMethod);
+    // Its levels join the file's level table.
+    const TLevelTableHold levels(FDestFile, ArchiveCaption);
+    if (!levels.Held()) {
+        FLastResult = lrError;
+        MessageError(levels.Refusal());
+        return;
+    }
     // Everything the run writes into the active database lasts only when
     // the source was read to its end or the user stopped it.
     TImportRun run(FDestFile);

@@ -5,6 +5,9 @@
 #include "kernel/base/Messages.h"
 #include "kernel/base/services/ArchiveMarks.h"
 #include "kernel/base/services/ArchiveMgr.h"
+#include "kernel/base/services/DbToolsMgr.h"
+#include "kernel/base/services/LockMgr.h"
+#include "kernel/definitions/ObjLevels.h"
 #include "kernel/forms/cfg/Progress.h"
 #include "kernel/ida/IdaFile.h"
 #include "kernel/ida/IdaWriteTransaction.h"
@@ -21,7 +24,13 @@ const QString TImportRun::MsgCommitFailed =
     QStringLiteral("<B>Import se nepodařilo uložit, cílový soubor zůstal beze změny!</B><BR>Databáze: <I>%s</I><BR>"
                    "Soubor: <I>%s</I><BR>Popis chyby: <I>%s</I>");
 
+const QString TLevelTableHold::MsgLevelsHeld =
+    QStringLiteral("<B>Import neproběhl, soubor %s zůstal beze změny.</B><BR>Jeho grafické vrstvy jsou právě upravovány "
+                   "(%s).<BR>Import spusťte znovu, až bude úprava vrstev ukončena.");
+
 namespace {
+
+TGrfIdt levelTableIdt() { return TGrfIdt::Make(TObjLevels::Kind, 0, 0, 0); }
 
 IidaDatabasePtr databaseOf(const IGrfFilePtr& Dest)
 {
@@ -150,4 +159,26 @@ bool TImportFailures::StopWithoutServer(IidaFile* Dest)
         ProgressInterrupt();
     }
     return FConnectionLost;
+}
+
+TLevelTableHold::TLevelTableHold(const IGrfFilePtr& Dest, const QString& Caption)
+{
+    const IDbToolsMgrPtr tools = Map ? Map->GetDbTools() : nullptr;
+    FLocks = tools ? tools->GetLock() : nullptr;
+    if (!FLocks || !Dest)
+        return;
+    FDatabase = Dest->GetDatabaseName();
+    FTable = Dest->GetTableName();
+    FTaken = FLocks->Acquire(FDatabase, FTable, levelTableIdt(), Caption, false);
+    FHeld = FTaken;
+    if (!FHeld)
+        FRefusal = Format(MsgLevelsHeld, {FTable.toHtmlEscaped(), FLocks->LastMsg().toHtmlEscaped()});
+}
+
+TLevelTableHold::~TLevelTableHold()
+{
+    // A lock that is gone already (its session ended with a lost server)
+    // leaves nothing to give back and nothing to tell.
+    if (FTaken)
+        FLocks->Release(FDatabase, FTable, levelTableIdt());
 }

@@ -89,6 +89,37 @@ private:
     bool FFinished = false;
 };
 
+// The destination's level table held for an import that merges levels into
+// it, as the levels dialog holds it: a table somebody has open in that
+// dialog would be written over by his OK, which would drop the levels the
+// import added under the objects it brought. Taken before the run's
+// transaction starts, given back when the hold goes. Without a lock manager
+// (a stand-alone import) nothing is held and nothing refused.
+class TLevelTableHold
+{
+public:
+    // The refusal: the file and the holder's description.
+    static const QString MsgLevelsHeld;
+
+    TLevelTableHold(const IGrfFilePtr& Dest, const QString& Caption);
+    ~TLevelTableHold();
+    TLevelTableHold(const TLevelTableHold&) = delete;
+    TLevelTableHold& operator=(const TLevelTableHold&) = delete;
+
+    // False when somebody else holds the table: the run must not start.
+    bool Held() const { return FHeld; }
+    // What the user reads when it is not held (MsgLevelsHeld, as HTML).
+    QString Refusal() const { return FRefusal; }
+
+private:
+    std::shared_ptr<class ILockMgr> FLocks;
+    QString FDatabase;
+    QString FTable;
+    bool FHeld = true;
+    bool FTaken = false;
+    QString FRefusal;
+};
+
 // The objects of a run that failed to be written (not those the
 // application's rules refused) and the first one's reason: what the run's end
 // needs to tell a run that wrote nothing of what it was given from one that

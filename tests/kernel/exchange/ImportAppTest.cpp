@@ -5,10 +5,12 @@
 // switched off for a source without them, and the settings.
 #include "GrfToGrfWorld.h"
 
+#include "kernel/base/services/DbToolsMgr.h"
 #include "kernel/exchange/import/ImportAppController.h"
 #include "kernel/grffiles/DbFile.h"
 #include "kernel/ida/IdaRecord.h"
 #include "kernel/ida/IdaRecordBuffer.h"
+#include "kernel/server/LockMgr.h"
 
 #include <ostream>
 
@@ -57,9 +59,78 @@ class ImportAppCollisions : public ImportApp, public testing::WithParamInterface
 {
 };
 
+// The same user's other program, whose levels dialog has the active
+// file's level table open: its OK writes the table it read.
+struct TOtherProgramLocks : IDbToolsMgr
+{
+    std::shared_ptr<TLockTable> Table = std::make_shared<TLockTable>();
+    static uint32_t User() { return 5; }
+    static QString Name(uint32_t) { return u("Správce"); }
+    TLockMgr Dialog{Table, User, Name, [] { return 2; }};
+    std::shared_ptr<TLockMgr> Ours = std::make_shared<TLockMgr>(Table, User, Name, [] { return 1; });
+    std::shared_ptr<ILockMgr> GetLock() override { return Ours; }
+};
+
+// An import that merges levels into the active file: from a graphic file
+// or from another application's.
+struct TLevelMergeCase
+{
+    const char* Name;
+    bool Application;
+};
+void PrintTo(const TLevelMergeCase& C, std::ostream* Os) { *Os << C.Name; }
+
+class LevelsHeldElsewhere : public ImportApp, public testing::WithParamInterface<TLevelMergeCase>
+{
+protected:
+    // The case's import run once; its result.
+    TReadResult Run()
+    {
+        if (GetParam().Application) {
+            const auto c = AppController();
+            c->Import();
+            return c->LastResult();
+        }
+        const auto c = Controller();
+        c->Import();
+        return c->LastResult();
+    }
+};
+
 } // namespace importapptest
 
 using namespace importapptest;
+
+TEST_P(LevelsHeldElsewhere, LeaveTheFileAsItWasUntilTheyAreFree)
+{
+    AddToSource({Line(5, 1, 2)});
+    const auto locks = std::make_shared<TOtherProgramLocks>();
+    Map->SetDbTools(locks);
+    const auto noTools = qScopeGuard([] { Map->SetDbTools(nullptr); });
+    const TGrfIdt levelsIdt = TGrfIdt::Make(TObjLevels::Kind, 0, 0, 0);
+    ASSERT_TRUE(locks->Dialog.Acquire(Db, ActiveTbl, levelsIdt, u("Grafické vrstvy"), false));
+    const TFileState before = ActiveState();
+    const qsizetype archived = Archive->StepsOf(TStandInArchiveStep::skObj).size();
+    EXPECT_EQ(Run(), lrError);
+    EXPECT_EQ(ActiveState(), before);
+    EXPECT_EQ(Shown.filter(u("Import neproběhl, soubor Aktivni zůstal beze změny")).size(), 1)
+        << Shown.join(u("\n")).toStdString();
+    EXPECT_EQ(Shown.filter(u("uzamčeno uživatelem Správce")).size(), 1) << Shown.join(u("\n")).toStdString();
+    EXPECT_EQ(Archive->StepsOf(TStandInArchiveStep::skObj).size(), archived);
+
+    // Once the dialog has written its table and let it go.
+    ASSERT_TRUE(locks->Dialog.Release(Db, ActiveTbl, levelsIdt));
+    Shown.clear();
+    EXPECT_EQ(Run(), lrOK) << Shown.join(u("\n")).toStdString();
+    EXPECT_EQ(Imported().size(), 1);
+    // The run gave the table back: the dialog may open it again.
+    EXPECT_TRUE(locks->Dialog.Acquire(Db, ActiveTbl, levelsIdt, u("Grafické vrstvy"), false))
+        << locks->Dialog.LastMsg().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(ImportApp, LevelsHeldElsewhere,
+                         testing::Values(TLevelMergeCase{"graphic", false}, TLevelMergeCase{"application", true}),
+                         [](const testing::TestParamInfo<TLevelMergeCase>& I) { return std::string(I.param.Name); });
 
 TEST_F(ImportApp, ObjectsKeepTheirIdentifiersAndTheLevelsTheirNames)
 {

@@ -13,10 +13,8 @@
 #include "kernel/base/StringRoutines.h"
 #include "kernel/base/services/ArchiveMgr.h"
 #include "kernel/base/services/Asc.h"
-#include "kernel/base/services/DbToolsMgr.h"
 #include "kernel/base/services/LayerGRF.h"
 #include "kernel/base/services/LayerMgr.h"
-#include "kernel/base/services/LockMgr.h"
 #include "kernel/base/services/SysAdminMgr.h"
 #include "kernel/definitions/ObjLevels.h"
 #include "kernel/definitions/ObjPalette.h"
@@ -42,9 +40,6 @@ const QString TImportDgnToGrfController::TerminateQuestion = QStringLiteral("Chc
 const QString TImportDgnToGrfController::CollisionCaption = QStringLiteral("Import z DGN");
 const QString TImportDgnToGrfController::MsgCollision = QStringLiteral("%s již v existuje.");
 const QString TImportDgnToGrfController::MsgLevelFailed = QStringLiteral("Chyba při přidávání vrstvy ");
-const QString TImportDgnToGrfController::MsgLevelsHeld =
-    QStringLiteral("<B>Import neproběhl, soubor %s zůstal beze změny.</B><BR>Jeho grafické vrstvy jsou právě upravovány "
-                   "(%s).<BR>Import spusťte znovu, až bude úprava vrstev ukončena.");
 const QString TImportDgnToGrfController::MsgWriteFailed = QStringLiteral(
     "<B>Objekt se nepodařilo zapsat!</B><BR>Objekt: <I>%s</I><BR>Databáze: <I>%s</I><BR>Soubor: <I>%s</I>");
 const QString TImportDgnToGrfController::MsgDefWriteFailed = QStringLiteral(" chyba při zápisu");
@@ -72,12 +67,6 @@ std::shared_ptr<ILayerGRF> grfLayer()
 {
     const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
     return layers ? layers->GetGrf() : nullptr;
-}
-
-ILockMgrPtr lockMgr()
-{
-    const IDbToolsMgrPtr tools = Map ? Map->GetDbTools() : nullptr;
-    return tools ? tools->GetLock() : nullptr;
 }
 
 TByteSet allLevels()
@@ -147,23 +136,11 @@ void TImportDgnToGrfController::Import()
         ProgressInit(pmProgress, 100, QFileInfo(FSourceFileName).fileName(), TerminateQuestion);
         TProgressDoneGuard done;
         try {
-            // The level table is merged with the drawing's levels: one that
-            // somebody has open in the levels dialog would be written over
-            // by his OK, so it is held for the run as that dialog holds it.
-            const ILockMgrPtr locks = lockMgr();
-            const QString database = FDestFile->GetDatabaseName();
-            const QString table = FDestFile->GetTableName();
-            const TGrfIdt levelsIdt = TGrfIdt::Make(TObjLevels::Kind, 0, 0, 0);
-            if (locks && !locks->Acquire(database, table, levelsIdt, ArchiveCaption, false)) {
-                ProgressError(Format(MsgLevelsHeld, {table.toHtmlEscaped(), locks->LastMsg().toHtmlEscaped()}));
+            const TLevelTableHold levels(FDestFile, ArchiveCaption);
+            if (!levels.Held()) {
+                ProgressError(levels.Refusal());
                 return;
             }
-            // A lock that is gone already (its session ended with a lost
-            // server) leaves nothing to give back and nothing to tell.
-            const auto unlock = qScopeGuard([&] {
-                if (locks)
-                    locks->Release(database, table, levelsIdt);
-            });
             // The level table, the definitions and the objects last together or
             // not at all.
             TImportRun run(FDestFile);

@@ -93,7 +93,6 @@ public:
     static const QString CollisionCaption;   // "Import z DGN"
     static const QString MsgCollision;       // "%s již v existuje."
     static const QString MsgLevelFailed;     // "Chyba při přidávání vrstvy "
-    static const QString MsgLevelsHeld;      // the file and the holder of its level table
     static const QString MsgWriteFailed;     // the object, database and file
     static const QString MsgDefWriteFailed;  // " chyba při zápisu"
     static const QString AppDataNewIdtMethod; // "NewIdtMethod"
