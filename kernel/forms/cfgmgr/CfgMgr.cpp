@@ -468,7 +468,9 @@ void TCfgMgr::SaveConfiguration(bool Dyn)
     if (!file)
         return;
     if (!file->Write(user, cfg, Dyn && FDesktopSave ? FDyn : nullptr))
-        MessageError(QStringLiteral("Chyba při zápisu záznamu konfigurace ") + file->GetLastErrorStr());
+        // One record: the write lands whole or not at all.
+        MessageError(QStringLiteral("Chyba při zápisu záznamu konfigurace ") + file->GetLastErrorStr() +
+                     QStringLiteral("<br>Nastavení uložené dříve zůstává beze změny."));
 }
 
 void TCfgMgr::RegisterConfiguration(const ICfgRegPtr& Reg)

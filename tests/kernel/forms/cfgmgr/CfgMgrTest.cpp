@@ -730,6 +730,9 @@ TEST_F(CfgMgrTest, AFailedWriteIsShownWithTheTablesError)
     // The table's own text of the refused write follows.
     EXPECT_TRUE(shown.Texts[0].mid(prefix.size()).startsWith(QStringLiteral("chyba při zápisu záznamu")))
         << shown.Texts[0].toStdString();
+    // And what the user keeps, which is what the store holds.
+    EXPECT_TRUE(shown.Texts[0].endsWith(QStringLiteral("<br>Nastavení uložené dříve zůstává beze změny.")))
+        << shown.Texts[0].toStdString();
     EXPECT_EQ(StoredCfg(7, Env, QStringLiteral("ControlSize")), QStringLiteral("150"));
 }
 
