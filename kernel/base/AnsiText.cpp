@@ -175,6 +175,9 @@ bool IsAnsiText(QStringView s)
 
 QByteArray AnsiEncode(QStringView s)
 {
+    // Mostly ASCII (the archive's XML read back): Qt narrows it as it is.
+    if (QtPrivate::isAscii(s))
+        return s.toLatin1();
     QByteArray out;
     out.reserve(s.size());
     forEachCodePoint(s, [&](char32_t c) { out.append(static_cast<char>(CharToAnsiByte(c))); });

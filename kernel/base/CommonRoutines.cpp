@@ -495,11 +495,72 @@ QString EncodeStrToText(const QString& Text)
     return base64(StrToAnsiBytes(Text));
 }
 
+namespace {
+// The six bits of each ASCII Base64 digit, -1 for every other character.
+struct TBase64Digits
+{
+    int8_t Of[128];
+};
+constexpr TBase64Digits makeBase64Digits()
+{
+    TBase64Digits t{};
+    for (int c = 0; c < 128; ++c)
+        t.Of[c] = -1;
+    for (int c = 0; c < 26; ++c) {
+        t.Of['A' + c] = int8_t(c);
+        t.Of['a' + c] = int8_t(26 + c);
+    }
+    for (int c = 0; c < 10; ++c)
+        t.Of['0' + c] = int8_t(52 + c);
+    t.Of[int('+')] = 62;
+    t.Of[int('/')] = 63;
+    return t;
+}
+constexpr TBase64Digits base64Digits = makeBase64Digits();
+int base64Digit(char16_t C) { return C < 128 ? base64Digits.Of[C] : -1; }
+} // namespace
+
 QByteArray DecodeTextToBytes(const QString& Text)
 {
     if (Text.isEmpty())
         return QByteArray();
-    return QByteArray::fromBase64(Text.toLatin1());
+    // QByteArray::fromBase64's reading of the text's Latin-1 bytes, four
+    // digits at a time where nothing else comes between them: any other
+    // character (the padding too) is passed over and the bits run on across
+    // it. A blob's digits are the most of an archived image.
+    const qsizetype n = Text.size();
+    const char16_t* s = reinterpret_cast<const char16_t*>(Text.constData());
+    QByteArray out(n / 4 * 3 + 3, Qt::Uninitialized);
+    char* o = out.data();
+    uint32_t bits = 0;
+    int held = 0;
+    for (qsizetype i = 0; i < n;) {
+        if (held == 0 && i + 4 <= n) {
+            const int a = base64Digit(s[i]), b = base64Digit(s[i + 1]), c = base64Digit(s[i + 2]),
+                      d = base64Digit(s[i + 3]);
+            if ((a | b | c | d) >= 0) {
+                const uint32_t v = uint32_t(a) << 18 | uint32_t(b) << 12 | uint32_t(c) << 6 | uint32_t(d);
+                o[0] = char(v >> 16);
+                o[1] = char(v >> 8);
+                o[2] = char(v);
+                o += 3;
+                i += 4;
+                continue;
+            }
+        }
+        const int d = base64Digit(s[i++]);
+        if (d < 0)
+            continue;
+        bits = bits << 6 | uint32_t(d);
+        held += 6;
+        if (held >= 8) {
+            held -= 8;
+            *o++ = char(bits >> held);
+            bits &= (1u << held) - 1;
+        }
+    }
+    out.truncate(o - out.constData());
+    return out;
 }
 
 void DecodeTextToBin(const QString& Text, void* Buffer, int& Size)

@@ -5,6 +5,7 @@
 #include "kernel/base/StringRoutines.h"
 #include "kernel/base/Xml.h"
 #include "kernel/base/CommonRoutines.h"
+#include "kernel/base/IStream.h"
 #include "kernel/ida/IdaDisplay.h"
 #include "kernel/ida/IdaRecord.h"
 #include "kernel/ida/IdaStreams.h"
@@ -266,13 +267,47 @@ bool binaryBytes(TidaFieldType Type, const QVariant& V, QByteArray& Bytes)
             const IStreamPtr s = V.value<IStreamPtr>();
             if (!s)
                 return false;
-            Bytes = IStreamToBytes(s);
+            // A memory stream's bytes are shared, not read through a copy;
+            // it is left at its end as a reading leaves it.
+            if (TMemoryIStream* m = s->AsMemory()) {
+                Bytes = m->Data();
+                m->Seek(0, IStream::STREAM_SEEK_END);
+            } else {
+                Bytes = IStreamToBytes(s);
+            }
             return true;
         }
         default: return false;
         }
     } catch (...) {
         return false;
+    }
+}
+
+// Appends the Base64 digits of Bytes (toBase64's, padded) in place.
+void appendBase64(QByteArray& Out, const QByteArray& Bytes)
+{
+    static constexpr char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    const qsizetype n = Bytes.size();
+    const qsizetype from = Out.size();
+    Out.resize(from + (n + 2) / 3 * 4);
+    char* p = Out.data() + from;
+    const auto* b = reinterpret_cast<const unsigned char*>(Bytes.constData());
+    qsizetype i = 0;
+    for (; i + 3 <= n; i += 3, p += 4) {
+        const uint32_t v = uint32_t(b[i]) << 16 | uint32_t(b[i + 1]) << 8 | uint32_t(b[i + 2]);
+        p[0] = digits[v >> 18];
+        p[1] = digits[(v >> 12) & 63];
+        p[2] = digits[(v >> 6) & 63];
+        p[3] = digits[v & 63];
+    }
+    if (i < n) {
+        const bool two = i + 1 < n;
+        const uint32_t v = uint32_t(b[i]) << 16 | (two ? uint32_t(b[i + 1]) << 8 : 0u);
+        p[0] = digits[v >> 18];
+        p[1] = digits[(v >> 12) & 63];
+        p[2] = two ? digits[(v >> 6) & 63] : '=';
+        p[3] = '=';
     }
 }
 
@@ -510,15 +545,22 @@ bool TidaDataSource::AppendXmlField(QByteArray& Out, const void* Rec, int I, boo
         Out.append(digits, r.ptr - digits);
     } else if (QByteArray bytes; read && binaryBytes(type, value, bytes)) {
         // Binary data is its Base64 digits, which need no XML entities and
-        // go into the document without a string between.
-        const QByteArray digits = bytes.toBase64();
-        if (SaveCaptions && shown.Differs(QLatin1StringView(digits))) {
-            Out += " desc=\"";
-            shown.AppendEncoded(Out);
-            Out += '"';
+        // go into the document without a string between: straight into it
+        // where no shown text is compared with them.
+        if (!SaveCaptions) {
+            Out += " code=\"3to4\">";
+            appendBase64(Out, bytes);
+        } else {
+            QByteArray digits;
+            appendBase64(digits, bytes);
+            if (shown.Differs(QLatin1StringView(digits))) {
+                Out += " desc=\"";
+                shown.AppendEncoded(Out);
+                Out += '"';
+            }
+            Out += " code=\"3to4\">";
+            Out += digits;
         }
-        Out += " code=\"3to4\">";
-        Out += digits;
     } else {
         bool encoded = false;
         QVariant v;

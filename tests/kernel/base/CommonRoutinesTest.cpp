@@ -10,6 +10,9 @@
 
 #include <bit>
 #include <cmath>
+#include <random>
+#include <string>
+#include <vector>
 
 namespace commonroutinestest {
 
@@ -430,6 +433,55 @@ TEST(Base64, ForeignCharactersAndMissingPadding)
     EXPECT_EQ(DecodeTextToUniStr(QString()), QString());
     EXPECT_EQ(DecodeTextToStr(QString()), QString());
 }
+
+// Stored images were decoded by Qt's reading of the text's Latin-1 bytes:
+// every text reads back to the same bytes, however its digits are broken up.
+struct TDecodeCase
+{
+    const char* Name;
+    QString Text;
+};
+void PrintTo(const TDecodeCase& c, std::ostream* os) { *os << c.Name; }
+
+class Base64Decode : public testing::TestWithParam<TDecodeCase>
+{};
+
+TEST_P(Base64Decode, ReadsAsQtReadsTheLatin1Bytes)
+{
+    const QString& t = GetParam().Text;
+    EXPECT_EQ(DecodeTextToBytes(t), QByteArray::fromBase64(t.toLatin1())) << t.toStdString();
+}
+
+// Texts of digits, padding, blanks and characters of every width, mixed at
+// random (a fixed seed): runs of whole groups and their breaks at any place.
+std::vector<TDecodeCase> decodeCases()
+{
+    std::vector<TDecodeCase> cases{
+        {"paddingInTheMiddle", QStringLiteral("Zm9=vYmFy")},
+        {"digitsAfterThePadding", QStringLiteral("Zg==Zm8=Zm9v")},
+        {"latin1HighAndWide", QStringLiteral("Zm\u00E9\u00FF9v\u010DYm\u20ACFy")},
+        {"oneDigit", QStringLiteral("Z")},
+        {"twoGroupsAndAHalf", QStringLiteral("QUJDREVGR0g")},
+        {"allDigits", QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/")},
+        {"nulsAndControls", QString::fromUtf16(u"Zm\0\x01\x7F" "9vYm", 9)},
+    };
+    static const char16_t pool[] = u"ABCZaz09+/=  \r\n-_.\u00E9\u00FF\u0100\u010D\u20AC\U0001F600";
+    std::mt19937 random(4107);
+    static std::vector<std::string> names;
+    names.reserve(40);
+    for (int k = 0; k < 40; ++k) {
+        QString t;
+        const int length = int(random() % 64);
+        for (int i = 0; i < length; ++i)
+            t += QChar(random() % 4 == 0 ? pool[random() % (std::size(pool) - 1)] : pool[random() % 10]);
+        names.push_back("random" + std::to_string(k));
+        cases.push_back({names.back().c_str(), t});
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, Base64Decode, testing::ValuesIn(decodeCases()),
+                         [](const testing::TestParamInfo<TDecodeCase>& i) { return std::string(i.param.Name); });
 
 TEST(Base64, Streams)
 {
