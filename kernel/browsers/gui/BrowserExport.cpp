@@ -576,6 +576,11 @@ void BrowserToDbf(const QString& FileName, TidaBrowser* Browser, bool SplitCodeS
                              {database->GetLastErrorText()}));
         return;
     }
+    // Nobody reads the temporary table while the run writes it: the count
+    // in its header is written once, when it closes, also after a failure
+    // or an interruption, so that it always tells the records written.
+    if (auto* dbf = dynamic_cast<IidaDBFTable*>(out.get()))
+        dbf->SetHeaderHeld(true);
     TRecordsRun run;
     {
         std::vector<char> outRec(size_t(std::max(out->GetRecordSize(), 1)), 0);
