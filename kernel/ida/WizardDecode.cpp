@@ -58,3 +58,29 @@ uint64_t WizardShownStamp(const TWizardField& Field)
     const uint64_t mixed = installation * 0x9E3779B97F4A7C15ull + s;
     return mixed == 0 ? 1 : mixed;
 }
+
+namespace {
+
+std::atomic<uint64_t> RowsRunCount{0};
+thread_local uint64_t CurrentRowsRun = 0;
+thread_local uint64_t CurrentRowsBlock = 0;
+
+} // namespace
+
+TRowsRun::TRowsRun() : FOuterRun(CurrentRowsRun), FOuterBlock(CurrentRowsBlock)
+{
+    CurrentRowsRun = ++RowsRunCount;
+    CurrentRowsBlock = ++RowsRunCount;
+}
+
+TRowsRun::~TRowsRun()
+{
+    CurrentRowsRun = FOuterRun;
+    CurrentRowsBlock = FOuterBlock;
+}
+
+void TRowsRun::NextBlock() { CurrentRowsBlock = ++RowsRunCount; }
+
+uint64_t RowsRunNumber() { return CurrentRowsRun; }
+
+uint64_t RowsRunBlock() { return CurrentRowsBlock; }

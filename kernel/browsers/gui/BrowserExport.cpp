@@ -16,6 +16,7 @@
 #include "kernel/browsers/gui/BrowserSetup.h"
 #include "kernel/forms/cfg/Progress.h"
 #include "kernel/ida/IdaDisplay.h"
+#include "kernel/ida/WizardDecode.h"
 #include "kernel/ida/dbf/IdaDbfDriver.h"
 #include "kernel/ida/gui/IdaBrowser.h"
 
@@ -192,7 +193,11 @@ TRecordsRun forEachRecord(IidaDataSource& Source, bool WithBlobs, TEach&& Each)
             Source.RecordNull(block.data() + size_t(k) * size_t(size));
     };
     int count = 0;
+    // What the records' computed columns read from elsewhere (their locks)
+    // is read once for each block, as the block itself is read.
+    TRowsRun rows;
     while (Source.RecordsRead(block.data(), Block, count, WithBlobs, rdForward) && count > 0) {
+        rows.NextBlock();
         for (int k = 0; k < count; ++k) {
             try {
                 Each(block.data() + size_t(k) * size_t(size));
