@@ -538,31 +538,29 @@ TRunCodeTexts* runCodeTexts(const TWizardField& Field, const QVariant& Value)
     return &m;
 }
 
+// Value decoded for Field from the run's memo, or decoded and kept there.
+template <class TKey>
+void decodeOnce(QHash<TKey, QVariant>& Memo, const TKey& Stored, const TWizardField& Field, QVariant& Value)
+{
+    const auto known = Memo.constFind(Stored);
+    if (known != Memo.cend()) {
+        Value = *known;
+        return;
+    }
+    Decode(Field, Value);
+    Memo.insert(Stored, Value);
+}
+
 } // namespace
 
 void DecodeStoredValue(const TWizardField& Field, QVariant& Value)
 {
     try {
         if (TRunCodeTexts* memo = runCodeTexts(Field, Value)) {
-            if (Field.DataType == wtCodeText) {
-                const QString stored = Value.toString();
-                const auto known = memo->ByText.constFind(stored);
-                if (known != memo->ByText.cend()) {
-                    Value = *known;
-                    return;
-                }
-                Decode(Field, Value);
-                memo->ByText.insert(stored, Value);
-            } else {
-                const qint64 stored = Value.toLongLong();
-                const auto known = memo->ByCode.constFind(stored);
-                if (known != memo->ByCode.cend()) {
-                    Value = *known;
-                    return;
-                }
-                Decode(Field, Value);
-                memo->ByCode.insert(stored, Value);
-            }
+            if (Field.DataType == wtCodeText)
+                decodeOnce(memo->ByText, Value.toString(), Field, Value);
+            else
+                decodeOnce(memo->ByCode, qint64(Value.toLongLong()), Field, Value);
             return;
         }
         Decode(Field, Value);
