@@ -14,16 +14,23 @@ std::atomic<bool> DecoderThere{false};
 std::atomic<TWizardStampProc> InstalledStamp{nullptr};
 std::atomic<uint64_t> Installations{1};
 
+// The thread's copy of the installed decoding and the installation it is of:
+// a list asks for a decoding at every field of every row, which then takes
+// no lock while the decoding stays.
+thread_local TWizardDecodeProc ThreadDecoder;
+thread_local uint64_t ThreadDecoderInstallation = 0;
+
 } // namespace
 
 void DecodeWizardValue(const TWizardField& Field, QVariant& Value)
 {
-    TWizardDecodeProc decode;
-    {
+    if (const uint64_t installation = Installations.load(); installation != ThreadDecoderInstallation) {
         std::lock_guard guard(DecoderLock);
-        decode = InstalledDecoder;
+        ThreadDecoder = InstalledDecoder;
+        ThreadDecoderInstallation = Installations.load();
     }
-    if (decode)
+    // A copy, so that a decoding that installs another meanwhile still runs whole.
+    if (const TWizardDecodeProc decode = ThreadDecoder)
         decode(Field, Value);
 }
 
