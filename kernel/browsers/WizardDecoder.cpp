@@ -20,7 +20,10 @@
 #include "kernel/ida/WizardDecode.h"
 #include "kernel/layers/roads/RoadTypes.h"
 
+#include <QHash>
 #include <QReadWriteLock>
+
+#include <unordered_map>
 
 #include <cmath>
 #include <limits>
@@ -469,9 +472,97 @@ void Decode(const TWizardField& Field, QVariant& Value)
 
 } // namespace
 
+namespace {
+
+// The texts of one code-book column as a run over many records (TRowsRun)
+// decoded them: each stored code is decoded once for the run, for as long as
+// the code books hold the same texts.
+struct TRunCodeTexts
+{
+    TWizardDataType Type = wtUnchanged;
+    QString Params;
+    QHash<qint64, QVariant> ByCode;
+    QHash<QString, QVariant> ByText;
+};
+// The columns of the run open on the thread, by their descriptions.
+struct TRunCodeColumns
+{
+    uint64_t Run = 0;
+    const IReadCodeBookMgr* Books = nullptr;
+    uint64_t Stamp = 0;
+    std::unordered_map<const TWizardField*, TRunCodeTexts> Columns;
+};
+thread_local TRunCodeColumns RunCodeColumns;
+
+bool isWholeNumber(const QVariant& Value)
+{
+    switch (Value.typeId()) {
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Char: case QMetaType::SChar:
+    case QMetaType::UChar:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The column's memo in the run open on the thread; null outside a run, for
+// a value that is not a code, or without code books.
+TRunCodeTexts* runCodeTexts(const TWizardField& Field, const QVariant& Value)
+{
+    if (Field.DataType != wtCodeBook && Field.DataType != wtCodeSet && Field.DataType != wtCodeText)
+        return nullptr;
+    const uint64_t run = RowsRunNumber();
+    if (run == 0 || Value.isNull() ||
+        (Field.DataType == wtCodeText ? Value.typeId() != QMetaType::QString : !isWholeNumber(Value)))
+        return nullptr;
+    const IReadCodeBookMgr* books = CodeBookThreadMgr.get();
+    if (!books)
+        return nullptr;
+    TRunCodeColumns& all = RunCodeColumns;
+    const uint64_t stamp = books->TextsStamp();
+    if (all.Run != run || all.Books != books || all.Stamp != stamp) {
+        all.Run = run;
+        all.Books = books;
+        all.Stamp = stamp;
+        all.Columns.clear();
+    }
+    TRunCodeTexts& m = all.Columns[&Field];
+    // Another column in the same place: what the last one kept is not its.
+    if (m.Type != Field.DataType || m.Params != Field.Params) {
+        m.Type = Field.DataType;
+        m.Params = Field.Params;
+        m.ByCode.clear();
+        m.ByText.clear();
+    }
+    return &m;
+}
+
+// Value decoded for Field from the run's memo, or decoded and kept there.
+template <class TKey>
+void decodeOnce(QHash<TKey, QVariant>& Memo, const TKey& Stored, const TWizardField& Field, QVariant& Value)
+{
+    const auto known = Memo.constFind(Stored);
+    if (known != Memo.cend()) {
+        Value = *known;
+        return;
+    }
+    Decode(Field, Value);
+    Memo.insert(Stored, Value);
+}
+
+} // namespace
+
 void DecodeStoredValue(const TWizardField& Field, QVariant& Value)
 {
     try {
+        if (TRunCodeTexts* memo = runCodeTexts(Field, Value)) {
+            if (Field.DataType == wtCodeText)
+                decodeOnce(memo->ByText, Value.toString(), Field, Value);
+            else
+                decodeOnce(memo->ByCode, qint64(Value.toLongLong()), Field, Value);
+            return;
+        }
         Decode(Field, Value);
     } catch (const std::exception& e) {
         Value = QStringLiteral("Error!");

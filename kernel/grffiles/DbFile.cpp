@@ -414,9 +414,7 @@ void TDbFile::StoredProcedure(const void* Rec, int FieldIndex, const QString& Fi
                 Value = *text;
             break;
         case wtSelect: {
-            const IGrfLayerQueryPtr layer = GrfLayerQuery();
-            const ISelectFilePtr sel =
-                layer && SameText(FGrfTableName, layer->GetActiveTableName()) ? layer->GetSelectFile() : nullptr;
+            const ISelectFilePtr sel = GrfActiveSelectionOf(FGrfTableName);
             Value = sel && sel->Exists(RowIdt(Rec));
             break;
         }

@@ -1,8 +1,13 @@
 #include "kernel/grffiles/GrfColumns.h"
 #include "kernel/grffiles/GrfLayerQuery.h"
 
+#include "kernel/base/AnsiText.h"
 #include "kernel/base/MapInterface.h"
+#include "kernel/ida/WizardDecode.h"
 #include "kernel/objects/ObjLevelsIntf.h"
+
+#include <map>
+#include <tuple>
 
 namespace {
 
@@ -22,6 +27,51 @@ QString JoinNonEmpty(const QString& A, const QString& B)
 
 IGrfLayerQueryPtr GrfLayerQuery() { return std::dynamic_pointer_cast<IGrfLayerQuery>(GrfLayer()); }
 
+namespace {
+
+// The locks of one table as a run over its records read them for its
+// current block (TRowsRun): one read of the lock manager, then look-ups.
+struct TBlockLocks
+{
+    uint64_t Block = 0;
+    std::weak_ptr<ILockMgr> Manager;
+    QString DatabaseName, TableName;
+    bool Read = false;
+    std::map<std::tuple<uint8_t, uint16_t, int32_t, int32_t>, std::pair<TLockType, TLockRec>> Locks;
+};
+thread_local TBlockLocks BlockLocks;
+
+TLockType LockInfo(const ILockMgrPtr& Locks, const QString& DatabaseName, const QString& TableName, const TGrfIdt& Idt,
+                   TLockRec& Rec)
+{
+    const uint64_t block = RowsRunBlock();
+    if (block == 0)
+        return Locks->Info(DatabaseName, TableName, Idt, Rec);
+    TBlockLocks& b = BlockLocks;
+    if (b.Block != block || b.Manager.owner_before(Locks) || Locks.owner_before(b.Manager) || b.DatabaseName != DatabaseName || b.TableName != TableName) {
+        b.Block = block;
+        b.Manager = Locks;
+        b.DatabaseName = DatabaseName;
+        b.TableName = TableName;
+        b.Locks.clear();
+        QList<std::pair<TLockType, TLockRec>> all;
+        b.Read = Locks->TableInfo(DatabaseName, TableName, all);
+        for (const auto& l : std::as_const(all))
+            b.Locks.emplace(std::make_tuple(l.second.Idt.Kind, l.second.Idt.Level, l.second.Idt.Specif,
+                                            l.second.Idt.Number),
+                            l);
+    }
+    if (!b.Read)
+        return Locks->Info(DatabaseName, TableName, Idt, Rec);
+    const auto it = b.Locks.find(std::make_tuple(Idt.Kind, Idt.Level, Idt.Specif, Idt.Number));
+    if (it == b.Locks.end())
+        return ltUnlocked;
+    Rec = it->second.second;
+    return it->second.first;
+}
+
+} // namespace
+
 std::optional<QString> GrfLockText(const QString& DatabaseName, const QString& TableName, const TGrfIdt& Idt)
 {
     const IDbToolsMgrPtr tools = Map ? Map->GetDbTools() : nullptr;
@@ -29,7 +79,7 @@ std::optional<QString> GrfLockText(const QString& DatabaseName, const QString& T
     if (!locks)
         return std::nullopt;
     TLockRec lock;
-    switch (locks->Info(DatabaseName, TableName, Idt, lock)) {
+    switch (LockInfo(locks, DatabaseName, TableName, Idt, lock)) {
     case ltTemporary:
         return QStringLiteral("dočasný");
     case ltPermanent: {
@@ -50,10 +100,39 @@ std::optional<QString> GrfLockText(const QString& DatabaseName, const QString& T
     return std::nullopt;
 }
 
-ISelectFilePtr GrfActiveSelection()
+namespace {
+
+// The layer's active file and selection as a run over many records read them
+// for its current block (TRowsRun): the layer is asked once a block.
+struct TBlockSelection
 {
+    uint64_t Block = 0;
+    QString ActiveTable;
+    std::weak_ptr<ISelectFile> File;
+};
+thread_local TBlockSelection BlockSelection;
+
+const TBlockSelection& activeSelection()
+{
+    const uint64_t block = RowsRunBlock();
+    TBlockSelection& b = BlockSelection;
+    if (block != 0 && b.Block == block && !b.File.expired())
+        return b;
     const IGrfLayerQueryPtr layer = GrfLayerQuery();
-    return layer ? layer->GetSelectFile() : nullptr;
+    b.Block = block;
+    b.ActiveTable = layer ? layer->GetActiveTableName() : QString();
+    b.File = layer ? layer->GetSelectFile() : nullptr;
+    return b;
+}
+
+} // namespace
+
+ISelectFilePtr GrfActiveSelection() { return activeSelection().File.lock(); }
+
+ISelectFilePtr GrfActiveSelectionOf(const QString& TableName)
+{
+    const TBlockSelection& b = activeSelection();
+    return SameText(TableName, b.ActiveTable) ? b.File.lock() : nullptr;
 }
 
 int GrfDocumentCount(IDocumentLinkFile& Docs, const TGrfIdt& Idt)

@@ -23,6 +23,8 @@ std::optional<QString> GrfLockText(const QString& DatabaseName, const QString& T
 // The current selection set of the graphic-file layer; null when the
 // program has no such layer or the layer has no selection.
 ISelectFilePtr GrfActiveSelection();
+// The same when TableName is the layer's active file; null for another.
+ISelectFilePtr GrfActiveSelectionOf(const QString& TableName);
 
 // The number of documents of every type under any topic linked to Idt, and
 // their source names joined by "; " in the order read.

@@ -30,3 +30,28 @@ using TWizardStampProc = uint64_t (*)(const TWizardField& Field);
 uint64_t WizardShownStamp(const TWizardField& Field);
 // Installs the stamp of the installed decoding; SetWizardDecoder forgets it.
 void SetWizardShownStamp(TWizardStampProc Proc);
+
+// A run over many records of a list in a row (an export), open on the
+// calling thread while the object lives: the values that a table computes
+// for each record from elsewhere (the locks of its records, decoded texts)
+// may then be read once for the run or for a block of its records rather
+// than once for every record. The block changes each time the run reads the
+// next records from the store, so that what others changed meanwhile shows
+// from there on.
+class TRowsRun
+{
+public:
+    TRowsRun();
+    ~TRowsRun();
+    TRowsRun(const TRowsRun&) = delete;
+    TRowsRun& operator=(const TRowsRun&) = delete;
+    // The run reads the next block of records.
+    void NextBlock();
+
+private:
+    uint64_t FOuterRun, FOuterBlock;
+};
+// The run and the block open on the calling thread: numbers that no other
+// run or block had; 0 outside a run.
+uint64_t RowsRunNumber();
+uint64_t RowsRunBlock();

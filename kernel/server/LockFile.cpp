@@ -6,6 +6,8 @@
 #include "kernel/ida/IdaManager.h"
 #include "kernel/ida/IdaRecordBuffer.h"
 
+#include <limits>
+
 const QString cLocksTable = QStringLiteral("Locks");
 
 namespace {
@@ -157,6 +159,14 @@ TLockRec TLockFile::RecordToRec(const void* Record) const
 bool TLockFile::Read(const QString& TableName, const TGrfIdt& Idt, TLockRec& Rec)
 {
     return ReadKey(IndexIdt, KeyOf(TableName, Idt), [this, &Rec](const void* Record) { Rec = RecordToRec(Record); });
+}
+
+bool TLockFile::ReadTable(const QString& TableName, QList<TLockRec>& Locks)
+{
+    const TGrfIdt first = TGrfIdt::Make(0, 0, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::min());
+    const TGrfIdt last = TGrfIdt::Make(std::numeric_limits<uint8_t>::max(), std::numeric_limits<uint16_t>::max(),
+                                       std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::max());
+    return ReadRange(IndexIdt, KeyOf(TableName, first), KeyOf(TableName, last), Locks);
 }
 
 bool TLockFile::Write(const TLockRec& Rec)

@@ -21,6 +21,8 @@ public:
 
     // The lock of the object, by key; Rec.DatabaseName is the table's.
     virtual bool Read(const QString& TableName, const TGrfIdt& Idt, TLockRec& Rec) = 0;
+    // Every lock of the table, in force or not, in one read.
+    virtual bool ReadTable(const QString& TableName, QList<TLockRec>& Locks) = 0;
     // Modifies the lock with Rec's key, or adds it.
     virtual bool Write(const TLockRec& Rec) = 0;
     // False when the object has no lock here.
@@ -62,6 +64,7 @@ public:
     static const TWizardFields& Wizards();
 
     bool Read(const QString& TableName, const TGrfIdt& Idt, TLockRec& Rec) override;
+    bool ReadTable(const QString& TableName, QList<TLockRec>& Locks) override;
     bool Write(const TLockRec& Rec) override;
     bool Delete(const QString& TableName, const TGrfIdt& Idt) override;
     bool Clear(const QString& TableName, const TGrfIdt& MinIdt, const TGrfIdt& MaxIdt) override;

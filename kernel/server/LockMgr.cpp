@@ -7,6 +7,7 @@
 #include "kernel/users/ServerMakers.h"
 
 #include <algorithm>
+#include <set>
 #include <tuple>
 
 namespace {
@@ -65,6 +66,17 @@ public:
                const TGrfIdt& MaxIdt) override
     {
         return !SameText(DatabaseName, FDatabaseName) || FFile->Clear(TableName, MinIdt, MaxIdt);
+    }
+    bool List(const QString& DatabaseName, const QString& TableName, QList<TLockRec>& Locks) override
+    {
+        if (!SameText(DatabaseName, FDatabaseName))
+            return true;
+        const qsizetype from = Locks.size();
+        if (!FFile->ReadTable(TableName, Locks))
+            return false;
+        for (qsizetype i = from; i < Locks.size(); ++i)
+            Locks[i].DatabaseName = DatabaseName;
+        return true;
     }
     // The locks of another database are surely not here: their records need
     // no look into the lock table.
@@ -166,6 +178,15 @@ bool TLockTable::MayHold(const QString& DatabaseName, const QString& TableName)
     return std::any_of(FLocks.cbegin(), FLocks.cend(), [&](const TLockRec& l) {
         return SameText(l.TableName, TableName) && SameText(l.DatabaseName, DatabaseName);
     });
+}
+
+bool TLockTable::List(const QString& DatabaseName, const QString& TableName, QList<TLockRec>& Locks)
+{
+    QMutexLocker lock(&FLock);
+    for (const TLockRec& l : std::as_const(FLocks))
+        if (SameText(l.TableName, TableName) && SameText(l.DatabaseName, DatabaseName))
+            Locks.append(l);
+    return true;
 }
 
 void TLockTable::RemoveSession(int32_t Owner)
@@ -330,6 +351,35 @@ TLockType TLockMgr::Info(const QString& DatabaseName, const QString& TableName, 
             return ltPermanent;
         }
     return ltUnlocked;
+}
+
+bool TLockMgr::TableInfo(const QString& DatabaseName, const QString& TableName,
+                         QList<std::pair<TLockType, TLockRec>>& Locks)
+{
+    // As Info answers record by record: a temporary lock before a permanent
+    // one of the same record, each only while in force by the server's
+    // clock, read once and only when there is a lock to compare with it.
+    QList<TLockRec> temporary, permanent;
+    if (FTable->MayHold(DatabaseName, TableName) && !FTable->List(DatabaseName, TableName, temporary))
+        return false;
+    if (FPermanent && FPermanent->MayHold(DatabaseName, TableName) &&
+        !FPermanent->List(DatabaseName, TableName, permanent))
+        return false;
+    Locks.clear();
+    if (temporary.isEmpty() && permanent.isEmpty())
+        return true;
+    const TDateTime now = serverNow();
+    const auto inForce = [now](const TLockRec& L) { return L.ExpireTime > now; };
+    std::set<decltype(KeyTuple(TGrfIdt()))> temporaryKeys;
+    for (const TLockRec& l : std::as_const(temporary))
+        if (inForce(l)) {
+            Locks.append({ltTemporary, l});
+            temporaryKeys.insert(KeyTuple(l.Idt));
+        }
+    for (const TLockRec& l : std::as_const(permanent))
+        if (inForce(l) && !temporaryKeys.count(KeyTuple(l.Idt)))
+            Locks.append({ltPermanent, l});
+    return true;
 }
 
 bool TLockMgr::Unlocked(const QString& DatabaseName, const QString& TableName, const TGrfIdt& Idt,

@@ -47,6 +47,12 @@ public:
     // MaxIdt, compared field by field in key order.
     virtual bool Clear(const QString& DatabaseName, const QString& TableName, const TGrfIdt& MinIdt,
                        const TGrfIdt& MaxIdt) = 0;
+    // Every lock of the table that the store keeps, in force or not, read
+    // at once; false when the store cannot list them.
+    virtual bool List(const QString& DatabaseName, const QString& TableName, QList<TLockRec>& Locks)
+    {
+        return (void)DatabaseName, (void)TableName, (void)Locks, false;
+    }
     // False when the store surely keeps no lock of the table (expired or
     // not), so that a test of one of its records needs no look and no clock.
     // A store that cannot tell cheaply answers true.
@@ -73,6 +79,7 @@ public:
     bool Clear(const QString& DatabaseName, const QString& TableName, const TGrfIdt& MinIdt,
                const TGrfIdt& MaxIdt) override;
     bool MayHold(const QString& DatabaseName, const QString& TableName) override;
+    bool List(const QString& DatabaseName, const QString& TableName, QList<TLockRec>& Locks) override;
     // Drops every lock of the session.
     void RemoveSession(int32_t Owner);
     int Count();
@@ -130,6 +137,8 @@ public:
                   bool IgnoreOwnLock) override;
     TLockType Info(const QString& DatabaseName, const QString& TableName, const TGrfIdt& Idt,
                    TLockRec& Rec) override;
+    bool TableInfo(const QString& DatabaseName, const QString& TableName,
+                   QList<std::pair<TLockType, TLockRec>>& Locks) override;
     bool AcquirePermanent(const QString& DatabaseName, const QString& TableName, const TGrfIdt& Idt,
                           const QString& Description, TDateTime ExpireTime) override;
     bool AcquirePermanent(const QString& DatabaseName, const QString& TableName, const TGrfIdt& Idt,

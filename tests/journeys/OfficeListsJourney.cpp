@@ -9,6 +9,7 @@
 #include "journeys/Journey.h"
 #include "journeys/PoliceFiles.h"
 
+#include "kernel/base/AnsiText.h"
 #include "kernel/controls/CommonDialogs.h"
 #include "kernel/forms/ProgressDlg.h"
 
@@ -17,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QPointer>
 #include <QTextBrowser>
 #include <QTextDocumentFragment>
@@ -44,6 +46,8 @@ struct TSeen
 {
     QStringList Import;
     QStringList LastRow;
+    // The last row's shown cells, in the order the grid shows them.
+    QStringList LastRowShown;
     QStringList Headings;
     TExported Csv, Dbf, Interrupted;
     QString Question;
@@ -147,6 +151,13 @@ TScript Steps(TJourney& J, TSeen& S)
     auto atEnd = J.Pause(1000);
     co_await atEnd;
     S.LastRow = RowTexts(grid, grid->currentIndex());
+    for (int v = 0; v < grid->header()->count(); ++v)
+        if (const int c = grid->header()->logicalIndex(v); !grid->isColumnHidden(c))
+            S.LastRowShown << grid->model()
+                                  ->index(grid->currentIndex().row(), c, grid->currentIndex().parent())
+                                  .data()
+                                  .toString()
+                                  .trimmed();
     S.Headings = journey::ShownHeadings(grid);
 
     S.Csv.File = J.File(QStringLiteral("nehody.csv"));
@@ -172,7 +183,7 @@ QStringList CsvLines(const QString& File)
     QFile f(File);
     if (!f.open(QIODevice::ReadOnly))
         return {};
-    QStringList lines = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"));
+    QStringList lines = AnsiDecode(f.readAll()).split(QStringLiteral("\r\n"));
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
     return lines;
@@ -208,6 +219,22 @@ TEST(OfficeListsJourney, TheListOfAYearRunsToItsLastRowAndExportsEveryRowOrSaysW
     EXPECT_EQ(csv[0].split(u';').size(), seen.Headings.size()) << csv[0].toStdString();
     EXPECT_TRUE(csv[1].split(u';').contains(QStringLiteral("K1"))) << csv[1].toStdString();
     EXPECT_TRUE(csv.last().split(u';').contains(QStringLiteral("K%1").arg(cAccidents))) << csv.last().toStdString();
+    // Its cells are those the list shows in its last row, in the same order:
+    // its computed columns (the selection, the lock, the documents) and its
+    // decoded texts among them; whole numbers without the grid's grouping.
+    const QStringList shown = seen.LastRowShown;
+    QStringList exported = csv.last().split(u';');
+    ASSERT_EQ(exported.size(), shown.size()) << csv.last().toStdString();
+    QStringList differ;
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        QString grouped = shown[i];
+        grouped.remove(QChar(0x00A0)).remove(QChar(0x202F)).remove(u' ');
+        bool number = false;
+        grouped.toLongLong(&number);
+        if (exported[i] != shown[i] && !(number && exported[i] == grouped))
+            differ << QStringLiteral("%1: %2 / %3").arg(i).arg(shown[i], exported[i]);
+    }
+    EXPECT_TRUE(differ.isEmpty()) << differ.join(u'|').toStdString();
     EXPECT_TRUE(seen.Csv.Report.isEmpty() && seen.Csv.Messages.isEmpty())
         << (seen.Csv.Report + seen.Csv.Messages).join(u'|').toStdString();
     // The dBase table: every accident, the last one among them.

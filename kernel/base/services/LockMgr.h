@@ -3,8 +3,10 @@
 #include "kernel/base/GrfIdt.h"
 #include "kernel/base/LockTypes.h"
 
+#include <QList>
 #include <QString>
 #include <memory>
+#include <utility>
 
 // Locks of single records, taken for the logged-in user (reached through the
 // database tools).
@@ -58,5 +60,14 @@ public:
     // the lock in Rec; ltUnlocked (Rec untouched) when there is none.
     virtual TLockType Info(const QString& DatabaseName, const QString& TableName, const TGrfIdt& Idt,
                            TLockRec& Rec) = 0;
+    // The locks in force of every record of the table, read at once for one
+    // who asks Info of many of its records in a row (a list's export): Info's
+    // answer for each record that has one. False when the manager cannot
+    // read them at once: the caller asks Info record by record.
+    virtual bool TableInfo(const QString& DatabaseName, const QString& TableName,
+                           QList<std::pair<TLockType, TLockRec>>& Locks)
+    {
+        return (void)DatabaseName, (void)TableName, (void)Locks, false;
+    }
 };
 using ILockMgrPtr = std::shared_ptr<ILockMgr>;

@@ -16,6 +16,7 @@
 #include "kernel/browsers/gui/BrowserSetup.h"
 #include "kernel/forms/cfg/Progress.h"
 #include "kernel/ida/IdaDisplay.h"
+#include "kernel/ida/WizardDecode.h"
 #include "kernel/ida/dbf/IdaDbfDriver.h"
 #include "kernel/ida/gui/IdaBrowser.h"
 
@@ -192,7 +193,11 @@ TRecordsRun forEachRecord(IidaDataSource& Source, bool WithBlobs, TEach&& Each)
             Source.RecordNull(block.data() + size_t(k) * size_t(size));
     };
     int count = 0;
+    // What the records' computed columns read from elsewhere (their locks)
+    // is read once for each block, as the block itself is read.
+    TRowsRun rows;
     while (Source.RecordsRead(block.data(), Block, count, WithBlobs, rdForward) && count > 0) {
+        rows.NextBlock();
         for (int k = 0; k < count; ++k) {
             try {
                 Each(block.data() + size_t(k) * size_t(size));
@@ -576,6 +581,11 @@ void BrowserToDbf(const QString& FileName, TidaBrowser* Browser, bool SplitCodeS
                              {database->GetLastErrorText()}));
         return;
     }
+    // Nobody reads the temporary table while the run writes it: the count
+    // in its header is written once, when it closes, also after a failure
+    // or an interruption, so that it always tells the records written.
+    if (auto* dbf = dynamic_cast<IidaDBFTable*>(out.get()))
+        dbf->SetHeaderHeld(true);
     TRecordsRun run;
     {
         std::vector<char> outRec(size_t(std::max(out->GetRecordSize(), 1)), 0);

@@ -218,6 +218,38 @@ TEST_F(DecodedAttributes, KeptShownFormsGiveTheArchiveTextsOfTheHookAskedAtEvery
     EXPECT_FALSE(plain[0].contains(QStringLiteral("desc=\"Kraj"))) << plain[0].toStdString();
 }
 
+// A run over many rows (a list's export) decodes each code once: its texts
+// are those that the rows show one by one, a code without a text shows
+// itself, and a text changed in the middle of the run shows from there on.
+TEST_F(DecodedAttributes, ARunOverTheRowsShowsTheTextsTheRowsShowOneByOne)
+{
+    InstallWizardDecoder();
+    const std::vector<qint64> regions = {3, 2, 3, 9, 2, 3, 1, 9};
+    for (int i = 0; i < int(regions.size()); ++i)
+        WriteRow(i + 1, regions[size_t(i)]);
+    const auto shown = [&] {
+        QStringList all;
+        for (int i = 0; i < int(regions.size()); ++i)
+            all << ShownRegion(i + 1);
+        return all;
+    };
+    const QStringList alone = shown();
+    ASSERT_EQ(alone[0], QStringLiteral("Vysočina"));
+    ASSERT_EQ(alone[3], QStringLiteral("9"));
+    {
+        TRowsRun run;
+        EXPECT_EQ(shown(), alone);
+        run.NextBlock();
+        EXPECT_EQ(shown(), alone);
+        ASSERT_TRUE(PutRegion(3, QStringLiteral("Kraj Vysočina")));
+        const QStringList changed = shown();
+        EXPECT_EQ(changed[0], QStringLiteral("Kraj Vysočina"));
+        EXPECT_EQ(changed[5], QStringLiteral("Kraj Vysočina"));
+        EXPECT_EQ(changed[1], alone[1]);
+    }
+    EXPECT_EQ(ShownRegion(1), QStringLiteral("Kraj Vysočina"));
+}
+
 // The manager's stamp of its texts stays while it answers from the books it
 // holds and changes whenever it reads them anew.
 TEST_F(DecodedAttributes, TheCodeBooksStampChangesWithTheirTexts)

@@ -85,11 +85,30 @@ public:
     {
         if (Fails)
             throw Exception(QStringLiteral("zámky nelze číst"));
+        ++RecordReads;
         const auto it = Locks.constFind(Idt.Number);
         if (it == Locks.cend())
             return ltUnlocked;
         Rec = it->second;
         return it->first;
+    }
+    // The locks of any table read at once, when Whole allows it, each for
+    // the identifier that IdtOf gives its number.
+    bool Whole = false;
+    std::function<TGrfIdt(int32_t)> IdtOf;
+    int WholeReads = 0, RecordReads = 0;
+    bool TableInfo(const QString&, const QString&, QList<std::pair<TLockType, TLockRec>>& All) override
+    {
+        if (!Whole || !IdtOf)
+            return false;
+        ++WholeReads;
+        All.clear();
+        for (auto it = Locks.cbegin(); it != Locks.cend(); ++it) {
+            std::pair<TLockType, TLockRec> l = it.value();
+            l.second.Idt = IdtOf(it.key());
+            All.append(l);
+        }
+        return true;
     }
     void Put(int32_t Number, TLockType Type, uint32_t User, const QString& Description)
     {

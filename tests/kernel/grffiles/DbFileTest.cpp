@@ -380,6 +380,59 @@ TEST_F(DbFiles, SpecialColumnsShowTheirValues)
     EXPECT_EQ(r2.Show("Docs"), u("0"));
 }
 
+// A run over the rows (a list's export) reads the locks of the table and the
+// layer's selection once for each block of rows: every row shows what it
+// shows alone, and a lock taken meanwhile shows from the next block on.
+TEST_F(DbFiles, ARunOverTheRowsShowsWhatEachRowShowsAloneAndNewLocksFromTheNextBlock)
+{
+    for (int number = 1; number <= 6; ++number)
+        ASSERT_TRUE(WriteRow(P(number), u("řádek")));
+    Docs->Docs[2] = {u("plán.pdf")};
+    DbTools->Lock->Put(1, ltTemporary, 8, QString());
+    DbTools->Lock->Put(3, ltPermanent, 8, u("oprava"));
+    const TSelectFilePtr sel = TSelectFile::Create();
+    sel->Assign(Store->Session->GetName(), Db, Tbl, QString(), true);
+    sel->Insert(P(2), 1);
+    sel->Insert(P(4), 1);
+    Layers->Grf->Selection = sel;
+    Layers->Grf->ActiveTable = Tbl;
+    const auto shown = [&](int From, int To) {
+        QStringList rows;
+        for (int number = From; number <= To; ++number) {
+            TRec r(Attr);
+            if (!Attr->Read(P(number), r.Data(), false)) {
+                ADD_FAILURE() << "no row " << number;
+                continue;
+            }
+            rows << r.Show("Lock") + u'|' + r.Show("Select") + u'|' + r.Show("Docs") + u'|' + r.Show("DocNames");
+        }
+        return rows;
+    };
+    const QStringList alone = shown(1, 6);
+    ASSERT_EQ(alone[0], u("dočasný|false|0|"));
+    ASSERT_EQ(alone[1], u("|true|1|plán.pdf"));
+    ASSERT_EQ(alone[2], u("8: oprava|false|0|"));
+    DbTools->Lock->Whole = true;
+    DbTools->Lock->IdtOf = [](int32_t Number) { return P(Number); };
+    DbTools->Lock->RecordReads = 0;
+    {
+        TRowsRun run;
+        EXPECT_EQ(shown(1, 3), alone.mid(0, 3));
+        // Another user locks rows 2 and 5 while the run is in its first block.
+        DbTools->Lock->Put(2, ltTemporary, 9, QString());
+        DbTools->Lock->Put(5, ltPermanent, 9, u("jinde"));
+        EXPECT_EQ(shown(4, 4), alone.mid(3, 1));
+        run.NextBlock();
+        EXPECT_EQ(shown(5, 6), (QStringList{u("9: jinde|false|0|"), alone[5]}));
+        EXPECT_EQ(shown(2, 2), QStringList{u("dočasný|true|1|plán.pdf")});
+    }
+    EXPECT_EQ(DbTools->Lock->WholeReads, 2);
+    EXPECT_EQ(DbTools->Lock->RecordReads, 0);
+    // Outside a run every row asks again.
+    EXPECT_EQ(shown(5, 5), QStringList{u("9: jinde|false|0|")});
+    EXPECT_EQ(DbTools->Lock->RecordReads, 1);
+}
+
 TEST_F(DbFiles, OtherColumnsGoThroughTheInstalledDecoding)
 {
     ASSERT_TRUE(WriteRow(P(1), u("a"), 17));

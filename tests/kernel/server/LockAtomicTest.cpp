@@ -10,6 +10,7 @@
 
 #include <QTimeZone>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <atomic>
 #include <latch>
 #include <ostream>
@@ -232,6 +233,77 @@ TEST_F(LockServerClock, TheServerIsAskedItsTimeOnlyForARecordThatHasALock)
     EXPECT_EQ(eva.Info(Db, Tbl, Idt(120), rec), ltPermanent) << "a lock taken meanwhile";
     clock->Time = At + 2;
     EXPECT_EQ(eva.Info(Db, Tbl, Idt(8), rec), ltUnlocked) << "the server's time has passed it";
+    eva.Deactivate();
+}
+
+// A list's export reads the locks of its table at once where it asked
+// record by record: the same answer for every record (a lock in force, an
+// expired one, a temporary one over a permanent one, another table's and
+// another database's), also for a lock that another store on the same data
+// wrote meanwhile, and one that has expired since by the server's time.
+TEST_F(LockServerClock, TheLocksOfATableReadAtOnceAreThoseInfoTellsRecordByRecord)
+{
+    const ILockFilePtr file = TLockFile::Attach(Db, cLocksTable, true);
+    ASSERT_TRUE(file);
+    const double minute = 1.0 / 24 / 60;
+    ASSERT_TRUE(file->Write(TLockRec{Db, Tbl, Idt(1), 2, 0, At - 1, At - minute, QString()}));
+    ASSERT_TRUE(file->Write(TLockRec{Db, Tbl, Idt(2), 2, 0, At - 1, At + 1, QStringLiteral("oprava")}));
+    ASSERT_TRUE(file->Write(TLockRec{Db, Tbl, Idt(3), 2, 0, At - 1, At + 1, QStringLiteral("trvalý")}));
+    ASSERT_TRUE(file->Write(TLockRec{Db, QStringLiteral("Jiná"), Idt(4), 2, 0, At - 1, At + 1, QString()}));
+    auto temporary = std::make_shared<TLockTable>();
+    ASSERT_TRUE(temporary->Put(TLockRec{Db, Tbl, Idt(3), 3, 13, At - 0.1, At + 0.4, QStringLiteral("editace")}));
+    ASSERT_TRUE(temporary->Put(TLockRec{Db, Tbl, Idt(5), 3, 13, At - 0.1, At - minute, QString()}));
+    ASSERT_TRUE(temporary->Put(TLockRec{QStringLiteral("Jinde"), Tbl, Idt(6), 3, 13, At - 0.1, At + 0.4, QString()}));
+    TLockMgr eva(temporary, [] { return 1u; }, Name, [] { return 11; });
+    eva.Activate();
+    const auto clock = std::make_shared<TCountingAsc>(At);
+    Registry->Asc = clock;
+    // Each record's answer from the locks read at once, against Info's.
+    const auto locked = [&] {
+        QList<std::pair<TLockType, TLockRec>> all;
+        EXPECT_TRUE(eva.TableInfo(Db, Tbl, all));
+        QStringList said;
+        for (int number = 1; number <= 8; ++number) {
+            TLockRec one;
+            const TLockType type = eva.Info(Db, Tbl, Idt(number), one);
+            const auto it = std::find_if(all.cbegin(), all.cend(), [&](const auto& L) { return L.second.Idt == Idt(number); });
+            if (type == ltUnlocked) {
+                EXPECT_EQ(it, all.cend()) << number;
+                continue;
+            }
+            if (it == all.cend()) {
+                ADD_FAILURE() << "no lock of " << number << " read at once";
+                continue;
+            }
+            EXPECT_EQ(it->first, type) << number;
+            EXPECT_EQ(it->second.LockUser, one.LockUser) << number;
+            EXPECT_EQ(it->second.ExpireTime, one.ExpireTime) << number;
+            EXPECT_EQ(it->second.Description, one.Description) << number;
+            EXPECT_EQ(it->second.DatabaseName, one.DatabaseName) << number;
+            said << QStringLiteral("%1:%2:%3").arg(number).arg(int(type)).arg(one.Description);
+        }
+        EXPECT_EQ(all.size(), said.size());
+        return said;
+    };
+    const QString temporaryLock = QString::number(int(ltTemporary)), permanentLock = QString::number(int(ltPermanent));
+    EXPECT_EQ(locked(), (QStringList{u"2:" + permanentLock + u":oprava", u"3:" + temporaryLock + u":editace"}));
+    // Another store on the same data, as another program has it, locks record 7.
+    const std::shared_ptr<TidaManager> tool = ToolStore();
+    ASSERT_TRUE(tool);
+    const ILockFilePtr other =
+        TLockFile::Attach(tool->GetSession(QStringLiteral("tool")), Db, cLocksTable, false, 0, QString());
+    ASSERT_TRUE(other);
+    ASSERT_TRUE(other->Write(TLockRec{Db, Tbl, Idt(7), 4, 0, At - minute, At + 0.2, QStringLiteral("jinde")}));
+    EXPECT_EQ(locked(), (QStringList{u"2:" + permanentLock + u":oprava", u"3:" + temporaryLock + u":editace",
+                                     u"7:" + permanentLock + u":jinde"}));
+    // A table without a lock reads nothing more and asks no clock.
+    clock->Asked = 0;
+    QList<std::pair<TLockType, TLockRec>> none;
+    ASSERT_TRUE(eva.TableInfo(Db, QStringLiteral("Prázdná"), none));
+    EXPECT_TRUE(none.isEmpty());
+    EXPECT_EQ(clock->Asked, 0);
+    clock->Time = At + 0.3;
+    EXPECT_EQ(locked(), (QStringList{u"2:" + permanentLock + u":oprava", u"3:" + temporaryLock + u":editace"}));
     eva.Deactivate();
 }
 

@@ -497,9 +497,15 @@ TEST_P(BrowserInterrupted, KeepsTheRecordsWrittenAndSaysTheFileHoldsOnlyThem)
     }
     int records = 0;
     if (c.Kind == TExportKind::BrowserDbf) {
-        const QByteArray head = fileBytes(file).left(8);
-        ASSERT_EQ(head.size(), 8);
-        records = uchar(head[4]) | uchar(head[5]) << 8;
+        // The count in the header and the records in the file agree: the
+        // header's length, the records and the end mark, nothing more.
+        const QByteArray bytes = fileBytes(file);
+        ASSERT_GE(bytes.size(), 12);
+        records = uchar(bytes[4]) | uchar(bytes[5]) << 8;
+        const int headerLength = uchar(bytes[8]) | uchar(bytes[9]) << 8;
+        const int recordLength = uchar(bytes[10]) | uchar(bytes[11]) << 8;
+        EXPECT_EQ(bytes.size(), headerLength + records * recordLength + 1);
+        EXPECT_EQ(bytes.back(), '\x1a');
     } else {
         records = int(fileBytes(file).count("\r\n")) - 1;
     }
