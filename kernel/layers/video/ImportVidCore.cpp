@@ -634,13 +634,8 @@ void TVidImporter::FillNames(tVidFileRec& Rec) const
         }
         return;
     }
-    if (const auto stn = streetLayer()) {
-        QString name;
-        stn->StreetLapName(Rec.StreetLap, false, name);
-        Rec.StreetLapName = name;
-        Rec.StreetNumber = stn->StreetNumber(Rec.StreetLap);
-        Rec.StreetName = stn->StreetName(Rec.StreetNumber, QString());
-    }
+    // A street section's number and names came with the reading of the
+    // file's name, from the one look-up of its record.
 }
 
 void TVidImporter::BuildReport(THtmlReport& Report, TImportVidMode Mode) const

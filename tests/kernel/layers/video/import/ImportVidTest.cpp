@@ -103,6 +103,7 @@ TEST_F(VideoImport, PlacesFilesAndCollectsTheOthersWithTheirCodes)
     EXPECT_EQ(r.ReferVideo, QFileInfo(good).canonicalFilePath());
     EXPECT_EQ(r.StreetNumber, 7);
     EXPECT_EQ(r.StreetLapName, QStringLiteral("úsek ") + (TStreetLap{100, 200}).ToString());
+    EXPECT_EQ(r.StreetName, QStringLiteral("ulice 7"));
     EXPECT_DOUBLE_EQ(r.LapLength, 12);
     EXPECT_EQ(r.Idt, TGrfIdt::Make(2, 1, 0, 1));
 
