@@ -603,7 +603,7 @@ bool TVidImporter::ReadCalibration(const QString& Folder, const QFileInfo& Entry
     const std::shared_ptr<IidaManager> ida = Map ? Map->GetIda() : nullptr;
     const QString folder = QDir::cleanPath(Folder);
     const QString name = Entry.completeBaseName();
-    if (!ida || !ida->TableExists(CalibrationLocalSession, folder, name))
+    if (!ida || !CalibrationStoreMayHold(folder) || !ida->TableExists(CalibrationLocalSession, folder, name))
         return true;
     TIdaError error;
     const ICalibrationFilePtr file = TCalibrationFile::Open(CalibrationLocalSession, folder, name, true, error);

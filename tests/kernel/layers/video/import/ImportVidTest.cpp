@@ -215,6 +215,32 @@ TEST_F(VideoImport, UnreadableCalibrationIsCodeNineAndTheRecordStays)
     EXPECT_EQ(Records().size(), 1);
 }
 
+// Looking for calibration tables beside the videos writes nothing into the
+// user's folders: a folder and a subfolder without a store stay as they were,
+// and their videos are placed without calibration.
+TEST_F(VideoImport, CalibrationLookUpLeavesFoldersWithoutAStoreAsTheyWere)
+{
+    Touch(VideoName(QStringLiteral("ab"), 100, 200));
+    ASSERT_TRUE(QDir(Videos.path()).mkdir(QStringLiteral("druha")));
+    Touch(QStringLiteral("druha/") + VideoName(QStringLiteral("ab"), 300, 400));
+    const auto listing = [this](const QString& Sub) {
+        return QDir(QDir(Videos.path()).filePath(Sub))
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    };
+    const QStringList top = listing(QStringLiteral(".")), sub = listing(QStringLiteral("druha"));
+    TScriptedMessages messages;
+    TImportVidSettings s = Settings(true);
+    s.Sub = true;
+    const auto run = Run(s);
+    EXPECT_EQ(run->Processed(), 2);
+    EXPECT_EQ(run->Unplaced(), 0);
+    EXPECT_EQ(run->Calibrated(), 0);
+    EXPECT_EQ(Records(true).size(), 2);
+    EXPECT_EQ(listing(QStringLiteral(".")), top);
+    EXPECT_EQ(listing(QStringLiteral("druha")), sub);
+    EXPECT_TRUE(messages.Texts.isEmpty()) << messages.Texts.join(u'|').toStdString();
+}
+
 // ---------------------------------------------------------------- storages
 
 struct TStorageCase
