@@ -55,11 +55,14 @@ protected:
         auto* dialog = qobject_cast<TfrmImportVid*>(Watched->isWidgetType() ? static_cast<QWidget*>(Watched)->window()
                                                                             : nullptr);
         if (dialog && Watched == dialog->btnStart) {
-            if (Event->type() == QEvent::MouseButtonRelease && !FClock.isValid())
+            if (Event->type() == QEvent::MouseButtonRelease && !FClock.isValid()) {
+                PerfControl("enable");
                 FClock.start();
-            else if (Event->type() == QEvent::EnabledChange && dialog->btnStart->isEnabled() && FClock.isValid() &&
-                     Ms < 0)
+            } else if (Event->type() == QEvent::EnabledChange && dialog->btnStart->isEnabled() && FClock.isValid() &&
+                       Ms < 0) {
                 Ms = double(FClock.nsecsElapsed()) / 1e6;
+                PerfControl("disable");
+            }
         }
         return QObject::eventFilter(Watched, Event);
     }

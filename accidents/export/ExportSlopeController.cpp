@@ -145,29 +145,45 @@ double TExportSlopeController::AveSlope(const tStnContourLineRec& Slope, double 
     return 100.0 * (double(Slope.MaxAltitude) - double(Slope.MinAltitude)) / LineLength;
 }
 
+QList<int> TExportSlopeController::SectionSlots(const TSlopeColumns& Columns, const TidaFields& SectionFields)
+{
+    // The place of each stored field's value among the section's values,
+    // by its name: of two names alike the later one counts.
+    QHash<QString, int> places;
+    int i = 0;
+    for (const TidaField& f : SectionFields) {
+        if (f.Mode == fmCalculated)
+            continue;
+        places.insert(f.Name.toLower(), i);
+        ++i;
+    }
+    QList<int> found;
+    for (const TSlopeColumn& c : Columns)
+        found << (c.FromSlope || c.Name == QLatin1StringView("AveSlope") ? -1 : places.value(c.Name.toLower(), -1));
+    return found;
+}
+
 QVariantList TExportSlopeController::RowValues(const TSlopeColumns& Columns, const TUsekRec& Section,
                                                const tStnContourLineRec& Slope, double LineLength)
 {
-    // The section's values by name, in the order of its stored fields.
-    QHash<QString, QVariant> section;
+    return RowValues(Columns, SectionSlots(Columns, tUsekDef::UsekFieldDef()), Section, Slope, LineLength);
+}
+
+QVariantList TExportSlopeController::RowValues(const TSlopeColumns& Columns, const QList<int>& Slots,
+                                               const TUsekRec& Section, const tStnContourLineRec& Slope,
+                                               double LineLength)
+{
     const QVariantList values = Section.Values();
-    int i = 0;
-    for (const TidaField& f : tUsekDef::UsekFieldDef()) {
-        if (f.Mode == fmCalculated)
-            continue;
-        if (i < values.size())
-            section.insert(f.Name.toLower(), values[i]);
-        ++i;
-    }
     QVariantList row;
-    for (const TSlopeColumn& c : Columns) {
+    for (int k = 0; k < Columns.size(); ++k) {
+        const TSlopeColumn& c = Columns[k];
         QVariant v;
         if (c.Name == QLatin1StringView("AveSlope"))
             v = AveSlope(Slope, LineLength);
         else if (c.FromSlope)
             v = slopeValue(c.Name, Slope);
-        else
-            v = section.value(c.Name.toLower());
+        else if (const int at = k < Slots.size() ? Slots[k] : -1; at >= 0 && at < values.size())
+            v = values[at];
         if (isFloat(c.Type))
             v = RoundDecimalsHalfEven(v.toDouble(), FloatDecimals);
         row << v;
@@ -235,7 +251,7 @@ void TExportSlopeController::WriteCsvHeader()
 bool TExportSlopeController::WriteSlopeRecord(const TUsekRec& Section, const tStnContourLineRec& Slope,
                                               double LineLength)
 {
-    const QVariantList row = RowValues(FColumns, Section, Slope, LineLength);
+    const QVariantList row = RowValues(FColumns, FSectionSlots, Section, Slope, LineLength);
     if (FOutType == tOutFileType::ftCSV) {
         if (!FCsv)
             return false;
@@ -391,6 +407,9 @@ bool TExportSlopeController::PerformProcessing()
         WriteCsvHeader();
         FOutType = tOutFileType::ftCSV;
     }
+    // The section table's fields once for the run, not at every section.
+    FSectionFields = tUsekDef::UsekFieldDef();
+    FSectionSlots = SectionSlots(FColumns, FSectionFields);
     TReadResult result = lrError;
     try {
         result = ReadSections();
@@ -412,7 +431,7 @@ void TExportSlopeController::SaveObjectCallBack(const IGrfObjectPtr& GrfObj)
     TUsekRec section;
     {
         TidaRecordBuffer rec(FDB->GetDataSource());
-        if (!FDB->Read(idt, rec.Data(), true) || !ReadRow(tUsekDef::UsekFieldDef(), rec.Data(), section)) {
+        if (!FDB->Read(idt, rec.Data(), true) || !ReadRow(FSectionFields, rec.Data(), section)) {
             ProgressError(QStringLiteral("Chyba čtení záznamu: ") + GrfIdtToStr(idt));
             return;
         }

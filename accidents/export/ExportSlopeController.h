@@ -72,6 +72,13 @@ public:
     // The row's values in the order of Columns (floating values rounded).
     static QVariantList RowValues(const TSlopeColumns& Columns, const TUsekRec& Section,
                                   const tStnContourLineRec& Slope, double LineLength);
+    // The same with the places of the section's values (SectionSlots) found
+    // once for a run.
+    static QVariantList RowValues(const TSlopeColumns& Columns, const QList<int>& Slots, const TUsekRec& Section,
+                                  const tStnContourLineRec& Slope, double LineLength);
+    // Each column's place among the values of a section record of the
+    // fields SectionFields; -1 where it takes none.
+    static QList<int> SectionSlots(const TSlopeColumns& Columns, const TidaFields& SectionFields);
     // One CSV value as it is written.
     static QString CsvValue(const QVariant& Value);
 
@@ -94,6 +101,9 @@ private:
     tOutFileType FOutType = tOutFileType::ftCSV;
     IDaradDbFilePtr FDB;
     TSlopeColumns FColumns;
+    // The section table's fields and the columns' places among their values.
+    TidaFields FSectionFields;
+    QList<int> FSectionSlots;
     // The dBase table's folder, its final and its temporary name.
     QString FDbfFolder;
     QString FDbfName;

@@ -668,8 +668,11 @@ public:
     void SetScratch() override { Exec(QStringLiteral("PRAGMA synchronous = OFF")); }
     bool DropChangeTimes(const QString& triggerPrefix) override
     {
+        // The cached statements stay, as while the stamping is held: no
+        // statement names a trigger, so each is made again by the library on
+        // its next run without it, and a connection that has run much (the
+        // program's) is spared finalizing and preparing all it holds.
         DropStamping(triggerPrefix);
-        DropCachedStatements();
         return true;
     }
     bool HoldChangeTimes(const QString& times, const QString& table, const QString& triggerPrefix, qint64 id) override

@@ -603,7 +603,7 @@ bool TVidImporter::ReadCalibration(const QString& Folder, const QFileInfo& Entry
     const std::shared_ptr<IidaManager> ida = Map ? Map->GetIda() : nullptr;
     const QString folder = QDir::cleanPath(Folder);
     const QString name = Entry.completeBaseName();
-    if (!ida || !ida->TableExists(CalibrationLocalSession, folder, name))
+    if (!ida || !CalibrationStoreMayHold(folder) || !ida->TableExists(CalibrationLocalSession, folder, name))
         return true;
     TIdaError error;
     const ICalibrationFilePtr file = TCalibrationFile::Open(CalibrationLocalSession, folder, name, true, error);
@@ -634,13 +634,8 @@ void TVidImporter::FillNames(tVidFileRec& Rec) const
         }
         return;
     }
-    if (const auto stn = streetLayer()) {
-        QString name;
-        stn->StreetLapName(Rec.StreetLap, false, name);
-        Rec.StreetLapName = name;
-        Rec.StreetNumber = stn->StreetNumber(Rec.StreetLap);
-        Rec.StreetName = stn->StreetName(Rec.StreetNumber, QString());
-    }
+    // A street section's number and names came with the reading of the
+    // file's name, from the one look-up of its record.
 }
 
 void TVidImporter::BuildReport(THtmlReport& Report, TImportVidMode Mode) const

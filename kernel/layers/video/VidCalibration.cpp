@@ -8,8 +8,11 @@
 #include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/ida/IdaWriteTransaction.h"
 #include "kernel/layers/streets/StreetNetTables.h"
+#include "platform/engine/Engine.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
 #include <QtEndian>
 #include <cstring>
 #include <vector>
@@ -89,6 +92,20 @@ public:
 };
 
 } // namespace
+
+bool CalibrationStoreMayHold(const QString& Folder)
+{
+    const std::shared_ptr<IidaManager> ida = Map ? Map->GetIda() : nullptr;
+    const auto nexus = std::dynamic_pointer_cast<TidaNexusSession>(ida ? ida->SessionOpen(CalibrationLocalSession)
+                                                                       : nullptr);
+    const std::shared_ptr<TEngineSession> engine = nexus ? nexus->GetEngineSession() : nullptr;
+    // A server's schemas and the session's own names are the session's to
+    // answer; a folder on the disk holds its store file or no table.
+    QString aliasPath;
+    if (!engine || engine->Server() || !QDir::isAbsolutePath(Folder) || engine->OwnAliasPath(Folder, aliasPath))
+        return true;
+    return QFileInfo::exists(QDir(Folder).filePath(engine->StoreFileName()));
+}
 
 // ---------------------------------------------------------------- arrays
 

@@ -121,6 +121,11 @@ protected:
 const TidaFields& CalibrationFileFields();
 const TidaIndices& CalibrationFileIndices();
 inline const QString CalibrationLocalSession = QStringLiteral("local");
+// Whether the local session may hold calibration tables in Folder: false for
+// a folder of its own files that has no store file of the session, where
+// asking for a table would make the store there, in the user's folder of
+// videos.
+bool CalibrationStoreMayHold(const QString& Folder);
 inline const QString CalibrationVideoParam = QStringLiteral("VideoParam");
 
 class ICalibrationFile : public virtual IidaFile

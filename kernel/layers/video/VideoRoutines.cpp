@@ -9,6 +9,7 @@
 #include "kernel/base/services/Asc.h"
 #include "kernel/base/services/LayerComm.h"
 #include "kernel/base/services/LayerMgr.h"
+#include "kernel/base/services/LayerStnNames.h"
 #include "kernel/base/services/LayerVID.h"
 #include "kernel/base/services/SysAdminMgr.h"
 #include "kernel/definitions/ObjPalette.h"
@@ -47,13 +48,16 @@ bool ToNumber(const QString& Text, int& Value)
 }
 
 // Whether the network has the section; fills the record's street or road
-// number from the layer.
+// number from the layer, and a street section's names.
 bool LookUp(TLayerType Layer, tVidFileRec& Rec, const std::shared_ptr<ILayerStn>& Stn,
             const std::shared_ptr<ILayerRdn>& Rdn)
 {
     if (Layer == ltStn) {
-        Rec.StreetNumber = Stn->StreetNumber(Rec.StreetLap);
-        return Stn->StreetLapExists(Rec.StreetLap);
+        const TStreetLapNames names = StreetLapNamesOf(*Stn, Rec.StreetLap);
+        Rec.StreetNumber = names.StreetNumber;
+        Rec.StreetLapName = names.LapName;
+        Rec.StreetName = names.StreetName;
+        return names.Exists;
     }
     TRoadLapRec lap;
     const bool found = Rdn->RoadlapRec(Rec.RoadLap, lap);

@@ -29,7 +29,8 @@ enum TVidFileNameResult : int {
 // characters the day at 25 and 26, and the lane in the last character of a
 // 25- or 27-character name. With the layer manager the section is looked up
 // in its network, the nodes as written first, then swapped (the video runs
-// against the section: vdBack); Rec carries the section's own node order.
+// against the section: vdBack); Rec carries the section's own node order,
+// its street or road number and a street section's names (StreetLapNames).
 int VidFileRecFromFileName(const QString& FileName, TLayerType Layer, tVidFileRec& Rec);
 
 // The road number of the road-network layer's record of the section; empty

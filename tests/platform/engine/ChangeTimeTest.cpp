@@ -224,6 +224,46 @@ TEST_F(ChangeTimeTest, AHeldStampingStampsTheTableOnceAtTheRestoreAndComesBackAs
     EXPECT_GT(Time("B"), restored);
 }
 
+// A cursor that wrote and read before the stamping was held goes on with the
+// statements it had: they stamp nothing while it is held, its read left
+// halfway goes on where it was, and after the restore its writes stamp
+// again.
+TEST_F(ChangeTimeTest, StatementsMadeBeforeTheStampingWasHeldStampNothingWhileItIs)
+{
+    auto writer = OpenCursor(*Db, "B");
+    TnxValues first{TnxValue::Int(5)};
+    ASSERT_EQ(writer->Insert(first), nxOK);
+    auto reader = OpenCursor(*Db, "B");
+    reader->SetToBegin();
+    ASSERT_EQ(reader->Next(), nxOK);
+    TnxValues row;
+    ASSERT_EQ(reader->RecordGet(row, false), nxOK);
+    ASSERT_EQ(row.size(), 1u);
+    EXPECT_EQ(row[0].AsInt(), 1);
+    const qint64 b = Time("B");
+    PastTheMillisecondOf(b);
+    ASSERT_EQ(Db->TransactionStart(false), nxOK);
+    bool deferred = false;
+    ASSERT_EQ(Db->ChangeTimeDefer("B", "", deferred), nxOK) << LastEngineMessage().toStdString();
+    ASSERT_TRUE(deferred);
+    for (int v = 30; v < 33; ++v) {
+        TnxValues r{TnxValue::Int(v)};
+        ASSERT_EQ(writer->Insert(r), nxOK) << LastEngineMessage().toStdString();
+    }
+    EXPECT_EQ(Time("B"), b);
+    ASSERT_EQ(reader->Next(), nxOK) << LastEngineMessage().toStdString();
+    ASSERT_EQ(reader->RecordGet(row, false), nxOK);
+    EXPECT_EQ(row[0].AsInt(), 2);
+    ASSERT_EQ(Db->ChangeTimeRestore("B", ""), nxOK) << LastEngineMessage().toStdString();
+    ASSERT_EQ(Db->TransactionCommit(), nxOK);
+    const qint64 restored = Time("B");
+    EXPECT_GT(restored, b);
+    PastTheMillisecondOf(restored);
+    TnxValues later{TnxValue::Int(40)};
+    ASSERT_EQ(writer->Insert(later), nxOK);
+    EXPECT_GT(Time("B"), restored);
+}
+
 TEST_F(ChangeTimeTest, ARollbackGivesAHeldStampingBack)
 {
     const QStringList schema = Schema(Dir.path());

@@ -13,6 +13,7 @@
 //
 // Main thread only; the search scratch fields serve one search at a time.
 #include "kernel/base/StreetLocationIntf.h"
+#include "kernel/base/services/LayerStnNames.h"
 #include "kernel/browsers/CodeFile.h"
 #include "kernel/layers/LayerComm.h"
 #include "kernel/layers/streets/CrossingFile.h"
@@ -29,7 +30,7 @@ class IPileElement;
 
 // Creating and editing graphic objects reach the layer's searches through
 // ILayerStnLocation.
-class TLayerStn : public TLayerComm, public ILayerStn, public ILayerStnLocation
+class TLayerStn : public TLayerComm, public ILayerStn, public ILayerStnLocation, public ILayerStnNames
 {
 public:
     TLayerStn();
@@ -118,6 +119,7 @@ public:
     double RoadLapLength(const TRoadLap& RoadLap, TStreetLengthType LengthType) override;
     QString TailName(int32_t StreetNumber, int32_t Crossing) override;
     bool StreetLapName(const TStreetLap& Lap, bool WithStreet, QString& Name) override;
+    TStreetLapNames StreetLapNames(const TStreetLap& Lap) override;
     bool CrossingName(int32_t Crossing, TCrossingNameCompound Compound, QString& Name) override;
     bool Provider(int32_t Code, const QString& Default, QString& Name) override;
     bool CommunicationType(int32_t Code, const QString& Default, QString& Name) override;
@@ -326,6 +328,8 @@ private:
     // text as the configuration asks.
     QString LapLabel(const IGrfObject& Obj);
     QString CrossingLabel(const IGrfObject& Obj);
+    // The names of the lap's two ends on street StreetNumber, joined by " - ".
+    QString LapTails(const TStreetLap& Lap, int32_t StreetNumber);
     // The line displays a lap may take: that of its lap type (street
     // number below 1 or not), of its communication class (false, nothing
     // changed, for a class without a display) and of its communication type.

@@ -188,16 +188,35 @@ QString TLayerStn::TailName(int32_t StreetNumber, int32_t Crossing)
     return StreetName(rec.SecondStreetNumber != 0 ? rec.SecondStreetNumber : StreetNumber, number);
 }
 
+QString TLayerStn::LapTails(const TStreetLap& Lap, int32_t StreetNumber)
+{
+    return TailName(StreetNumber, Lap.Crossing1) + QStringLiteral(" - ") + TailName(StreetNumber, Lap.Crossing2);
+}
+
 bool TLayerStn::StreetLapName(const TStreetLap& Lap, bool WithStreet, QString& Name)
 {
     Name.clear();
     TStreetLapRec rec;
     if (!StreetLapRec(Lap, rec) || rec.StreetNumber == 0)
         return false;
-    const QString tails =
-        TailName(rec.StreetNumber, Lap.Crossing1) + QStringLiteral(" - ") + TailName(rec.StreetNumber, Lap.Crossing2);
+    const QString tails = LapTails(Lap, rec.StreetNumber);
     Name = WithStreet ? StreetName(rec.StreetNumber, QString()) + QStringLiteral(" (") + tails + u')' : tails;
     return true;
+}
+
+TStreetLapNames TLayerStn::StreetLapNames(const TStreetLap& Lap)
+{
+    // One read of the section's record where the single look-ups read it
+    // once each: a batch of video files asks this of every file.
+    TStreetLapNames names;
+    TStreetLapRec rec;
+    names.Exists = StreetLapRec(Lap, rec);
+    names.StreetNumber = rec.StreetNumber;
+    names.Named = names.Exists && rec.StreetNumber != 0;
+    if (names.Named)
+        names.LapName = LapTails(Lap, rec.StreetNumber);
+    names.StreetName = StreetName(names.StreetNumber, QString());
+    return names;
 }
 
 bool TLayerStn::CrossingName(int32_t Crossing, TCrossingNameCompound Compound, QString& Name)

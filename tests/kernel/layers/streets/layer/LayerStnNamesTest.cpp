@@ -200,6 +200,53 @@ const TTextCase TextCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, StnNameTexts, testing::ValuesIn(TextCases), CaseName<TTextCase>);
 
+// --- a section's names at once ----------------------------------------------------
+
+struct TLapNamesCase
+{
+    const char* Name;
+    TStreetLap Lap;
+    bool Exists;
+    int32_t Street;
+    const char* LapName;
+    const char* StreetName;
+};
+
+class StnLapNames : public StnNames, public testing::WithParamInterface<TLapNamesCase>
+{
+};
+
+// One read of the section's record gives what the single look-ups give.
+TEST_P(StnLapNames, AreTheSingleLookUpsAnswers)
+{
+    const TLapNamesCase& c = GetParam();
+    TShownMessages shown;
+    const TStreetLapNames names = Stn->StreetLapNames(c.Lap);
+    EXPECT_EQ(names.Exists, c.Exists);
+    EXPECT_EQ(names.StreetNumber, c.Street);
+    EXPECT_EQ(names.Named, c.Street != 0);
+    EXPECT_EQ(names.LapName, u(c.LapName));
+    EXPECT_EQ(names.StreetName, u(c.StreetName));
+    QString single;
+    EXPECT_EQ(names.Exists, Stn->StreetLapExists(c.Lap));
+    EXPECT_EQ(names.StreetNumber, Stn->StreetNumber(c.Lap));
+    EXPECT_EQ(names.Named, Stn->StreetLapName(c.Lap, false, single));
+    EXPECT_EQ(names.LapName, single);
+    EXPECT_EQ(names.StreetName, Stn->StreetName(c.Lap, QString()));
+    EXPECT_TRUE(shown.Texts.isEmpty()) << shown.Texts.join(u'\n').toStdString();
+}
+
+const TLapNamesCase LapNamesCases[] = {
+    {"NamedEnds", {101, 102}, true, 7, "U Mostu - Nádražní", "Husova"},
+    {"EndsAfterStreets", {103, 104}, true, 7, "Husova - Nádražní", "Husova"},
+    {"OtherStreet", {202, 203}, true, 20, "202 - 203", "Krátká"},
+    {"StreetZero", {301, 302}, true, 0, "", ""},
+    {"Reversed", {102, 101}, false, 0, "", ""},
+    {"Unknown", {5, 7}, false, 0, "", ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, StnLapNames, testing::ValuesIn(LapNamesCases), CaseName<TLapNamesCase>);
+
 // --- records ------------------------------------------------------------------------
 
 TEST_F(StnNames, RecordsComeFromTheTablesAndUnknownOnesAreEmpty)
@@ -380,6 +427,10 @@ TEST_F(StnWithoutTables, EveryAnswerIsTheDefaultAndNothingIsShown)
     QString name;
     EXPECT_FALSE(stn->StreetLapName({1, 2}, true, name));
     EXPECT_TRUE(name.isEmpty());
+    const TStreetLapNames names = stn->StreetLapNames({1, 2});
+    EXPECT_FALSE(names.Exists || names.Named);
+    EXPECT_EQ(names.StreetNumber, 0);
+    EXPECT_TRUE(names.LapName.isEmpty() && names.StreetName.isEmpty());
     EXPECT_EQ(stn->TailName(7, 1), u("1"));
     EXPECT_EQ(stn->StreetLength(7, slTotal), 0);
     TStreetLapsInfo laps{TStreetLapInfo()};

@@ -47,6 +47,10 @@ public:
         Name = QStringLiteral("úsek %1").arg(Lap.ToString());
         return true;
     }
+    QString StreetName(int32_t Number, const QString& Default) override
+    {
+        return Number > 0 ? QStringLiteral("ulice %1").arg(Number) : Default;
+    }
     QHash<QPair<int32_t, int32_t>, IGrfObjectPtr> Lines;
 };
 

@@ -103,6 +103,7 @@ TEST_F(VideoImport, PlacesFilesAndCollectsTheOthersWithTheirCodes)
     EXPECT_EQ(r.ReferVideo, QFileInfo(good).canonicalFilePath());
     EXPECT_EQ(r.StreetNumber, 7);
     EXPECT_EQ(r.StreetLapName, QStringLiteral("úsek ") + (TStreetLap{100, 200}).ToString());
+    EXPECT_EQ(r.StreetName, QStringLiteral("ulice 7"));
     EXPECT_DOUBLE_EQ(r.LapLength, 12);
     EXPECT_EQ(r.Idt, TGrfIdt::Make(2, 1, 0, 1));
 
@@ -212,6 +213,32 @@ TEST_F(VideoImport, UnreadableCalibrationIsCodeNineAndTheRecordStays)
     EXPECT_EQ(run->ErrorCodes()[0], ieCalibration);
     EXPECT_EQ(run->Calibrated(), 0);
     EXPECT_EQ(Records().size(), 1);
+}
+
+// Looking for calibration tables beside the videos writes nothing into the
+// user's folders: a folder and a subfolder without a store stay as they were,
+// and their videos are placed without calibration.
+TEST_F(VideoImport, CalibrationLookUpLeavesFoldersWithoutAStoreAsTheyWere)
+{
+    Touch(VideoName(QStringLiteral("ab"), 100, 200));
+    ASSERT_TRUE(QDir(Videos.path()).mkdir(QStringLiteral("druha")));
+    Touch(QStringLiteral("druha/") + VideoName(QStringLiteral("ab"), 300, 400));
+    const auto listing = [this](const QString& Sub) {
+        return QDir(QDir(Videos.path()).filePath(Sub))
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    };
+    const QStringList top = listing(QStringLiteral(".")), sub = listing(QStringLiteral("druha"));
+    TScriptedMessages messages;
+    TImportVidSettings s = Settings(true);
+    s.Sub = true;
+    const auto run = Run(s);
+    EXPECT_EQ(run->Processed(), 2);
+    EXPECT_EQ(run->Unplaced(), 0);
+    EXPECT_EQ(run->Calibrated(), 0);
+    EXPECT_EQ(Records(true).size(), 2);
+    EXPECT_EQ(listing(QStringLiteral(".")), top);
+    EXPECT_EQ(listing(QStringLiteral("druha")), sub);
+    EXPECT_TRUE(messages.Texts.isEmpty()) << messages.Texts.join(u'|').toStdString();
 }
 
 // ---------------------------------------------------------------- storages
