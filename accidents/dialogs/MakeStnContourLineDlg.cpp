@@ -66,6 +66,24 @@ QString lastIdaError()
     return ida ? ida->GetLastErrorText() : QString();
 }
 
+// The folder of the graphic-file layer's work database, where the slope
+// export looks for the table; empty when it has none (a database on a
+// server).
+QString workDatabaseFolder()
+{
+    const ILayerGRFPtr layer = grfLayer();
+    const IidaManagerPtr ida = Map ? Map->GetIda() : nullptr;
+    const IidaSessionPtr session = layer && ida ? ida->SessionOpen(ida->GetDefaultSession()) : nullptr;
+    if (!session)
+        return QString();
+    QStringList info;
+    session->DatabaseInfo(layer->WorkDatabaseName(), info);
+    for (const QString& line : std::as_const(info))
+        if (line.startsWith(QLatin1String("PATH="), Qt::CaseInsensitive))
+            return line.mid(5);
+    return QString();
+}
+
 // The altitude a contour object carries, in whole metres; 0 for anything
 // that is not a decimal number of that range.
 uint16_t minZ(const IGrfObject& Obj)
@@ -93,6 +111,9 @@ TMakeStnContourLineDlg::TMakeStnContourLineDlg(QWidget* Owner) : TxForm(Owner)
     dreVystup = new TcrComboEdit(this);
     dreVystup->setObjectName(QStringLiteral("dreVystup"));
     dreVystup->SetAllowUserInput(true);
+    // The export reads the table from the work database only: a folder of
+    // the user's own choice would leave it where the export never looks.
+    dreVystup->setText(workDatabaseFolder());
     dreVystup->OnButtonClick = [this](QObject*) {
         const QString chosen = SelectFolder(this, dreVystup->text());
         if (!chosen.isEmpty())
