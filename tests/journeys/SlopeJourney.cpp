@@ -12,6 +12,7 @@
 // how it is made.
 #include "journeys/AccidentCommandSteps.h"
 #include "journeys/Journey.h"
+#include "journeys/ReducedNetworkSteps.h"
 
 #include "kernel/base/MapProjectionIntf.h"
 #include "kernel/display/MapWindow.h"
@@ -74,24 +75,11 @@ TScript DrawNetwork(TJourney& J, QStringList& Seen)
     co_await zoomed;
     auto selecting = journey::ChooseSelectionMode(J);
     co_await selecting;
-    const QStringList group = {QStringLiteral("Liniová síť QXU")};
-    auto nodesActive = journey::MakeAccidentLevelActive(J, group + QStringList{QStringLiteral("1 Uzly")}, 1);
-    co_await nodesActive;
-    for (int n = 1; n <= cSections + 1; ++n) {
-        auto node = journey::CreateObjectByHand(J, {NodeAt(middle, n)},
-                                                {{QStringLiteral("NumberEdi"), QString::number(n)}}, Seen);
-        co_await node;
-    }
-    auto sectionsActive = journey::MakeAccidentLevelActive(J, group + QStringList{QStringLiteral("2 Úseky")}, 2);
-    co_await sectionsActive;
-    for (int s = 1; s <= cSections; ++s) {
-        auto section = journey::CreateObjectByHand(J, {NodeAt(middle, s), NodeAt(middle, s + 1)},
-                                                   {{QStringLiteral("UliceEdi"), QStringLiteral("Horní")},
-                                                    {QStringLiteral("ZacatekEdi"), QStringLiteral("Uzel %1").arg(s)},
-                                                    {QStringLiteral("KonecEdi"), QStringLiteral("Uzel %1").arg(s + 1)}},
-                                                   Seen);
-        co_await section;
-    }
+    QList<TMapCoordF> nodes;
+    for (int n = 1; n <= cSections + 1; ++n)
+        nodes << NodeAt(middle, n);
+    auto network = journey::DrawNodesAndSections(J, nodes, QStringLiteral("Horní"), Seen);
+    co_await network;
 }
 
 TScript Slopes(TJourney& J, TSeen& S)
