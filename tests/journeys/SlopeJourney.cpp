@@ -1,15 +1,16 @@
 // The slope road as a user drives it, on a fresh installation set up for
 // the slope export ("/setup export=slope"): the login, a reduced network of
 // a few sections drawn by hand on the accident file's levels, the profile
-// builder "Nástroje → Vytvoření průsečíků s vrstevnicemi" into a folder the
-// user picks, then the slope export "Nástroje → Aktivní soubor → Exportovat
-// → export sítě QXU s daty sklonu ...".
+// builder "Nástroje → Vytvoření průsečíků s vrstevnicemi" into the folder it
+// proposes, then the slope export "Nástroje → Aktivní soubor → Exportovat →
+// export sítě QXU s daty sklonu ...".
 //
-// A fresh installation has no contour lines: nothing on the screen makes
-// the street network's file "ContourLine" that the builder reads. The
-// builder's run tells so in its report and writes nothing; the export then
-// refuses with a message that says which table it looked for, where, and
-// how it is made.
+// A fresh installation has no contour lines, and no screen makes the street
+// network's file "ContourLine" that the builder reads nor gives a contour
+// its altitude: the builder's run tells so and writes nothing, the export
+// then refuses. The one way a user finds is a back door: his own lines
+// exported in the internal format into the street store's folder under that
+// name; over them the road runs to its end, with flat profiles.
 #include "journeys/AccidentCommandSteps.h"
 #include "journeys/Journey.h"
 #include "journeys/ReducedNetworkSteps.h"
