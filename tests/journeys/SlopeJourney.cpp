@@ -88,61 +88,17 @@ TScript DrawNetwork(TJourney& J, QStringList& Seen)
     co_await network;
 }
 
-TScript Slopes(TJourney& J, TSeen& S)
-{
-    auto loggedIn = J.LogIn(TJourney::FirstPassword);
-    co_await loggedIn;
-    auto mapUp = J.UntilTrue(QStringLiteral("the first map window"), [] { return TJourney::ActiveMapWindow() != nullptr; });
-    co_await mapUp;
-    auto drawn = DrawNetwork(J, S.Drawn);
-    co_await drawn;
-    S.Objects = journey::ActiveObjectCount();
-
-    J.ChooseMenu(cBuilder);
-    auto builderShown = J.Window(cBuilderTitle);
-    QWidget* builder = co_await builderShown;
-    QPointer<QWidget> guard(builder);
-    if (auto* edit = qobject_cast<QLineEdit*>(TJourney::Control(builder, QStringLiteral("dreVystup"))))
-        S.ProposedFolder = edit->text();
-    // The folder proposed is kept: the export looks for the table there.
-    J.Click(builder, QStringLiteral("OK"));
-    auto reported = J.Until(QStringLiteral("the builder's report"), [] { return ShownReport(); });
-    auto* report = static_cast<TfrmProgress*>(co_await reported);
-    S.Report = report->LogText().split(QLatin1Char('\n'));
-    QPointer<QWidget> reportGuard(report);
-    J.Click(report->sbtClose);
-    auto reportGone = J.UntilTrue(QStringLiteral("the report closed"),
-                                  [reportGuard] { return !reportGuard || !reportGuard->isVisible(); });
-    co_await reportGone;
-    J.Click(builder, QStringLiteral("Návrat"));
-    auto builderGone = J.UntilTrue(QStringLiteral("the builder closed"), [guard] { return !guard || !guard->isVisible(); });
-    co_await builderGone;
-
-    J.ChooseMenu(cExport);
-    auto refusal = J.UntilTrue(QStringLiteral("the export's answer"), [] {
-        return !TJourney::MessageText(TJourney::FrontWindow()).isEmpty();
-    });
-    co_await refusal;
-    QWidget* message = TJourney::FrontWindow();
-    S.ExportMessage = TJourney::MessageText(message);
-    J.Key(message, Qt::Key_Return);
-    auto answered = J.UntilTrue(QStringLiteral("the message closed"), [] {
-        return TJourney::MessageText(TJourney::FrontWindow()).isEmpty();
-    });
-    co_await answered;
-    auto endedProgram = journey::EndThroughTheMenu(J);
-    co_await endedProgram;
-    S.Through = true;
-}
-
-// "Vytvoření průsečíků s vrstevnicemi" over the contour level Level into
-// the folder proposed; its report's lines into Report.
-TScript BuildProfiles(TJourney& J, int Level, QStringList& Report)
+// "Vytvoření průsečíků s vrstevnicemi" over the contour level Level (the
+// levels shown when 0) into the folder proposed (into Proposed when given);
+// its report's lines into Report.
+TScript BuildProfiles(TJourney& J, int Level, QStringList& Report, QString* Proposed = nullptr)
 {
     J.ChooseMenu(cBuilder);
     auto builderShown = J.Window(cBuilderTitle);
     QWidget* builder = co_await builderShown;
     QPointer<QWidget> guard(builder);
+    if (auto* edit = qobject_cast<QLineEdit*>(TJourney::Control(builder, QStringLiteral("dreVystup"))); edit && Proposed)
+        *Proposed = edit->text();
     if (Level > 0) {
         J.Type(builder, QStringLiteral("edLv1m"), QString::number(Level));
         J.Type(builder, QStringLiteral("edLv5m"), QString::number(Level));
@@ -173,6 +129,37 @@ TScript ExportSlopes(TJourney& J, QString File, QStringList& Messages)
                                             J.Click(W, QStringLiteral("rbtAllObjects"));
                                     });
     co_await slope;
+}
+
+TScript Slopes(TJourney& J, TSeen& S)
+{
+    auto loggedIn = J.LogIn(TJourney::FirstPassword);
+    co_await loggedIn;
+    auto mapUp = J.UntilTrue(QStringLiteral("the first map window"), [] { return TJourney::ActiveMapWindow() != nullptr; });
+    co_await mapUp;
+    auto drawn = DrawNetwork(J, S.Drawn);
+    co_await drawn;
+    S.Objects = journey::ActiveObjectCount();
+
+    // The folder proposed is kept: the export looks for the table there.
+    auto built = BuildProfiles(J, 0, S.Report, &S.ProposedFolder);
+    co_await built;
+
+    J.ChooseMenu(cExport);
+    auto refusal = J.UntilTrue(QStringLiteral("the export's answer"), [] {
+        return !TJourney::MessageText(TJourney::FrontWindow()).isEmpty();
+    });
+    co_await refusal;
+    QWidget* message = TJourney::FrontWindow();
+    S.ExportMessage = TJourney::MessageText(message);
+    J.Key(message, Qt::Key_Return);
+    auto answered = J.UntilTrue(QStringLiteral("the message closed"), [] {
+        return TJourney::MessageText(TJourney::FrontWindow()).isEmpty();
+    });
+    co_await answered;
+    auto endedProgram = journey::EndThroughTheMenu(J);
+    co_await endedProgram;
+    S.Through = true;
 }
 
 // The back door a user finds on the screen: contour lines drawn on a level
