@@ -11,6 +11,7 @@
 #include "BenchSize.h"
 #include "DialogBench.h"
 #include "journeys/Journey.h"
+#include "journeys/ReducedNetworkSteps.h"
 #include "kernel/base/MapProjectionIntf.h"
 #include "kernel/display/MapWindow.h"
 
@@ -54,25 +55,11 @@ inline journey::TScript DrawNetwork(journey::TJourney& J, int Sections, QStringL
     auto selecting = journey::ChooseSelectionMode(J);
     co_await selecting;
 
-    const QStringList group = {QStringLiteral("Liniová síť QXU")};
-    auto nodesActive = journey::MakeAccidentLevelActive(J, group + QStringList{QStringLiteral("1 Uzly")}, 1);
-    co_await nodesActive;
-    for (int n = 1; n <= Sections + 1; ++n) {
-        auto node = journey::CreateObjectByHand(J, {NodeAt(view, Sections + 1, n)},
-                                                {{QStringLiteral("NumberEdi"), QString::number(n)}}, Seen);
-        co_await node;
-    }
-    auto sectionsActive = journey::MakeAccidentLevelActive(J, group + QStringList{QStringLiteral("2 Úseky")}, 2);
-    co_await sectionsActive;
-    for (int s = 1; s <= Sections; ++s) {
-        auto section = journey::CreateObjectByHand(
-            J, {NodeAt(view, Sections + 1, s), NodeAt(view, Sections + 1, s + 1)},
-            {{QStringLiteral("UliceEdi"), QStringLiteral("Hlavni")},
-             {QStringLiteral("ZacatekEdi"), QStringLiteral("Uzel %1").arg(s)},
-             {QStringLiteral("KonecEdi"), QStringLiteral("Uzel %1").arg(s + 1)}},
-            Seen);
-        co_await section;
-    }
+    QList<TMapCoordF> nodes;
+    for (int n = 1; n <= Sections + 1; ++n)
+        nodes << NodeAt(view, Sections + 1, n);
+    auto network = journey::DrawNodesAndSections(J, nodes, QStringLiteral("Hlavni"), Seen);
+    co_await network;
 }
 
 // The count of sections of a benchmark's every side: the variable Variable's

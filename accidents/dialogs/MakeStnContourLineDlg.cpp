@@ -47,7 +47,10 @@ std::function<QString(QWidget*, const QString&)> TMakeStnContourLineDlg::SelectF
 
 namespace {
 
-const QString ConfigSection = QStringLiteral("\\MakeSTNContourLine");
+// The values lie in the group "MakeSTNContourLine" of the form's section:
+// the form storage keeps only what is written under its section, so they
+// are keys of it that name the group.
+const QString ConfigGroup = QStringLiteral("MakeSTNContourLine\\");
 const QString ErrorIcon = QStringLiteral("<icon=157> ");
 constexpr double NodeRadius = 100;
 constexpr uint8_t LineKind = 2;
@@ -64,6 +67,24 @@ QString lastIdaError()
 {
     const IidaManagerPtr ida = Map ? Map->GetIda() : nullptr;
     return ida ? ida->GetLastErrorText() : QString();
+}
+
+// The folder of the graphic-file layer's work database, where the slope
+// export looks for the table; empty when it has none (a database on a
+// server).
+QString workDatabaseFolder()
+{
+    const ILayerGRFPtr layer = grfLayer();
+    const IidaManagerPtr ida = Map ? Map->GetIda() : nullptr;
+    const IidaSessionPtr session = layer && ida ? ida->SessionOpen(ida->GetDefaultSession()) : nullptr;
+    if (!session)
+        return QString();
+    QStringList info;
+    session->DatabaseInfo(layer->WorkDatabaseName(), info);
+    for (const QString& line : std::as_const(info))
+        if (line.startsWith(QLatin1String("PATH="), Qt::CaseInsensitive))
+            return line.mid(5);
+    return QString();
 }
 
 // The altitude a contour object carries, in whole metres; 0 for anything
@@ -93,6 +114,9 @@ TMakeStnContourLineDlg::TMakeStnContourLineDlg(QWidget* Owner) : TxForm(Owner)
     dreVystup = new TcrComboEdit(this);
     dreVystup->setObjectName(QStringLiteral("dreVystup"));
     dreVystup->SetAllowUserInput(true);
+    // The export reads the table from the work database only: a folder of
+    // the user's own choice would leave it where the export never looks.
+    dreVystup->setText(workDatabaseFolder());
     dreVystup->OnButtonClick = [this](QObject*) {
         const QString chosen = SelectFolder(this, dreVystup->text());
         if (!chosen.isEmpty())
@@ -111,7 +135,9 @@ TMakeStnContourLineDlg::TMakeStnContourLineDlg(QWidget* Owner) : TxForm(Owner)
     g1->addWidget(AllObjectsRad, 1, 0);
     grpVrstvy = new QGroupBox(QStringLiteral(" Čísla zpracovávaných vrstev souboru vrstevnic  (ContourLine v SYS)"), this);
     edLv1m = new TcrSpinEdit(grpVrstvy);
+    edLv1m->setObjectName(QStringLiteral("edLv1m"));
     edLv5m = new TcrSpinEdit(grpVrstvy);
+    edLv5m->setObjectName(QStringLiteral("edLv5m"));
     for (TcrSpinEdit* e : {edLv1m, edLv5m}) {
         e->SetAllowUserInput(true);
         e->SetMinValue(0);
@@ -146,16 +172,18 @@ TMakeStnContourLineDlg::TMakeStnContourLineDlg(QWidget* Owner) : TxForm(Owner)
 
     FormStorage.Section = objectName();
     FormStorage.OnRestorePlacement = [this](TCustomIniFile& Ini, const QString& Section) {
-        const QString s = Section + ConfigSection;
-        dreVystup->setText(Ini.ReadString(s, QStringLiteral("DestDir"), dreVystup->text()));
-        edLv1m->SetValue(Ini.ReadInteger(s, QStringLiteral("Lv1m"), 2));
-        edLv5m->SetValue(Ini.ReadInteger(s, QStringLiteral("Lv5m"), 1));
+        // A folder that is gone (another installation's, one moved away) is
+        // not offered: the folder proposed stays.
+        const QString stored = Ini.ReadString(Section, ConfigGroup + QStringLiteral("DestDir"), dreVystup->text());
+        if (QFileInfo(stored).isDir())
+            dreVystup->setText(stored);
+        edLv1m->SetValue(Ini.ReadInteger(Section, ConfigGroup + QStringLiteral("Lv1m"), 2));
+        edLv5m->SetValue(Ini.ReadInteger(Section, ConfigGroup + QStringLiteral("Lv5m"), 1));
     };
     FormStorage.OnSavePlacement = [this](TCustomIniFile& Ini, const QString& Section) {
-        const QString s = Section + ConfigSection;
-        Ini.WriteString(s, QStringLiteral("DestDir"), dreVystup->text());
-        Ini.WriteInteger(s, QStringLiteral("Lv1m"), edLv1m->AsInteger());
-        Ini.WriteInteger(s, QStringLiteral("Lv5m"), edLv5m->AsInteger());
+        Ini.WriteString(Section, ConfigGroup + QStringLiteral("DestDir"), dreVystup->text());
+        Ini.WriteInteger(Section, ConfigGroup + QStringLiteral("Lv1m"), edLv1m->AsInteger());
+        Ini.WriteInteger(Section, ConfigGroup + QStringLiteral("Lv5m"), edLv5m->AsInteger());
     };
     FormClick();
 }

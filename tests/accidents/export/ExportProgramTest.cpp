@@ -29,6 +29,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QPushButton>
 #include <QTest>
@@ -172,7 +173,8 @@ TEST_F(ExportProgram, TheContourLineCommandOpensTheBuilderOverTheWorkFile)
     StoreVars({{u("export"), u("slope")}});
     int shown = 0;
     QString title;
-    bool okEnabled = true;
+    bool okEnabled = false;
+    QString folder;
     QString commandText;
     QStringList logLines;
     const bool up = Run([&](TMapMainForm&) {
@@ -189,7 +191,8 @@ TEST_F(ExportProgram, TheContourLineCommandOpensTheBuilderOverTheWorkFile)
             if (auto* m = dynamic_cast<TMakeStnContourLineDlg*>(&d)) {
                 ++shown;
                 title = m->windowTitle();
-                okEnabled = m->OKBtn->isEnabled() && !m->dreVystup->text().isEmpty();
+                okEnabled = m->OKBtn->isEnabled();
+                folder = m->dreVystup->text();
                 return int(QDialog::Rejected);
             }
             return oldExec(d);
@@ -203,7 +206,9 @@ TEST_F(ExportProgram, TheContourLineCommandOpensTheBuilderOverTheWorkFile)
     EXPECT_EQ(commandText, u("Vytvoření průsečíků s vrstevnicemi"));
     EXPECT_EQ(shown, 1) << Messages.join(QLatin1Char('|')).toStdString() << logLines.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(title, u("Vytvoření popisu prusečíků úseků a vrstevnic"));
-    EXPECT_FALSE(okEnabled) << "no folder chosen yet";
+    // The work database's folder is proposed, where the slope export reads.
+    EXPECT_TRUE(okEnabled);
+    EXPECT_TRUE(!folder.isEmpty() && QFileInfo(folder).isDir()) << folder.toStdString();
 }
 
 TEST_F(ExportProgram, TheShapefileExportWritesTheNetworkByLevels)

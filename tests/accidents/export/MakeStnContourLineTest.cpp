@@ -10,6 +10,8 @@
 #include "kernel/controls/Resources.h"
 #include "kernel/objects/GrfRoutines.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -348,6 +350,63 @@ TEST_F(MakeProfiles, AfterARunOnlyReturnIsEnabled)
     };
     TMakeStnContourLineDlg::Execute();
     EXPECT_EQ(enabled, (QList<bool>{false, false, false, false, true}));
+}
+
+// The export reads the slope table from the work database alone: the folder
+// the dialog proposes is that database's, and a run into it leaves the rows
+// where the export's own open finds them.
+TEST_F(MakeProfiles, TheProposedFolderIsTheWorkDatabasesWhereTheExportFindsTheRows)
+{
+    PutSectionAlongX(1, 5, 6, 100);
+    Vertical(*this, 1, 40, 250);
+    QString proposed;
+    Act = [&](TMakeStnContourLineDlg& d) {
+        proposed = d.dreVystup->text();
+        d.OKBtn->click();
+    };
+    TMakeStnContourLineDlg::Execute();
+    ASSERT_FALSE(proposed.isEmpty());
+    EXPECT_TRUE(QFileInfo(proposed).isDir()) << proposed.toStdString();
+    EXPECT_TRUE(Progress && Progress->Log.contains(u("Zapsán popis k 1 úsekům")));
+    const IidaManagerPtr ida = Map->GetIda();
+    EXPECT_TRUE(ida->TableExists(ida->GetDefaultSession(), Layer->WorkDatabaseName(), StnContourLineTableName));
+    TIdaError e;
+    const IStnContourLineFilePtr slopes =
+        TStnContourLineFile::Open(Layer->WorkDatabaseName(), StnContourLineTableName, e);
+    ASSERT_TRUE(slopes) << IdaErrorToStr(e).toStdString();
+    tStnContourLineRec r;
+    ASSERT_TRUE(slopes->ReadRec(TStreetLap{5, 6}, r, false));
+    EXPECT_EQ(r.MinAltitude, 250);
+}
+
+// The folder and the levels chosen are offered at the next opening; a
+// folder that has gone since is not, the work database's stays proposed.
+TEST_F(MakeProfiles, TheChosenFolderAndLevelsAreOfferedAgainUnlessTheFolderIsGone)
+{
+    karbo::test::TempDir chosen;
+    Act = [&](TMakeStnContourLineDlg& d) {
+        d.dreVystup->setText(chosen.path());
+        d.edLv1m->SetValue(7);
+        d.edLv5m->SetValue(8);
+    };
+    TMakeStnContourLineDlg::Execute();
+    QString folder;
+    int lv1 = 0, lv5 = 0;
+    Act = [&](TMakeStnContourLineDlg& d) {
+        folder = d.dreVystup->text();
+        lv1 = d.edLv1m->AsInteger();
+        lv5 = d.edLv5m->AsInteger();
+    };
+    TMakeStnContourLineDlg::Execute();
+    EXPECT_EQ(folder, chosen.path());
+    EXPECT_EQ(lv1, 7);
+    EXPECT_EQ(lv5, 8);
+    ASSERT_TRUE(QDir(chosen.path()).removeRecursively());
+    Act = [&](TMakeStnContourLineDlg& d) { folder = d.dreVystup->text(); };
+    TMakeStnContourLineDlg::Execute();
+    EXPECT_NE(folder, chosen.path());
+    EXPECT_FALSE(folder.isEmpty());
+    EXPECT_TRUE(QFileInfo(folder).isDir()) << folder.toStdString();
 }
 
 TEST_F(MakeProfiles, TheSelectionIsOfferedWithItsCount)
