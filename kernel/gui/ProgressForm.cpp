@@ -439,18 +439,23 @@ void TfrmProgress::setModalResult(int Result)
         FWaitLoop->quit();
 }
 
+void TfrmProgress::closeAsked()
+{
+    if ((FProgressState & psProcessed) && !(FProgressState & psShowLog)) {
+        if (sbtInterrupt->isEnabled())
+            interruptClick();
+    } else {
+        sbtClose->click();
+    }
+}
+
 void TfrmProgress::keyPressEvent(QKeyEvent* e)
 {
     switch (e->key()) {
     case Qt::Key_Escape:
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if ((FProgressState & psProcessed) && !(FProgressState & psShowLog)) {
-            if (sbtInterrupt->isEnabled())
-                interruptClick();
-        } else {
-            sbtClose->click();
-        }
+        closeAsked();
         e->accept();
         return;
     default:
@@ -462,13 +467,10 @@ void TfrmProgress::closeEvent(QCloseEvent* e)
 {
     // The window goes only through the run's end or "Zavřít".
     e->ignore();
-    if ((FProgressState & psProcessed) && !(FProgressState & psShowLog)) {
-        if (sbtInterrupt->isEnabled())
-            interruptClick();
-    } else {
-        sbtClose->click();
-    }
+    closeAsked();
 }
+
+void TfrmProgress::reject() { closeAsked(); }
 
 // --- the log ------------------------------------------------------------------------
 

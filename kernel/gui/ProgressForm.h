@@ -100,8 +100,14 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    // As the frame's close: the dialog's own rejection would hide it and
+    // leave the run's wait for the log running under a window nobody sees.
+    void reject() override;
 
 private:
+    // What the frame's close, Escape and a rejection do: interrupt a run
+    // that may be broken off, else "Zavřít".
+    void closeAsked();
     void startRun(const QString& Caption, bool CanBreak);
     void showRun();
     void hideRun();

@@ -455,19 +455,38 @@ TEST_F(ProgressLog, ShowLogWaitsForCloseAndEndsTheRun)
     EXPECT_EQ(QGuiApplication::applicationDisplayName(), u("Karbolinex"));
 }
 
-TEST_F(ProgressLog, EscapeWhileTheLogIsShownCloses)
+// The ways to close a window other than its "Zavřít": each must end the
+// run's wait for its log, never leave it waiting under a hidden window.
+struct TCloseWay
+{
+    const char* Name;
+    void (*Close)(QDialog& Dialog);
+};
+void PrintTo(const TCloseWay& W, std::ostream* Os) { *Os << W.Name; }
+
+class ProgressLogClosed : public ProgressLog, public testing::WithParamInterface<TCloseWay>
+{
+};
+
+TEST_P(ProgressLogClosed, WhileTheLogIsShownEndsItsWait)
 {
     Progress->Execute(3, u("Kontrola"), true);
     Progress->AddMsgToLog(u("zpráva"));
     Progress->Terminate();
-    // Escape while the log is shown presses "Zavřít"; it reaches the loop
-    // from inside it.
-    QMetaObject::invokeMethod(
-        &Dialog(), [this] { QTest::keyClick(&Dialog(), Qt::Key_Escape); }, Qt::QueuedConnection);
+    // It reaches the wait from inside it.
+    QMetaObject::invokeMethod(&Dialog(), [this] { GetParam().Close(Dialog()); }, Qt::QueuedConnection);
     Progress->ShowLog();
     EXPECT_EQ(Dialog().ModalResult(), 1);
     EXPECT_FALSE(Dialog().isVisible());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, ProgressLogClosed,
+    testing::Values(TCloseWay{"escape", [](QDialog& D) { QTest::keyClick(&D, Qt::Key_Escape); }},
+                    TCloseWay{"frame", [](QDialog& D) { D.close(); }},
+                    TCloseWay{"rejected", [](QDialog& D) { D.reject(); }}),
+    [](const testing::TestParamInfo<TCloseWay>& I) { return std::string(I.param.Name); });
 
 } // namespace
 
