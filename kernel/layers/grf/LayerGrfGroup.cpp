@@ -29,6 +29,7 @@
 #include <QScopeGuard>
 
 #include <optional>
+#include <unordered_set>
 
 using namespace grfedit;
 
@@ -347,6 +348,22 @@ void TLayerGRF::UngroupObject(const IObjGroupPtr& G, ISelectFile& Select)
             }
         G->SetObjects(members);
     }
+    // A member written back carries its own trail, which it kept inside the
+    // group, and the group's own; the group's history also holds the trails
+    // of all its members, which are theirs: carried by each of thousands of
+    // members they would make the ungrouping run for hours and store each
+    // member with thousands of identifiers that were never its own.
+    std::unordered_set<TGrfIdt, TGrfIdtHash> membersTrails;
+    for (const IGrfObjectPtr& M : G->GetObjects())
+        if (M) {
+            membersTrails.insert(M->GetIdt());
+            for (const TGrfIdt& idt : M->GetIdtHistory())
+                membersTrails.insert(idt);
+        }
+    TGrfIdts groupTrail;
+    for (const TGrfIdt& idt : G->GetIdtHistory())
+        if (!membersTrails.contains(idt))
+            groupTrail << idt;
     // The members written and the group's change stand or fall together.
     MarkArchive();
     std::optional<TWriteTransaction> transaction(std::in_place, TranDb);
@@ -385,7 +402,7 @@ void TLayerGRF::UngroupObject(const IObjGroupPtr& G, ISelectFile& Select)
                     ProgressWarning(NameAndText(ObjectName(M), logText));
                     continue;
                 }
-                M->AddIdtHistory(G->GetIdtHistory());
+                M->AddIdtHistory(groupTrail);
                 M->AddIdtHistory(groupIdt);
                 ClearStreetLocation(*M);
                 if (!TranGrf->ObjectInsert(M, true) || (step.Started() && !step.Commit())) {
