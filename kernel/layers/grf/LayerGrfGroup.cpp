@@ -188,6 +188,7 @@ void TLayerGRF::Group()
     MarkArchive();
     std::optional<TWriteTransaction> transaction(std::in_place, TranDb);
     IGrfObjectPtr last;
+    int taken = 0;
     ProgressInit(pmProgress, int(members.size()), QStringLiteral("Vytváření skupiny"), AbortQuestion);
     {
         const auto done = qScopeGuard([] { ProgressDone(); });
@@ -223,6 +224,7 @@ void TLayerGRF::Group()
             else
                 group->ObjectAdd(M);
             group->AddIdtHistory(M->GetIdtHistory());
+            ++taken;
             last = M;
             ProgressIncrement(1);
             if (ProgressInterrupted())
@@ -244,10 +246,18 @@ void TLayerGRF::Group()
         return;
     }
     ClearStreetLocation(*written);
-    if (!TranGrf->ObjectInsert(written, true) || (transaction->Started() && !transaction->Commit())) {
-        const QString error = TranGrf->GetLastErrorStr();
+    // A failed commit (a full disk) has its reason from the database, not
+    // from the group's write, which succeeded.
+    QString error;
+    const bool inserted = TranGrf->ObjectInsert(written, true);
+    if (!inserted)
+        error = TranGrf->GetLastErrorStr();
+    if (!inserted || (transaction->Started() && !transaction->Commit(&error))) {
         rollBack();
-        MessageError(QStringLiteral("Skupina nelze zapsat. (") + Html(error) + QLatin1Char(')'));
+        MessageError(QStringLiteral("Skupina nelze zapsat. (") + Html(error) +
+                     QStringLiteral(")<BR>Nic z této změny nebylo uloženo, objekty zůstávají, jak byly uloženy "
+                                    "dříve (počet: ") +
+                     QString::number(taken) + QStringLiteral(")."));
         return;
     }
     transaction.reset();
