@@ -217,17 +217,7 @@ TScript FindAndEditTheLine(TJourney& J, TMapCoordF At, TMapCoordF Middle, TMapCo
     Seen.Saved = StoredLines();
 }
 
-// The same person's program as the journey's whose installation is Folder:
-// its data, settings and runtime folder; false when it could not be.
-bool SameProgramAs(TJourney& J, const QString& Folder)
-{
-    QFile::remove(J.File(QStringLiteral("karbolinex.asc")));
-    if (!QFile::copy(Folder + QStringLiteral("/karbolinex.asc"), J.File(QStringLiteral("karbolinex.asc"))))
-        return false;
-    qputenv("XDG_RUNTIME_DIR", (Folder + QStringLiteral("/run")).toLocal8Bit());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Folder + QStringLiteral("/config"));
-    return true;
-}
+using journey::SameProgramAs;
 
 // The killed program: the administrator's first login, in which he adds
 // NOVAK, a line of a level of his own in the application's file drawn by
@@ -467,32 +457,13 @@ TEST(EditFaultsJourney, AnImportIntoAFileWhoseLevelsAreOpenInAnotherProgramIsRef
 
 const char* const cFullDiskTest = "EditFaultsJourney.DISABLED_TheMoveOfManyLinesSavedOntoAFullDisk";
 constexpr int cLines = 3000;
-// The lines lie on a grid of 10 m around Y 740 000, X 1 045 000.
-constexpr double cGridY = 740000, cGridX = 1045000;
-constexpr int cColumns = 60;
+using journey::cColumns;
+using journey::cGridX;
+using journey::cGridY;
+using journey::GridLines;
+using journey::GridLineStart;
 // Room left on the disk for the save: far below what the moved lines take.
 constexpr qint64 cSaveRoom = 64 * 1024;
-
-TMapCoordF GridLineStart(int I) { return TMapCoordF(cGridY + (I % cColumns) * 10, cGridX + (I / cColumns) * 10); }
-
-// Count lines, each 5 m long, as GDAL's GeoJSON in the east-north form.
-QByteArray GridLines(int Count)
-{
-    QStringList features;
-    for (int i = 0; i < Count; ++i) {
-        const TMapCoordF p = GridLineStart(i);
-        features << QStringLiteral("{\"type\":\"Feature\",\"properties\":{\"CISLO\":%1},\"geometry\":"
-                                   "{\"type\":\"LineString\",\"coordinates\":[[%2,%3],[%4,%5]]}}")
-                        .arg(i + 1)
-                        .arg(-p.Y, 0, 'f', 1)
-                        .arg(-p.X, 0, 'f', 1)
-                        .arg(-(p.Y + 5), 0, 'f', 1)
-                        .arg(-p.X, 0, 'f', 1);
-    }
-    return (QStringLiteral("{\"type\":\"FeatureCollection\",\"features\":[") + features.join(u',') +
-            QStringLiteral("]}"))
-        .toUtf8();
-}
 
 // How the active file's lines of level 100 lie now against the grid: each
 // whole (5 m upwards) where the grid put it ("at home"), whole and off the

@@ -8,9 +8,41 @@
 #include "kernel/display/MapWindow.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QSettings>
 #include <QPointer>
 
 namespace journey {
+
+TMapCoordF GridLineStart(int I) { return TMapCoordF(cGridY + (I % cColumns) * 10, cGridX + (I / cColumns) * 10); }
+
+QByteArray GridLines(int Count)
+{
+    QStringList features;
+    for (int i = 0; i < Count; ++i) {
+        const TMapCoordF p = GridLineStart(i);
+        features << QStringLiteral("{\"type\":\"Feature\",\"properties\":{\"CISLO\":%1},\"geometry\":"
+                                   "{\"type\":\"LineString\",\"coordinates\":[[%2,%3],[%4,%5]]}}")
+                        .arg(i + 1)
+                        .arg(-p.Y, 0, 'f', 1)
+                        .arg(-p.X, 0, 'f', 1)
+                        .arg(-(p.Y + 5), 0, 'f', 1)
+                        .arg(-p.X, 0, 'f', 1);
+    }
+    return (QStringLiteral("{\"type\":\"FeatureCollection\",\"features\":[") + features.join(u',') +
+            QStringLiteral("]}"))
+        .toUtf8();
+}
+
+bool SameProgramAs(TJourney& J, const QString& Folder)
+{
+    QFile::remove(J.File(QStringLiteral("karbolinex.asc")));
+    if (!QFile::copy(Folder + QStringLiteral("/karbolinex.asc"), J.File(QStringLiteral("karbolinex.asc"))))
+        return false;
+    qputenv("XDG_RUNTIME_DIR", (Folder + QStringLiteral("/run")).toLocal8Bit());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Folder + QStringLiteral("/config"));
+    return true;
+}
 
 bool EditingLine()
 {

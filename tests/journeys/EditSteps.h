@@ -3,11 +3,28 @@
 // their graphic edit.
 #include "journeys/Journey.h"
 
+#include <QByteArray>
 #include <QStringList>
 
 struct TMapCoordF;
 
 namespace journey {
+
+// The lines of the journeys that edit many at once lie on a grid of 10 m
+// around Y 740 000, X 1 045 000, cColumns to a row.
+inline constexpr double cGridY = 740000, cGridX = 1045000;
+inline constexpr int cColumns = 60;
+
+// Where the grid's line I starts.
+TMapCoordF GridLineStart(int I);
+
+// Count lines of the grid, each 5 m long upwards, as GDAL's GeoJSON in the
+// east-north form (for MakeShapefile).
+QByteArray GridLines(int Count);
+
+// The same person's program as the journey's whose installation is Folder:
+// its data, settings and runtime folder; false when it could not be.
+bool SameProgramAs(TJourney& J, const QString& Folder);
 
 // The line edit mode runs.
 bool EditingLine();
