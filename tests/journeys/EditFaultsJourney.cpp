@@ -140,14 +140,7 @@ std::string LinesText(const QList<QList<TMapCoordF>>& Lines)
     return out.join(QStringLiteral(" | ")).toStdString();
 }
 
-// The caption of "Úpravy → Zpět" as it reads now, and whether it is offered.
-QString UndoOffer()
-{
-    const QAction* undo = journey::EditMenuItem(QStringLiteral("Zpět"));
-    if (!undo)
-        return QStringLiteral("(none)");
-    return TJourney::Plain(undo->text()) + (undo->isEnabled() ? QString() : QStringLiteral(" (disabled)"));
-}
+using journey::UndoOffer;
 
 // The line at At taken into "Objekt → Grafická editace"; Refusal gets the
 // message shown instead of the edit mode.
@@ -853,10 +846,9 @@ TEST_P(KilledWithAMoveOfManyLines, EachLineIsWholeNothingIsHeldAndTheNextStartMo
 {
     const TKillAt& killAt = GetParam();
     TJourney j;
-    const QString folder = QFileInfo(j.File(QStringLiteral("karbolinex.asc"))).absolutePath();
     QString error;
-    ASSERT_TRUE(journey::MakeShapefile(folder, QStringLiteral("linie"), GridLines(cManyLines), error))
-        << error.toStdString();
+    const QString folder = journey::FolderWithGridLines(j, cManyLines, error);
+    ASSERT_FALSE(folder.isEmpty()) << error.toStdString();
     QProcess killed;
     // The killed program's environment tells it where it is struck.
     qputenv(cKillAtVariable, killAt.Name);
@@ -874,18 +866,8 @@ TEST_P(KilledWithAMoveOfManyLines, EachLineIsWholeNothingIsHeldAndTheNextStartMo
     TLinesState left;
     TMoveSeen again;
     const int code = j.Run([&](TJourney& J) -> TScript {
-        auto loggedIn = journey::LogInAs(J, QStringLiteral("ADMIN"), cAdminPassword, QString());
-        co_await loggedIn;
-        login = J.LoginMessages;
-        auto listed = J.UntilTrue(QStringLiteral("the file in the layer display"),
-                                  [] { return journey::TreeRow(journey::DisplayTree(), QStringLiteral("LINIE")) != nullptr; });
-        co_await listed;
-        journey::ClickActivePath({QStringLiteral("LINIE")});
-        auto active = J.UntilTrue(QStringLiteral("the file active"), [] {
-            const ILayerGRFPtr layer = GrfLayer();
-            return layer && layer->ActiveTableName().compare(QStringLiteral("LINIE"), Qt::CaseInsensitive) == 0;
-        });
-        co_await active;
+        auto back = journey::LogInWithFileActive(J, QStringLiteral("ADMIN"), cAdminPassword, QStringLiteral("LINIE"), login);
+        co_await back;
         left = LinesState();
         undo = UndoOffer();
         auto zoomed = journey::ZoomInAt(J, MoveFrom(), 10000);

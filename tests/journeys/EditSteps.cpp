@@ -1,5 +1,8 @@
 #include "journeys/EditSteps.h"
 
+#include "journeys/LayerDisplayRows.h"
+#include "journeys/ShapefileSteps.h"
+
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/MapProjectionIntf.h"
 #include "kernel/base/OperatingModeIntf.h"
@@ -7,8 +10,10 @@
 #include "kernel/base/services/MapOMD.h"
 #include "kernel/display/MapWindow.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QPointer>
 
@@ -34,6 +39,12 @@ QByteArray GridLines(int Count)
         .toUtf8();
 }
 
+QString FolderWithGridLines(TJourney& J, int Count, QString& Error)
+{
+    const QString folder = QFileInfo(J.File(QStringLiteral("karbolinex.asc"))).absolutePath();
+    return MakeShapefile(folder, QStringLiteral("linie"), GridLines(Count), Error) ? folder : QString();
+}
+
 bool SameProgramAs(TJourney& J, const QString& Folder)
 {
     QFile::remove(J.File(QStringLiteral("karbolinex.asc")));
@@ -42,6 +53,30 @@ bool SameProgramAs(TJourney& J, const QString& Folder)
     qputenv("XDG_RUNTIME_DIR", (Folder + QStringLiteral("/run")).toLocal8Bit());
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Folder + QStringLiteral("/config"));
     return true;
+}
+
+QString UndoOffer()
+{
+    const QAction* undo = EditMenuItem(QStringLiteral("Zpět"));
+    if (!undo)
+        return QStringLiteral("(none)");
+    return TJourney::Plain(undo->text()) + (undo->isEnabled() ? QString() : QStringLiteral(" (disabled)"));
+}
+
+TScript LogInWithFileActive(TJourney& J, QString User, QString Password, QString File, QStringList& Login)
+{
+    auto loggedIn = LogInAs(J, User, Password, QString());
+    co_await loggedIn;
+    Login = J.LoginMessages;
+    auto listed = J.UntilTrue(QStringLiteral("the file in the layer display"),
+                              [File] { return TreeRow(DisplayTree(), File) != nullptr; });
+    co_await listed;
+    ClickActivePath({File});
+    auto active = J.UntilTrue(QStringLiteral("the file active"), [File] {
+        const ILayerGRFPtr layer = GrfLayer();
+        return layer && layer->ActiveTableName().compare(File, Qt::CaseInsensitive) == 0;
+    });
+    co_await active;
 }
 
 bool EditingLine()

@@ -207,6 +207,39 @@ TScript FileOfLines(TJourney& J, QString Shp, QString& Imported)
     co_await selectingAgain;
 }
 
+// What the runs over every line of the file met.
+struct TRuns
+{
+    TRun Group, Undo, Redo, Ungroup, Erase;
+};
+
+// Every one of the Count lines selected and grouped (Kept of them held out
+// of the group), with TakeBack the group taken back and made again, the
+// group dissolved, every line deleted; then the program ended.
+TScript GroupDissolveAndDelete(TJourney& J, int Count, int Kept, bool TakeBack, TRuns& Seen)
+{
+    auto all = SelectAll(J, Count);
+    co_await all;
+    auto grouped = RunCommand(J, cGroup, Seen.Group);
+    co_await grouped;
+    if (TakeBack) {
+        auto back = StepBack(J, QStringLiteral("Zpět"), Seen.Undo);
+        co_await back;
+        auto again = StepBack(J, QStringLiteral("Znovu"), Seen.Redo);
+        co_await again;
+    }
+    auto theGroup = SelectAll(J, 1 + Kept);
+    co_await theGroup;
+    auto dissolved = RunCommand(J, cUngroup, Seen.Ungroup);
+    co_await dissolved;
+    auto allAgain = SelectAll(J, Count);
+    co_await allAgain;
+    auto deleted = RunCommand(J, cDelete, Seen.Erase);
+    co_await deleted;
+    auto ended = journey::EndThroughTheMenu(J);
+    co_await ended;
+}
+
 struct TSize
 {
     const char* Name;
@@ -226,45 +259,28 @@ TEST_P(GroupedTakenBackAndDeleted, EachStepKeepsEveryLineWhole)
 {
     const int n = GetParam().Lines;
     TJourney j;
-    const QString folder = QFileInfo(j.File(QStringLiteral("karbolinex.asc"))).absolutePath();
     QString error;
-    ASSERT_TRUE(journey::MakeShapefile(folder, QStringLiteral("linie"), journey::GridLines(n), error))
-        << error.toStdString();
+    const QString folder = journey::FolderWithGridLines(j, n, error);
+    ASSERT_FALSE(folder.isEmpty()) << error.toStdString();
     QString imported;
     TStored before;
-    TRun group, undo, redo, ungroup, erase;
+    TRuns seen;
     const int code = j.Run([&](TJourney& J) -> TScript {
         auto ready = FileOfLines(J, folder + QStringLiteral("/linie.shp"), imported);
         co_await ready;
         before = Stored();
-        auto all = SelectAll(J, n);
-        co_await all;
-        auto grouped = RunCommand(J, cGroup, group);
-        co_await grouped;
-        auto back = StepBack(J, QStringLiteral("Zpět"), undo);
-        co_await back;
-        auto again = StepBack(J, QStringLiteral("Znovu"), redo);
-        co_await again;
-        auto theGroup = SelectAll(J, 1);
-        co_await theGroup;
-        auto dissolved = RunCommand(J, cUngroup, ungroup);
-        co_await dissolved;
-        auto allAgain = SelectAll(J, n);
-        co_await allAgain;
-        auto deleted = RunCommand(J, cDelete, erase);
-        co_await deleted;
-        auto ended = journey::EndThroughTheMenu(J);
-        co_await ended;
+        auto runs = GroupDissolveAndDelete(J, n, 0, true, seen);
+        co_await runs;
     });
     EXPECT_EQ(code, 0);
     const auto said = [](const TRun& R) { return R.Said.mid(0, 6).join(QStringLiteral(" | ")).toStdString(); };
     EXPECT_TRUE(imported.startsWith(QStringLiteral("Import úspěšně dokončen."))) << imported.toStdString();
     EXPECT_EQ(before, (TStored{n, 0, 0, 0}));
-    EXPECT_EQ(group.After, (TStored{0, 1, n, 0})) << said(group);
-    EXPECT_EQ(undo.After, (TStored{n, 0, 0, 0})) << said(undo);
-    EXPECT_EQ(redo.After, (TStored{0, 1, n, 0})) << said(redo);
-    EXPECT_EQ(ungroup.After, (TStored{n, 0, 0, 0})) << said(ungroup);
-    EXPECT_EQ(erase.After, (TStored{0, 0, 0, 0})) << said(erase);
+    EXPECT_EQ(seen.Group.After, (TStored{0, 1, n, 0})) << said(seen.Group);
+    EXPECT_EQ(seen.Undo.After, (TStored{n, 0, 0, 0})) << said(seen.Undo);
+    EXPECT_EQ(seen.Redo.After, (TStored{0, 1, n, 0})) << said(seen.Redo);
+    EXPECT_EQ(seen.Ungroup.After, (TStored{n, 0, 0, 0})) << said(seen.Ungroup);
+    EXPECT_EQ(seen.Erase.After, (TStored{0, 0, 0, 0})) << said(seen.Erase);
 }
 
 INSTANTIATE_TEST_SUITE_P(GroupAndDeleteJourney, GroupedTakenBackAndDeleted,
@@ -298,14 +314,7 @@ const TKilledIn cKilledIn[] = {{"Grouping", cGroup, "Vytváření skupiny"},
                                {"Ungrouping", cUngroup, "Skupina"},
                                {"Deleting", cDelete, "Vymazat objekty"}};
 
-// The caption of "Úpravy → Zpět" as it reads now, and whether it is offered.
-QString UndoOffer()
-{
-    const QAction* undo = journey::EditMenuItem(QStringLiteral("Zpět"));
-    if (!undo)
-        return QStringLiteral("(none)");
-    return TJourney::Plain(undo->text()) + (undo->isEnabled() ? QString() : QStringLiteral(" (disabled)"));
-}
+using journey::UndoOffer;
 
 // The killed program: his file of the grid's lines imported, every line
 // selected (and grouped, for the ungrouping) and the command started; past the middle of its run the program
@@ -393,19 +402,17 @@ TEST_P(KilledInTheMiddle, TheNextStartFindsEachLineBeforeOrAfterAndRunsTheComman
 {
     const TKilledIn& killIn = GetParam();
     TJourney j;
-    const QString folder = QFileInfo(j.File(QStringLiteral("karbolinex.asc"))).absolutePath();
     QString error;
-    ASSERT_TRUE(journey::MakeShapefile(folder, QStringLiteral("linie"), journey::GridLines(cMany), error))
-        << error.toStdString();
-    QProcess killed;
+    const QString folder = journey::FolderWithGridLines(j, cMany, error);
+    ASSERT_FALSE(folder.isEmpty()) << error.toStdString();
+    QByteArray output;
+    // The killed program's environment tells it where it is struck.
     qputenv(cKillInVariable, killIn.Name);
     const bool struck =
-        journey::StartSecondProgramUntil(killed, cFolderVariable, folder, cKilledTest, QStringLiteral("struck"));
+        journey::KillSecondProgramAt(cFolderVariable, folder, cKilledTest, QStringLiteral("struck"), output);
     qunsetenv(cKillInVariable);
-    killed.kill();
-    killed.waitForFinished(10000);
     ASSERT_TRUE(struck) << journey::ReachedText(folder, QStringLiteral("missed")).right(3000).toStdString() << "\n"
-                        << killed.readAll().right(20000).toStdString();
+                        << output.right(20000).toStdString();
     ASSERT_FALSE(journey::WasReached(folder, QStringLiteral("ended")));
     EXPECT_EQ(karbo::test::StoreFileIntegrity(folder + QStringLiteral("/data/grf")), QStringLiteral("ok"));
 
@@ -414,18 +421,8 @@ TEST_P(KilledInTheMiddle, TheNextStartFindsEachLineBeforeOrAfterAndRunsTheComman
     TStored left;
     TRun again;
     const int code = j.Run([&](TJourney& J) -> TScript {
-        auto loggedIn = journey::LogInAs(J, QStringLiteral("ADMIN"), cAdminPassword, QString());
-        co_await loggedIn;
-        login = J.LoginMessages;
-        auto listed = J.UntilTrue(QStringLiteral("the file in the layer display"),
-                                  [] { return journey::TreeRow(journey::DisplayTree(), cFile) != nullptr; });
-        co_await listed;
-        journey::ClickActivePath({cFile});
-        auto active = J.UntilTrue(QStringLiteral("the file active"), [] {
-            const ILayerGRFPtr layer = GrfLayer();
-            return layer && layer->ActiveTableName().compare(cFile, Qt::CaseInsensitive) == 0;
-        });
-        co_await active;
+        auto back = journey::LogInWithFileActive(J, QStringLiteral("ADMIN"), cAdminPassword, cFile, login);
+        co_await back;
         left = Stored();
         undo = UndoOffer();
         auto zoomed = journey::ZoomInAt(J, journey::GridLineStart(0), 10000);
@@ -474,12 +471,11 @@ TEST(GroupAndDeleteJourney, AHeldLineIsNamedWithItsHolderAndLeftAsItIsTheOthersA
 {
     constexpr int n = 50;
     TJourney j;
-    const QString folder = QFileInfo(j.File(QStringLiteral("karbolinex.asc"))).absolutePath();
     QString error;
-    ASSERT_TRUE(journey::MakeShapefile(folder, QStringLiteral("linie"), journey::GridLines(n), error))
-        << error.toStdString();
+    const QString folder = journey::FolderWithGridLines(j, n, error);
+    ASSERT_FALSE(folder.isEmpty()) << error.toStdString();
     QString imported;
-    TRun group, ungroup, erase;
+    TRuns seen;
     const int code = j.Run([&](TJourney& J) -> TScript {
         auto ready = FileOfLines(J, folder + QStringLiteral("/linie.shp"), imported);
         co_await ready;
@@ -501,20 +497,8 @@ TEST(GroupAndDeleteJourney, AHeldLineIsNamedWithItsHolderAndLeftAsItIsTheOthersA
         co_await ownLocks;
         auto selecting = journey::ChooseSelectionMode(J);
         co_await selecting;
-        auto all = SelectAll(J, n);
-        co_await all;
-        auto grouped = RunCommand(J, cGroup, group);
-        co_await grouped;
-        auto theGroup = J.UntilTrue(QStringLiteral("the group selected"), [] { return GrfLayer()->SelectCount() == 1; });
-        co_await theGroup;
-        auto dissolved = RunCommand(J, cUngroup, ungroup);
-        co_await dissolved;
-        auto allAgain = SelectAll(J, n);
-        co_await allAgain;
-        auto deleted = RunCommand(J, cDelete, erase);
-        co_await deleted;
-        auto ended = journey::EndThroughTheMenu(J);
-        co_await ended;
+        auto runs = GroupDissolveAndDelete(J, n, 1, false, seen);
+        co_await runs;
     });
     EXPECT_EQ(code, 0);
     const auto said = [](const TRun& R) { return R.Said.join(QStringLiteral(" | ")).toStdString(); };
@@ -522,11 +506,11 @@ TEST(GroupAndDeleteJourney, AHeldLineIsNamedWithItsHolderAndLeftAsItIsTheOthersA
         return !R.Said.filter(QStringLiteral("uzamčeno uživatelem Správce")).filter(QStringLiteral("měření provozu"))
                     .isEmpty();
     };
-    EXPECT_EQ(group.After, (TStored{1, 1, n - 1, 0})) << said(group);
-    EXPECT_TRUE(namesTheHolder(group)) << said(group);
-    EXPECT_EQ(ungroup.After, (TStored{n, 0, 0, 0})) << said(ungroup);
-    EXPECT_EQ(erase.After, (TStored{1, 0, 0, 0})) << said(erase);
-    EXPECT_TRUE(namesTheHolder(erase)) << said(erase);
+    EXPECT_EQ(seen.Group.After, (TStored{1, 1, n - 1, 0})) << said(seen.Group);
+    EXPECT_TRUE(namesTheHolder(seen.Group)) << said(seen.Group);
+    EXPECT_EQ(seen.Ungroup.After, (TStored{n, 0, 0, 0})) << said(seen.Ungroup);
+    EXPECT_EQ(seen.Erase.After, (TStored{1, 0, 0, 0})) << said(seen.Erase);
+    EXPECT_TRUE(namesTheHolder(seen.Erase)) << said(seen.Erase);
 }
 
 // ---- the disk full under the group's and the deletion's save
