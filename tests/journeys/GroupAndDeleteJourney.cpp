@@ -591,12 +591,15 @@ TEST(GroupAndDeleteJourney, DISABLED_GroupedAndDeletedOntoAFullDisk)
     // The full disk: nothing of the group stored, said once with its cause
     // and what was kept.
     EXPECT_EQ(r.GroupFull.After, (TStored{cLines, 0, 0, 0})) << said(r.GroupFull);
-    const QStringList groupTold = r.GroupFull.Said.filter(QStringLiteral("Skupina nelze zapsat"));
+    // (Its identifier's numbering or its own save is refused, as the room
+    // left runs out.)
+    const QStringList groupTold = r.GroupFull.Said.filter(QStringLiteral("Skupina"));
     ASSERT_EQ(groupTold.size(), 1) << said(r.GroupFull);
     EXPECT_TRUE(groupTold[0].contains(QStringLiteral("disk je plný"))) << groupTold[0].toStdString();
     EXPECT_TRUE(groupTold[0].contains(QStringLiteral("Nic z této změny nebylo uloženo, objekty zůstávají, jak byly "
                                                      "uloženy dříve (počet: %1).")
-                                          .arg(cLines)))
+                                          .arg(cLines)) ||
+                groupTold[0].contains(QStringLiteral("Skupina nebyla vytvořena, objekty zůstávají beze změny.")))
         << groupTold[0].toStdString();
     // Nothing of the failed group to take back.
     EXPECT_EQ(r.UndoAfterFull, r.UndoBefore);

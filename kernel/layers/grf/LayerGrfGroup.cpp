@@ -140,7 +140,10 @@ void TLayerGRF::Group()
     if (!group)
         return;
     if (!FAppInterface->MakeNewIdt(dbaGroup, *group, logText)) {
-        WarningText(logText);
+        // Nothing is written before the group has its identifier.
+        const QString told =
+            Html(logText) + QStringLiteral("<BR>Skupina nebyla vytvořena, objekty zůstávají beze změny.");
+        MessageWarningFmt(QStringLiteral("%s"), {told});
         return;
     }
     if (!ShowOptionalQuestion(QStringLiteral("Tvorba/editace\\Seskupení"),
