@@ -1035,9 +1035,21 @@ int32_t TGrfFile::LocalUniqueIdtNumber(const TGrfIdt& Idt, QString& LogText)
         return reserved;
     // Free number, lock record and its new state in one write transaction:
     // another client waits until this one has stored what it handed out.
+    // A refusal of the database (a full disk) is named: the record's name
+    // alone tells a user nothing.
+    const auto refused = [this](const QString& What, const QString& Why = QString()) {
+        const QString none = IdaErrorToStr(TIdaError());
+        const IidaDatabasePtr db = FTable ? FTable->GetDatabase() : nullptr;
+        QString reason = Why;
+        for (const QString& told : {FTable ? FTable->GetLastErrorText() : QString(),
+                                    db ? db->GetLastErrorText() : QString()})
+            if (reason.isEmpty() || reason == none)
+                reason = told;
+        return reason.isEmpty() || reason == none ? What : What + QStringLiteral(" (") + reason + QLatin1Char(')');
+    };
     TWriteTransaction transaction(FTable);
     if (!transaction.Started()) {
-        LogText = QStringLiteral("Objekt nvoIdtLock nejde zapsat");
+        LogText = refused(QStringLiteral("Objekt nvoIdtLock nejde zapsat"));
         return 0;
     }
     const int32_t free = FreeIdtNumber(Idt);
@@ -1053,9 +1065,11 @@ int32_t TGrfFile::LocalUniqueIdtNumber(const TGrfIdt& Idt, QString& LogText)
         return 0;
     }
     lock->SetLastUsedNumber(Idt.Kind, Idt.Level, Idt.Specif, uint32_t(result));
-    if (!WriteIdtLock(*lock, existed) || !transaction.Commit()) {
-        LogText = existed ? QStringLiteral("Objekt nvoIdtLock nejde zapsat")
-                          : QStringLiteral("Objekt nvoIdtLock nejde založit");
+    QString why;
+    if (!WriteIdtLock(*lock, existed) || !transaction.Commit(&why)) {
+        LogText = refused(existed ? QStringLiteral("Objekt nvoIdtLock nejde zapsat")
+                                  : QStringLiteral("Objekt nvoIdtLock nejde založit"),
+                          why);
         return 0;
     }
     FUpdated = true;

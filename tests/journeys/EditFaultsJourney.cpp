@@ -140,14 +140,7 @@ std::string LinesText(const QList<QList<TMapCoordF>>& Lines)
     return out.join(QStringLiteral(" | ")).toStdString();
 }
 
-// The caption of "Úpravy → Zpět" as it reads now, and whether it is offered.
-QString UndoOffer()
-{
-    const QAction* undo = journey::EditMenuItem(QStringLiteral("Zpět"));
-    if (!undo)
-        return QStringLiteral("(none)");
-    return TJourney::Plain(undo->text()) + (undo->isEnabled() ? QString() : QStringLiteral(" (disabled)"));
-}
+using journey::UndoOffer;
 
 // The line at At taken into "Objekt → Grafická editace"; Refusal gets the
 // message shown instead of the edit mode.
@@ -217,17 +210,7 @@ TScript FindAndEditTheLine(TJourney& J, TMapCoordF At, TMapCoordF Middle, TMapCo
     Seen.Saved = StoredLines();
 }
 
-// The same person's program as the journey's whose installation is Folder:
-// its data, settings and runtime folder; false when it could not be.
-bool SameProgramAs(TJourney& J, const QString& Folder)
-{
-    QFile::remove(J.File(QStringLiteral("karbolinex.asc")));
-    if (!QFile::copy(Folder + QStringLiteral("/karbolinex.asc"), J.File(QStringLiteral("karbolinex.asc"))))
-        return false;
-    qputenv("XDG_RUNTIME_DIR", (Folder + QStringLiteral("/run")).toLocal8Bit());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Folder + QStringLiteral("/config"));
-    return true;
-}
+using journey::SameProgramAs;
 
 // The killed program: the administrator's first login, in which he adds
 // NOVAK, a line of a level of his own in the application's file drawn by
@@ -467,32 +450,13 @@ TEST(EditFaultsJourney, AnImportIntoAFileWhoseLevelsAreOpenInAnotherProgramIsRef
 
 const char* const cFullDiskTest = "EditFaultsJourney.DISABLED_TheMoveOfManyLinesSavedOntoAFullDisk";
 constexpr int cLines = 3000;
-// The lines lie on a grid of 10 m around Y 740 000, X 1 045 000.
-constexpr double cGridY = 740000, cGridX = 1045000;
-constexpr int cColumns = 60;
+using journey::cColumns;
+using journey::cGridX;
+using journey::cGridY;
+using journey::GridLines;
+using journey::GridLineStart;
 // Room left on the disk for the save: far below what the moved lines take.
 constexpr qint64 cSaveRoom = 64 * 1024;
-
-TMapCoordF GridLineStart(int I) { return TMapCoordF(cGridY + (I % cColumns) * 10, cGridX + (I / cColumns) * 10); }
-
-// Count lines, each 5 m long, as GDAL's GeoJSON in the east-north form.
-QByteArray GridLines(int Count)
-{
-    QStringList features;
-    for (int i = 0; i < Count; ++i) {
-        const TMapCoordF p = GridLineStart(i);
-        features << QStringLiteral("{\"type\":\"Feature\",\"properties\":{\"CISLO\":%1},\"geometry\":"
-                                   "{\"type\":\"LineString\",\"coordinates\":[[%2,%3],[%4,%5]]}}")
-                        .arg(i + 1)
-                        .arg(-p.Y, 0, 'f', 1)
-                        .arg(-p.X, 0, 'f', 1)
-                        .arg(-(p.Y + 5), 0, 'f', 1)
-                        .arg(-p.X, 0, 'f', 1);
-    }
-    return (QStringLiteral("{\"type\":\"FeatureCollection\",\"features\":[") + features.join(u',') +
-            QStringLiteral("]}"))
-        .toUtf8();
-}
 
 // How the active file's lines of level 100 lie now against the grid: each
 // whole (5 m upwards) where the grid put it ("at home"), whole and off the
@@ -882,10 +846,9 @@ TEST_P(KilledWithAMoveOfManyLines, EachLineIsWholeNothingIsHeldAndTheNextStartMo
 {
     const TKillAt& killAt = GetParam();
     TJourney j;
-    const QString folder = QFileInfo(j.File(QStringLiteral("karbolinex.asc"))).absolutePath();
     QString error;
-    ASSERT_TRUE(journey::MakeShapefile(folder, QStringLiteral("linie"), GridLines(cManyLines), error))
-        << error.toStdString();
+    const QString folder = journey::FolderWithGridLines(j, cManyLines, error);
+    ASSERT_FALSE(folder.isEmpty()) << error.toStdString();
     QProcess killed;
     // The killed program's environment tells it where it is struck.
     qputenv(cKillAtVariable, killAt.Name);
@@ -903,18 +866,8 @@ TEST_P(KilledWithAMoveOfManyLines, EachLineIsWholeNothingIsHeldAndTheNextStartMo
     TLinesState left;
     TMoveSeen again;
     const int code = j.Run([&](TJourney& J) -> TScript {
-        auto loggedIn = journey::LogInAs(J, QStringLiteral("ADMIN"), cAdminPassword, QString());
-        co_await loggedIn;
-        login = J.LoginMessages;
-        auto listed = J.UntilTrue(QStringLiteral("the file in the layer display"),
-                                  [] { return journey::TreeRow(journey::DisplayTree(), QStringLiteral("LINIE")) != nullptr; });
-        co_await listed;
-        journey::ClickActivePath({QStringLiteral("LINIE")});
-        auto active = J.UntilTrue(QStringLiteral("the file active"), [] {
-            const ILayerGRFPtr layer = GrfLayer();
-            return layer && layer->ActiveTableName().compare(QStringLiteral("LINIE"), Qt::CaseInsensitive) == 0;
-        });
-        co_await active;
+        auto back = journey::LogInWithFileActive(J, QStringLiteral("ADMIN"), cAdminPassword, QStringLiteral("LINIE"), login);
+        co_await back;
         left = LinesState();
         undo = UndoOffer();
         auto zoomed = journey::ZoomInAt(J, MoveFrom(), 10000);

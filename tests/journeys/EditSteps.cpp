@@ -1,5 +1,8 @@
 #include "journeys/EditSteps.h"
 
+#include "journeys/LayerDisplayRows.h"
+#include "journeys/ShapefileSteps.h"
+
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/MapProjectionIntf.h"
 #include "kernel/base/OperatingModeIntf.h"
@@ -7,10 +10,74 @@
 #include "kernel/base/services/MapOMD.h"
 #include "kernel/display/MapWindow.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
 #include <QPointer>
 
 namespace journey {
+
+TMapCoordF GridLineStart(int I) { return TMapCoordF(cGridY + (I % cColumns) * 10, cGridX + (I / cColumns) * 10); }
+
+QByteArray GridLines(int Count)
+{
+    QStringList features;
+    for (int i = 0; i < Count; ++i) {
+        const TMapCoordF p = GridLineStart(i);
+        features << QStringLiteral("{\"type\":\"Feature\",\"properties\":{\"CISLO\":%1},\"geometry\":"
+                                   "{\"type\":\"LineString\",\"coordinates\":[[%2,%3],[%4,%5]]}}")
+                        .arg(i + 1)
+                        .arg(-p.Y, 0, 'f', 1)
+                        .arg(-p.X, 0, 'f', 1)
+                        .arg(-(p.Y + 5), 0, 'f', 1)
+                        .arg(-p.X, 0, 'f', 1);
+    }
+    return (QStringLiteral("{\"type\":\"FeatureCollection\",\"features\":[") + features.join(u',') +
+            QStringLiteral("]}"))
+        .toUtf8();
+}
+
+QString FolderWithGridLines(TJourney& J, int Count, QString& Error)
+{
+    const QString folder = QFileInfo(J.File(QStringLiteral("karbolinex.asc"))).absolutePath();
+    return MakeShapefile(folder, QStringLiteral("linie"), GridLines(Count), Error) ? folder : QString();
+}
+
+bool SameProgramAs(TJourney& J, const QString& Folder)
+{
+    QFile::remove(J.File(QStringLiteral("karbolinex.asc")));
+    if (!QFile::copy(Folder + QStringLiteral("/karbolinex.asc"), J.File(QStringLiteral("karbolinex.asc"))))
+        return false;
+    qputenv("XDG_RUNTIME_DIR", (Folder + QStringLiteral("/run")).toLocal8Bit());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Folder + QStringLiteral("/config"));
+    return true;
+}
+
+QString UndoOffer()
+{
+    const QAction* undo = EditMenuItem(QStringLiteral("Zpět"));
+    if (!undo)
+        return QStringLiteral("(none)");
+    return TJourney::Plain(undo->text()) + (undo->isEnabled() ? QString() : QStringLiteral(" (disabled)"));
+}
+
+TScript LogInWithFileActive(TJourney& J, QString User, QString Password, QString File, QStringList& Login)
+{
+    auto loggedIn = LogInAs(J, User, Password, QString());
+    co_await loggedIn;
+    Login = J.LoginMessages;
+    auto listed = J.UntilTrue(QStringLiteral("the file in the layer display"),
+                              [File] { return TreeRow(DisplayTree(), File) != nullptr; });
+    co_await listed;
+    ClickActivePath({File});
+    auto active = J.UntilTrue(QStringLiteral("the file active"), [File] {
+        const ILayerGRFPtr layer = GrfLayer();
+        return layer && layer->ActiveTableName().compare(File, Qt::CaseInsensitive) == 0;
+    });
+    co_await active;
+}
 
 bool EditingLine()
 {

@@ -2052,14 +2052,21 @@ TScript PlaceCollisionPlace(TJourney& J, QStringList& Seen, TMapCoordF* At, QStr
 
 TScript SwitchStreetAutoConnect(TJourney& J)
 {
+    auto switched = SwitchConfigurationCheck(J, {QStringLiteral("Mapové vrstvy"), QStringLiteral("Uliční síť")},
+                                             QStringLiteral("Automatické připojení"), true);
+    co_await switched;
+}
+
+TScript SwitchConfigurationCheck(TJourney& J, QStringList Page, QString Caption, bool On)
+{
     J.ChooseMenu({QStringLiteral("Nastavení"), QStringLiteral("Konfigurace ...")});
     const QString title = QStringLiteral("Nastavení uživatele");
     auto shown = J.Window(title);
     QPointer<QWidget> dialog = co_await shown;
     QPointer<TcrTreeView> tree = dialog->findChild<TcrTreeView*>(QStringLiteral("Tree"));
-    auto page = ClickTreeRow(J, tree, {QStringLiteral("Mapové vrstvy"), QStringLiteral("Uliční síť")}, 0);
+    auto page = ClickTreeRow(J, tree, Page, 0);
     co_await page;
-    const QString caption = QStringLiteral("Automatické připojení");
+    const QString caption = Caption;
     // The page's rows name their controls with a label beside them.
     auto checkShown = J.Until(QStringLiteral("the check ") + caption, [dialog, caption]() -> QWidget* {
         for (QLabel* l : dialog ? dialog->findChildren<QLabel*>() : QList<QLabel*>())
@@ -2076,13 +2083,18 @@ TScript SwitchStreetAutoConnect(TJourney& J)
         return nullptr;
     });
     QPointer<QWidget> check = co_await checkShown;
-    // A check without a caption of its own takes the click on its box.
-    ClickIndicator(qobject_cast<QAbstractButton*>(check.data()));
-    auto checked = J.UntilTrue(caption + QStringLiteral(" switched on"), [check] {
-        const auto* c = qobject_cast<QCheckBox*>(check.data());
-        return c && c->isChecked();
-    }, 5000);
-    co_await checked;
+    const auto* box = qobject_cast<QCheckBox*>(check.data());
+    if (box && box->isChecked() != On) {
+        // A check without a caption of its own takes the click on its box.
+        ClickIndicator(qobject_cast<QAbstractButton*>(check.data()));
+        auto checked = J.UntilTrue(caption + (On ? QStringLiteral(" switched on") : QStringLiteral(" switched off")),
+                                   [check, On] {
+                                       const auto* c = qobject_cast<QCheckBox*>(check.data());
+                                       return c && c->isChecked() == On;
+                                   },
+                                   5000);
+        co_await checked;
+    }
     J.Click(dialog, QStringLiteral("OKBtn"));
     auto closed = J.Gone(title);
     co_await closed;

@@ -558,6 +558,9 @@ TScript PlaceCollisionPlace(TJourney& J, QStringList& Seen, TMapCoordF* At = nul
 // installation whose street network has no data yet, with no lap). Ends
 // when the dialog has closed.
 TScript SwitchStreetAutoConnect(TJourney& J);
+// "Nastavení → Konfigurace ...", the page at Page of its tree, the check of
+// the row Caption set On or off, "OK".
+TScript SwitchConfigurationCheck(TJourney& J, QStringList Page, QString Caption, bool On);
 
 // Clicks the box of a check box or the circle of a radio button, as a
 // person does where its caption stands apart or the control is wider than

@@ -29,6 +29,7 @@
 #include <QScopeGuard>
 
 #include <optional>
+#include <unordered_set>
 
 using namespace grfedit;
 
@@ -139,7 +140,10 @@ void TLayerGRF::Group()
     if (!group)
         return;
     if (!FAppInterface->MakeNewIdt(dbaGroup, *group, logText)) {
-        WarningText(logText);
+        // Nothing is written before the group has its identifier.
+        const QString told =
+            Html(logText) + QStringLiteral("<BR>Skupina nebyla vytvořena, objekty zůstávají beze změny.");
+        MessageWarningFmt(QStringLiteral("%s"), {told});
         return;
     }
     if (!ShowOptionalQuestion(QStringLiteral("Tvorba/editace\\Seskupení"),
@@ -187,6 +191,7 @@ void TLayerGRF::Group()
     MarkArchive();
     std::optional<TWriteTransaction> transaction(std::in_place, TranDb);
     IGrfObjectPtr last;
+    int taken = 0;
     ProgressInit(pmProgress, int(members.size()), QStringLiteral("Vytváření skupiny"), AbortQuestion);
     {
         const auto done = qScopeGuard([] { ProgressDone(); });
@@ -222,6 +227,7 @@ void TLayerGRF::Group()
             else
                 group->ObjectAdd(M);
             group->AddIdtHistory(M->GetIdtHistory());
+            ++taken;
             last = M;
             ProgressIncrement(1);
             if (ProgressInterrupted())
@@ -243,10 +249,18 @@ void TLayerGRF::Group()
         return;
     }
     ClearStreetLocation(*written);
-    if (!TranGrf->ObjectInsert(written, true) || (transaction->Started() && !transaction->Commit())) {
-        const QString error = TranGrf->GetLastErrorStr();
+    // A failed commit (a full disk) has its reason from the database, not
+    // from the group's write, which succeeded.
+    QString error;
+    const bool inserted = TranGrf->ObjectInsert(written, true);
+    if (!inserted)
+        error = TranGrf->GetLastErrorStr();
+    if (!inserted || (transaction->Started() && !transaction->Commit(&error))) {
         rollBack();
-        MessageError(QStringLiteral("Skupina nelze zapsat. (") + Html(error) + QLatin1Char(')'));
+        MessageError(QStringLiteral("Skupina nelze zapsat. (") + Html(error) +
+                     QStringLiteral(")<BR>Nic z této změny nebylo uloženo, objekty zůstávají, jak byly uloženy "
+                                    "dříve (počet: ") +
+                     QString::number(taken) + QStringLiteral(")."));
         return;
     }
     transaction.reset();
@@ -347,6 +361,22 @@ void TLayerGRF::UngroupObject(const IObjGroupPtr& G, ISelectFile& Select)
             }
         G->SetObjects(members);
     }
+    // A member written back carries its own trail, which it kept inside the
+    // group, and the group's own; the group's history also holds the trails
+    // of all its members, which are theirs: carried by each of thousands of
+    // members they would make the ungrouping run for hours and store each
+    // member with thousands of identifiers that were never its own.
+    std::unordered_set<TGrfIdt, TGrfIdtHash> membersTrails;
+    for (const IGrfObjectPtr& M : G->GetObjects())
+        if (M) {
+            membersTrails.insert(M->GetIdt());
+            for (const TGrfIdt& idt : M->GetIdtHistory())
+                membersTrails.insert(idt);
+        }
+    TGrfIdts groupTrail;
+    for (const TGrfIdt& idt : G->GetIdtHistory())
+        if (!membersTrails.contains(idt))
+            groupTrail << idt;
     // The members written and the group's change stand or fall together.
     MarkArchive();
     std::optional<TWriteTransaction> transaction(std::in_place, TranDb);
@@ -385,7 +415,7 @@ void TLayerGRF::UngroupObject(const IObjGroupPtr& G, ISelectFile& Select)
                     ProgressWarning(NameAndText(ObjectName(M), logText));
                     continue;
                 }
-                M->AddIdtHistory(G->GetIdtHistory());
+                M->AddIdtHistory(groupTrail);
                 M->AddIdtHistory(groupIdt);
                 ClearStreetLocation(*M);
                 if (!TranGrf->ObjectInsert(M, true) || (step.Started() && !step.Commit())) {

@@ -223,6 +223,26 @@ TEST_F(Ungrouping, MembersAreWrittenBackWithHistoriesAndLinks)
     EXPECT_EQ(Standin->Depth(), 0);
 }
 
+TEST_F(Ungrouping, EachMemberCarriesItsOwnTrailAndTheGroupsNotItsFellowMembers)
+{
+    // Group 11 as grouping leaves it: each member's trail inside it, the
+    // group's history holding them all and one identifier of its own.
+    const auto member = [](int32_t N) {
+        auto m = Obj(N);
+        m->AddIdtHistory(Pt(N));
+        return m;
+    };
+    StoreGroup(Gr(11), {member(41), member(42), member(43)}, {Pt(41), Pt(42), Pt(43), Gr(6)});
+    Select({Gr(11)});
+    Layer->Ungroup();
+    EXPECT_FALSE(Exists(Gr(11)));
+    QList<QList<int32_t>> histories;
+    for (int32_t n : NewPoints())
+        histories << Numbers(OpenFile(Tbl)->ObjectReadGrf(Pt(n))->GetIdtHistory());
+    std::sort(histories.begin(), histories.end());
+    EXPECT_EQ(histories, (QList<QList<int32_t>>{{41, 6, 11}, {42, 6, 11}, {43, 6, 11}}));
+}
+
 TEST_F(Ungrouping, TheSubgroupQuestionIsAskedOncePerRun)
 {
     // Group 11 holds a point and a group of one point, group 12 a group of
