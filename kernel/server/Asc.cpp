@@ -1066,10 +1066,12 @@ TSyncInfoState TAsc::SyncInfo(const QString& DatabaseName, TSyncProjectState& St
 
 TSyncInfoState TAsc::SyncState(const QString& DatabaseName, TSyncCacheEntry& Answer)
 {
-    const TDateTime now = Now();
+    // Asked for every object a numbering hands out: the instant alone, not
+    // the local time, which costs a look at the time zone each time.
+    const qint64 now = CurrentMSecs();
     // Answers older than a second are asked again.
     for (size_t i = FSyncInfo.size(); i-- > 0;)
-        if (FSyncInfo[i].Time + 1.0 / SecsPerDay < now) {
+        if (FSyncInfo[i].Time + MSecsPerSec < now) {
             FSyncInfo[i] = std::move(FSyncInfo.back());
             FSyncInfo.pop_back();
         }

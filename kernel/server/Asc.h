@@ -219,7 +219,7 @@ private:
     bool FPolling = false;
     struct TSyncCacheEntry
     {
-        TDateTime Time = 0;
+        qint64 Time = 0; // when it was asked, UTC milliseconds since the epoch
         QString DatabaseName;
         TSyncInfoState Result = sisError;
         TSyncProjectState State = psError;

@@ -392,13 +392,17 @@ private:
 // The allocator hands such blocks back to the system when they are freed, so
 // each run of such a statement touched fresh memory page by page: for the
 // short reads of a map window that was most of their time. Pages are then
-// allocated one by one as a cache needs them. This must precede SQLite's
-// initialisation; when something in the process started SQLite already,
-// the call is refused and the default stays.
+// allocated one by one as a cache needs them. Nothing reads SQLite's count
+// of its memory either: kept, it takes a global mutex at every allocation
+// and release, which in a process of several threads (the program's) is an
+// atomic operation each, dozens an imported object. This must precede
+// SQLite's initialisation; when something in the process started SQLite
+// already, the calls are refused and the defaults stay.
 void ConfigureSqliteOnce()
 {
     static const bool done = [] {
         sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0);
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
         return true;
     }();
     (void)done;

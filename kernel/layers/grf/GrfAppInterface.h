@@ -331,6 +331,8 @@ protected:
     // same point again (two area look-ups an imported object otherwise).
     // Taken by that one check; every acceptance of an object sets it anew.
     std::optional<TMapCoordF> FAreaAccepted;
+    // AcceptInfluenceArea at the object's origin Origin, already taken.
+    bool AcceptInfluenceAreaAt(IGrfObject& GrfObj, const TMapCoordF& Origin, QString& LogText);
     // A registered style theme with its registered styles: the first Count
     // entries of Styles are used; the list grows by doubling.
     struct TStyleTheme

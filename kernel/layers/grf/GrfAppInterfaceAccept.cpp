@@ -326,12 +326,18 @@ bool TGrfAppInterface::AcceptObject(TDBAction Action, IGrfObject& GrfObj, QStrin
     if (rec.FileAcces != dafReadWrite)
         return true;
     QString text;
-    if (!FileAccessAction(layer ? layer->WorkTableName() : QString(), level, Action, text) ||
-        !AcceptInfluenceArea(GrfObj, text)) {
+    if (!FileAccessAction(layer ? layer->WorkTableName() : QString(), level, Action, text)) {
         LogText = name() + u' ' + text;
         return false;
     }
-    FAreaAccepted = GrfObj.GetOrigin();
+    // A line's origin is the middle of the rectangle of all its points: the
+    // look-up and the check of the changes that follows take it once.
+    const TMapCoordF origin = GrfObj.GetOrigin();
+    if (!AcceptInfluenceAreaAt(GrfObj, origin, text)) {
+        LogText = name() + u' ' + text;
+        return false;
+    }
+    FAreaAccepted = origin;
     return true;
 }
 
@@ -350,12 +356,18 @@ bool TGrfAppInterface::AcceptChanges(TDBAction Action, IGrfObject& GrfObj, QStri
     // The object accepted just before at the same origin lies in the same
     // area: nothing between the two checks changes the areas or the rights.
     const std::optional<TMapCoordF> accepted = std::exchange(FAreaAccepted, std::nullopt);
-    if (accepted && *accepted == GrfObj.GetOrigin())
+    const TMapCoordF origin = GrfObj.GetOrigin();
+    if (accepted && *accepted == origin)
         return true;
-    return AcceptInfluenceArea(GrfObj, LogText);
+    return AcceptInfluenceAreaAt(GrfObj, origin, LogText);
 }
 
 bool TGrfAppInterface::AcceptInfluenceArea(IGrfObject& GrfObj, QString& LogText)
+{
+    return AcceptInfluenceAreaAt(GrfObj, GrfObj.GetOrigin(), LogText);
+}
+
+bool TGrfAppInterface::AcceptInfluenceAreaAt(IGrfObject& GrfObj, const TMapCoordF& Origin, QString& LogText)
 {
     LogText.clear();
     const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
@@ -363,11 +375,10 @@ bool TGrfAppInterface::AcceptInfluenceArea(IGrfObject& GrfObj, QString& LogText)
     auto* areas = dynamic_cast<ILayerSecAreas*>(sec.get());
     if (!areas)
         return true;
-    const TMapCoordF origin = GrfObj.GetOrigin();
     // An object without a position lies in no area.
-    if (std::abs(origin.Y) < 0.0001 && std::abs(origin.X) < 0.0001)
+    if (std::abs(Origin.Y) < 0.0001 && std::abs(Origin.X) < 0.0001)
         return true;
-    const int32_t area = areas->Locate(origin);
+    const int32_t area = areas->Locate(Origin);
     if (area == 0 || areas->HasRight(area))
         return true;
     LogText = ObjectName(Shared(GrfObj)) + QStringLiteral(" se nalézá v zakázané oblasti vlivu ")
