@@ -504,7 +504,12 @@ void THtmlReport::Show()
         written << Path;
     };
     try {
-        write(page, EncodePage(PageLines().join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+        // Line by line: the page of a long list as one text would hold it
+        // several times over beside its lines.
+        QByteArray bytes;
+        for (const QString& line : PageLines())
+            bytes += EncodePage(line + QStringLiteral("\r\n"));
+        write(page, bytes);
         write(css, AnsiEncode(THtmlReportDlg::Css()));
         for (const THtmlReportFile& file : FFiles) {
             // A name is a file beside the page, never a path elsewhere.
