@@ -35,6 +35,7 @@
 #include <QTextFrame>
 #include <QPainter>
 #include <QFontMetricsF>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -504,7 +505,12 @@ void THtmlReport::Show()
         written << Path;
     };
     try {
-        write(page, EncodePage(PageLines().join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+        // Line by line: the page of a long list as one text would hold it
+        // several times over beside its lines.
+        QByteArray bytes;
+        for (const QString& line : PageLines())
+            bytes += EncodePage(line + QStringLiteral("\r\n"));
+        write(page, bytes);
         write(css, AnsiEncode(THtmlReportDlg::Css()));
         for (const THtmlReportFile& file : FFiles) {
             // A name is a file beside the page, never a path elsewhere.
@@ -575,9 +581,97 @@ bool THtmlReportBrowser::LoadPage(const QString& FileName)
         return false;
     FFolder = QFileInfo(FileName).absolutePath();
     // The page is windows-1250 by our own table, whatever its meta says.
-    FPage = AnsiDecode(file.readAll());
-    setHtml(FPage);
+    const QByteArray page = file.readAll();
+    if (page.size() < 2 * PieceBytes) {
+        setHtml(AnsiDecode(page));
+        return true;
+    }
+    // A page read in pieces goes into a document of its own that is then
+    // shown whole: the window lays it out from its top while it shows, as
+    // it lays out a page given at once, instead of all of it before.
+    auto* read = new QTextDocument(this);
+    read->setDefaultFont(document()->defaultFont());
+    read->setDefaultTextOption(document()->defaultTextOption());
+    read->setDefaultStyleSheet(document()->defaultStyleSheet());
+    ReadPage(*read, page);
+    // The window's own first document goes with the window's control; one
+    // read here before goes now.
+    QTextDocument* shown = document()->parent() == this ? document() : nullptr;
+    setDocument(read);
+    delete shown;
     return true;
+}
+
+namespace {
+
+// Just past the page's <body> tag; -1 when it has none.
+qsizetype bodyStart(QLatin1StringView Page)
+{
+    const qsizetype at = Page.indexOf(QLatin1StringView("<body"), 0, Qt::CaseInsensitive);
+    const qsizetype end = at < 0 ? -1 : Page.indexOf(QLatin1Char('>'), at);
+    return end < 0 ? -1 : end + 1;
+}
+
+// Just past the end of the first table of the body's own level that ends at
+// From or later, counted from At, a place of that level; -1 when none ends
+// before Stop.
+qsizetype tableEnd(QLatin1StringView Page, qsizetype At, qsizetype From, qsizetype Stop)
+{
+    static const QLatin1StringView opening("<table"), closing("</table");
+    int depth = 0;
+    qsizetype open = Page.indexOf(opening, At, Qt::CaseInsensitive);
+    for (qsizetype at = At;;) {
+        const qsizetype close = Page.indexOf(closing, at, Qt::CaseInsensitive);
+        if (close < 0 || close >= Stop)
+            return -1;
+        if (open >= 0 && open < close) {
+            ++depth;
+            at = open + opening.size();
+            open = Page.indexOf(opening, at, Qt::CaseInsensitive);
+            continue;
+        }
+        const qsizetype end = Page.indexOf(QLatin1Char('>'), close);
+        if (end < 0 || end >= Stop)
+            return -1;
+        at = end + 1;
+        depth = std::max(depth - 1, 0);
+        if (depth == 0 && at >= From)
+            return at;
+    }
+}
+
+} // namespace
+
+void THtmlReportBrowser::ReadPage(QTextDocument& Document, const QByteArray& Page)
+{
+    const QLatin1StringView page(Page);
+    const qsizetype body = bodyStart(page);
+    const qsizetype stop = body < 0 ? -1 : page.lastIndexOf(QLatin1StringView("</body"), -1, Qt::CaseInsensitive);
+    if (Page.size() < 2 * PieceBytes || body < 0 || stop < body) {
+        Document.setHtml(AnsiDecode(Page));
+        return;
+    }
+    const QString head = AnsiDecode(Page.left(body));
+    static const QString tail = QStringLiteral("</body></html>");
+    // One edit from the empty page on: a document laid out already is laid
+    // out again once, as for a page read whole. A cursor moved outside an
+    // edit lays the document out up to its place.
+    const bool undo = Document.isUndoRedoEnabled();
+    QTextCursor cursor(&Document);
+    cursor.beginEditBlock();
+    Document.setHtml(head + tail);
+    // Nobody undoes the reading of a page.
+    Document.setUndoRedoEnabled(false);
+    for (qsizetype at = body; at < stop;) {
+        qsizetype end = tableEnd(page, at, at + PieceBytes, stop);
+        if (end < 0)
+            end = stop;
+        cursor.setPosition(Document.characterCount() - 1);
+        cursor.insertHtml(head + AnsiDecode(Page.mid(at, end - at)) + tail);
+        at = end;
+    }
+    cursor.endEditBlock();
+    Document.setUndoRedoEnabled(undo);
 }
 
 QVariant THtmlReportBrowser::loadResource(int Type, const QUrl& Name)
@@ -788,9 +882,10 @@ void THtmlReportDlg::Print()
     try {
         // On paper a word is never broken inside: a column too narrow for
         // its heading widens the table instead, and the page is chosen for it.
-        // The page is read anew rather than copied from the screen's: a copy
-        // lays a long list out for the screen first. Its pictures and style
-        // sheet come through the browser.
+        // The page is read anew from its file rather than copied from the
+        // screen's: a copy lays a long list out for the screen first, and a
+        // copy of the page's text beside the screen's would hold as much
+        // again. Its pictures and style sheet come through the browser.
         auto document = std::make_unique<QTextDocument>(WebBrw);
         QTextOption option = document->defaultTextOption();
         option.setWrapMode(QTextOption::WordWrap);
@@ -798,7 +893,11 @@ void THtmlReportDlg::Print()
         document->setDefaultFont(WebBrw->document()->defaultFont());
         // The report's own style, whether or not the page links it.
         document->setDefaultStyleSheet(Css());
-        document->setHtml(WebBrw->PageHtml().isEmpty() ? WebBrw->document()->toHtml() : WebBrw->PageHtml());
+        QFile page(FFileName);
+        if (!FFileName.isEmpty() && page.open(QIODevice::ReadOnly))
+            THtmlReportBrowser::ReadPage(*document, page.readAll());
+        else
+            document->setHtml(WebBrw->document()->toHtml());
         if (TAplikRes* res = AplikRes())
             FitPrinterPage(*document, *res->Printer());
         if (PrintDocument)

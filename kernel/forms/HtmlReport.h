@@ -146,12 +146,18 @@ public:
     // Shows the page FileName, read as windows-1250.
     bool LoadPage(const QString& FileName);
     QVariant loadResource(int Type, const QUrl& Name) override;
-    // The text of the page shown; empty when none was loaded.
-    const QString& PageHtml() const { return FPage; }
+
+    // Reads Page (windows-1250 bytes) into Document as Document.setHtml
+    // would. A page of at least twice PieceBytes is read in pieces of about
+    // PieceBytes, each ending with a table of the body's own level and read
+    // under the page's head: the HTML reader holds some kilobytes for every
+    // cell until its text is read whole, gigabytes for an office's list.
+    static void ReadPage(QTextDocument& Document, const QByteArray& Page);
+    // The pieces' size; tests make it smaller.
+    static inline qsizetype PieceBytes = 500000;
 
 private:
     QString FFolder;
-    QString FPage;
 };
 
 class THtmlReportDlg : public TxForm

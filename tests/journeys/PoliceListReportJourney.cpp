@@ -6,8 +6,9 @@
 // pdftotext, holds every column the list shows under its whole heading, every
 // row in each part of the columns (the last accident among them), the row
 // numbers whole, the totals without "Chyba!", on as many pages as its rows
-// fill; the program ends through its menu with a log free of errors and
-// warnings.
+// fill; the report shows and prints in some hundreds of megabytes, not
+// gigabytes; the program ends through its menu with a log free of errors
+// and warnings.
 #include "journeys/Journey.h"
 #include "journeys/PoliceFiles.h"
 
@@ -16,6 +17,7 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 #include <QPrintDialog>
@@ -24,6 +26,7 @@
 #include <QTimer>
 #include <QTreeView>
 #include <gtest/gtest.h>
+#include <iostream>
 
 
 namespace policelistreportjourney {
@@ -43,7 +46,31 @@ struct TSeen
     QString ReportTitle;
     QString Pdf;
     QStringList Logged;
+    // The program's peak resident memory in kB from "Výpis sestavy" until
+    // the report shows, and from "Tisknout" until the PDF is printed.
+    qint64 ShowPeak = 0;
+    qint64 PrintPeak = 0;
 };
+
+// The peak resident memory of the process in kB since it was last reset.
+qint64 PeakMemory()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return 0;
+}
+
+// Starts the next peak from the memory resident now.
+void ResetPeakMemory()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
+}
 
 // The report window in front: the HTML list with its page.
 QWidget* ReportWindow()
@@ -85,12 +112,15 @@ TScript Steps(TJourney& J, TSeen& S)
     auto picked = J.Pause(200);
     co_await picked;
 
+    ResetPeakMemory();
     auto listChosen = ChooseToolMenu(J, browser, QStringLiteral("ListMnu"), QStringLiteral("Výpis sestavy"));
     co_await listChosen;
     auto reportShown = J.Until(QStringLiteral("the list report"), [] { return ReportWindow(); }, 600000);
     QWidget* report = co_await reportShown;
+    S.ShowPeak = PeakMemory();
     S.ReportTitle = report->windowTitle();
     QPointer<QWidget> reportGuard(report);
+    ResetPeakMemory();
 
     // "Tisknout", the PDF file of the print dialog's printers, its name typed.
     J.Click(report, QStringLiteral("ReportBtn"));
@@ -112,6 +142,7 @@ TScript Steps(TJourney& J, TSeen& S)
         return reportGuard && QApplication::activeModalWidget() == reportGuard && QFileInfo(pdf).size() > 0;
     }, 900000);
     co_await printed;
+    S.PrintPeak = PeakMemory();
     J.Click(report, QStringLiteral("CancelBtn"));
     auto reportGone = J.UntilTrue(QStringLiteral("the report to close"),
                                   [reportGuard] { return !reportGuard || !reportGuard->isVisible(); });
@@ -130,6 +161,13 @@ TEST(PoliceListReportJourney, TheListOf20000AccidentsPrintsToPdfWithEveryColumnA
     TSeen seen;
     const int code = journey.Run([&](TJourney& J) { return Steps(J, seen); });
     EXPECT_EQ(code, 0);
+    std::cout << "peak resident memory: report shown " << seen.ShowPeak / 1024 << " MB, printed "
+              << seen.PrintPeak / 1024 << " MB" << std::endl;
+    // Read whole, the page took some three gigabytes to show and more to
+    // print; read in pieces, a fifth of that and some four tenths.
+    EXPECT_GT(seen.ShowPeak, 0);
+    EXPECT_LT(seen.ShowPeak, 1024 * 1024);
+    EXPECT_LT(seen.PrintPeak, 1792 * 1024);
     // The import reported its run.
     EXPECT_FALSE(seen.Import.isEmpty());
     ASSERT_FALSE(seen.Headings.isEmpty());

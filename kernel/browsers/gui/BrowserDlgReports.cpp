@@ -221,11 +221,12 @@ QString TBrowserDlg::FilterHeading()
 void TBrowserDlg::ListBtnClick()
 {
     const std::unique_ptr<IHtmlReportGrid> grid = IdaBrowser->ReportGrid();
-    // The report window lays every cell out in memory, at some three
-    // kilobytes each with its page: the police list of 20 000 accidents
-    // takes three gigabytes, an office's 200 000 would take thirty and never
-    // show. A larger list is refused before anything is read; the grid
-    // stays as it was.
+    // The report window lays every cell out in memory, at some half a
+    // kilobyte each on the screen and as much again while it prints: the
+    // police list of 20 000 accidents in 51 columns shows in some 600 MB and
+    // prints in some 1.2 GB, an office's 200 000 would take ten times that.
+    // A larger list is refused before anything is read; the grid stays as
+    // it was.
     if (grid) {
         const qint64 records = grid->RecordCount();
         const qint64 columns = grid->Columns().size();

@@ -21,6 +21,8 @@
 #include <memory>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTextCursor>
 #include <QAbstractTextDocumentLayout>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -789,6 +791,94 @@ TEST_F(HtmlReportWindow, AWideListPrintsEveryHeadingWholeAndItsTotalsWithoutAnEr
     EXPECT_TRUE(text.contains(u("Celkem")));
     // The row numbers whole: the last one is there in one piece.
     EXPECT_TRUE(text.contains(u(" 300 "))) << text.left(400).toStdString();
+}
+
+// A long list's page is read in pieces: the window shows it cell by cell as
+// the grid holds it, as the page read whole shows it, and prints the same
+// pages with the same text.
+TEST_F(HtmlReportWindow, ALongListReadInPiecesShowsAndPrintsAsThePageReadWhole)
+{
+    TAplikRes res;
+    MemoryGrid g;
+    for (int i = 0; i < 8; ++i)
+        g.Cols << column(QByteArray("Sloupec " + QByteArray::number(i + 1)).constData(), i % 2 ? agSum : agList);
+    for (int r = 0; r < 260; ++r) {
+        QList<QVariant> row;
+        for (int i = 0; i < g.Cols.size(); ++i)
+            row << (i % 2 ? QVariant(double(r * 10 + i)) : QVariant(u("Žluťoučký <%1> & kůň %2").arg(r).arg(i)));
+        g.Rows << row;
+    }
+    THtmlReport report(u("Dlouhý seznam"));
+    report.AddBrowserTable(g, true);
+    const QString file = folder.path() + u("/Dlouhy.htm");
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(THtmlReport::EncodePage(report.PageLines().join(u("\r\n")) + u("\r\n")));
+    f.close();
+    const qsizetype savedPiece = THtmlReportBrowser::PieceBytes;
+    const auto restore = qScopeGuard([savedPiece] { THtmlReportBrowser::PieceBytes = savedPiece; });
+    // Each page read in a window of its own and printed from it.
+    struct TRead
+    {
+        QString Html;
+        QList<QStringList> Rows;
+        int Pages = 0;
+        QString Text;
+    };
+    const auto read = [&](qsizetype Piece, const QString& Pdf) {
+        THtmlReportBrowser::PieceBytes = Piece;
+        TRead out;
+        THtmlReportDlg dlg;
+        dlg.SetPage(file, {});
+        QTextDocument& doc = *dlg.WebBrw->document();
+        out.Html = doc.toHtml();
+        for (QTextFrame* frame : doc.rootFrame()->childFrames())
+            if (auto* table = qobject_cast<QTextTable*>(frame))
+                for (int r = 0; r < table->rows(); ++r) {
+                    QStringList cells;
+                    for (int c = 0; c < table->columns(); ++c) {
+                        const QTextTableCell cell = table->cellAt(r, c);
+                        QTextCursor text = cell.firstCursorPosition();
+                        text.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+                        cells << text.selectedText();
+                    }
+                    out.Rows << cells;
+                }
+        THtmlReportDlg::PrintDocument = [&](QTextDocument& Doc, QWidget*) {
+            QPrinter* printer = res.Printer();
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(Pdf);
+            THtmlReportDlg::PrintPages(Doc, *printer);
+        };
+        dlg.Print();
+        out.Pages = karbo::test::PdfPages(Pdf);
+        out.Text = karbo::test::Poppler(u("pdftotext"), {u("-raw"), Pdf, u("-")});
+        return out;
+    };
+    const qsizetype pageSize = QFileInfo(file).size();
+    const TRead pieces = read(pageSize / 9, folder.path() + u("/pieces.pdf"));
+    const TRead whole = read(pageSize, folder.path() + u("/whole.pdf"));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u(" / ")).toStdString();
+    // The heading, every record, the totals.
+    ASSERT_EQ(pieces.Rows.size(), g.Rows.size() + 2);
+    EXPECT_EQ(pieces.Rows.first().mid(1), QStringList() << [&] {
+        QStringList captions;
+        for (const THtmlReportColumn& c : g.Cols)
+            captions << c.Caption;
+        return captions;
+    }());
+    for (int r = 0; r < g.Rows.size(); ++r) {
+        QStringList expected{QString::number(r + 1)};
+        for (const QVariant& v : g.Rows[r])
+            expected << v.toString();
+        ASSERT_EQ(pieces.Rows[r + 1], expected) << "row " << r + 1;
+    }
+    EXPECT_EQ(pieces.Rows.last().first(), u("Celkem"));
+    EXPECT_EQ(pieces.Rows, whole.Rows);
+    EXPECT_EQ(pieces.Html, whole.Html);
+    EXPECT_GT(pieces.Pages, 1);
+    EXPECT_EQ(pieces.Pages, whole.Pages);
+    EXPECT_EQ(pieces.Text, whole.Text);
 }
 
 TEST_F(HtmlReportWindow, ExecuteShowsTheTitleAndClosesOnZavrit)
