@@ -31,16 +31,6 @@ bool IsNehPolBrowser(const QString& Name)
     return Name.compare(TfrmBrGrf::NehPolBrowserName, Qt::CaseInsensitive) == 0;
 }
 
-// The accident part of a joined row: the accident's fields lead its layout.
-bool ReadNehodaOfSpoj(const IidaDataSource& Source, const void* Rec, TNehodaPolRec& Nehoda)
-{
-    const TidaFields all = Source.GetFieldList();
-    const TidaFields own = tNehodaPolDef::Fields();
-    if (all.size() < own.size())
-        return false;
-    return ReadRow(TidaFields(all.begin(), all.begin() + own.size()), Rec, Nehoda);
-}
-
 // Opens the detail table Kind of the layer's work table; reported with its
 // name when it cannot be opened.
 INehodaPolPtr OpenDetail(tSouboryPol Kind, const QString& What, const QString& Suffix)
@@ -149,9 +139,10 @@ IidaTablePtr BuildSpojTable(const IidaDataSourcePtr& Source, INehodaPol& Chodci,
 void TBrwSpojPol::StoredProcedure(const void* Rec, int FieldIndex, const QString& FieldName, QVariant& Value)
 {
     TBrowserDlg::StoredProcedure(Rec, FieldIndex, FieldName, Value);
-    TNehodaPolRec nehoda;
-    if (FDataSource && Rec && ReadNehodaOfSpoj(*FDataSource, Rec, nehoda))
-        TDaradDbFile::StoredProcedureCls(FDataSource->GetName(), nehoda, FieldIndex, FieldName, Value);
+    // The accident's fields lead the joined row under their own names.
+    if (FDataSource && Rec)
+        TDaradDbFile::AccidentColumnValue(*FDataSource, FDataSource->GetName(), Rec, FieldIndex, FieldName, Value,
+                                          FAccidentFields);
 }
 
 // ---------------------------------------------------------------- the browser

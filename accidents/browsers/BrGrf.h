@@ -12,6 +12,7 @@
 //   pedestrians, vehicles and persons, in an in-memory table shown in a
 //   second browser and dropped when that closes.
 // Main thread only.
+#include "accidents/data/DaradDbFile.h"
 #include "accidents/data/NehodaPol.h"
 #include "accidents/data/NehodaPolRecords.h"
 #include "kernel/browsers/grf/GrfBrw.h"
@@ -44,6 +45,9 @@ class TBrwSpojPol : public TBrowserDlg
 public:
     using TBrowserDlg::TBrowserDlg;
     void StoredProcedure(const void* Rec, int FieldIndex, const QString& FieldName, QVariant& Value) override;
+
+private:
+    std::shared_ptr<const TDaradDbFile::TAccidentFields> FAccidentFields;
 };
 
 class TfrmBrGrf : public TGrfBrw
