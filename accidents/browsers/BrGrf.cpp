@@ -31,6 +31,18 @@ bool IsNehPolBrowser(const QString& Name)
     return Name.compare(TfrmBrGrf::NehPolBrowserName, Qt::CaseInsensitive) == 0;
 }
 
+// The joined row's columns. Its table has the accident's indexes alone: a
+// detail's column keeps no link to an index, which there would be the
+// accident's, and the quick filter over it would search the last such
+// column, a consequence's slot that most rows leave empty.
+TWizardFields SpojColumns()
+{
+    TWizardFields columns = TSpojNehodaPolRec::GetWizardDef();
+    for (qsizetype i = tNehodaPolDef::Wizards().size(); i < columns.size(); ++i)
+        columns[i].LinkIndex.clear();
+    return columns;
+}
+
 // Opens the detail table Kind of the layer's work table; reported with its
 // name when it cannot be opened.
 INehodaPolPtr OpenDetail(tSouboryPol Kind, const QString& What, const QString& Suffix)
@@ -351,5 +363,5 @@ void TfrmBrGrf::tbxFullPolTblClick()
     if (table->GetRecordCount() < 1)
         return;
     TBrwSpojPol browser;
-    browser.InternalExecute(table, TSpojNehodaPolRec::GetWizardDef(), cSpojBrowserName, QString(), cSpojCaption);
+    browser.InternalExecute(table, SpojColumns(), cSpojBrowserName, QString(), cSpojCaption);
 }
