@@ -98,8 +98,10 @@ void DropSpojTable(IidaTablePtr& Table)
 }
 
 IidaTablePtr BuildSpojTable(const IidaDataSourcePtr& Source, INehodaPol& Chodci, INehodaPol& Nasledky,
-                            INehodaPol& Vozidla)
+                            INehodaPol& Vozidla, bool* Interrupted)
 {
+    if (Interrupted)
+        *Interrupted = false;
     const std::shared_ptr<IidaManager> ida = Map ? Map->GetIda() : nullptr;
     const IidaDatabasePtr db = Source ? Source->GetDatabase() : nullptr;
     const IidaSessionPtr session = db ? db->GetSession() : nullptr;
@@ -138,8 +140,11 @@ IidaTablePtr BuildSpojTable(const IidaDataSourcePtr& Source, INehodaPol& Chodci,
                     ProgressError(QStringLiteral("Chyba uložení záznamu nehody: ") + nehoda.Id);
             }
             ProgressIncrement(1);
-            if (ProgressInterrupted())
+            if (ProgressInterrupted()) {
+                if (Interrupted)
+                    *Interrupted = true;
                 break;
+            }
         }
     }
     drop.dismiss();
@@ -351,17 +356,26 @@ void TfrmBrGrf::tbxFullPolTblClick()
 
     // The grid keeps its cursor: the run reads an independent one.
     const IidaDataSourcePtr copy = GetDataSourceCopy();
+    const IidaDataSourcePtr read = copy ? copy : source;
     IidaTablePtr table;
+    bool interrupted = false;
     {
         IdaBrowser->BeginUpdate();
         const auto thaw = qScopeGuard([this] { IdaBrowser->EndUpdate(); });
-        table = BuildSpojTable(copy ? copy : source, *chodci, *nasledky, *vozidla);
+        table = BuildSpojTable(read, *chodci, *nasledky, *vozidla, &interrupted);
     }
     if (!table)
         return;
     const auto drop = qScopeGuard([&table] { DropSpojTable(table); });
     if (table->GetRecordCount() < 1)
         return;
+    // A run the user stopped shows what it joined, and its caption says
+    // that the list holds only the first of the accidents.
+    const QString caption =
+        interrupted ? cSpojCaption + QStringLiteral(" (přerušeno: jen prvních %1 z %2 darad)")
+                                         .arg(table->GetRecordCount())
+                                         .arg(read->GetRecordCount())
+                    : cSpojCaption;
     TBrwSpojPol browser;
-    browser.InternalExecute(table, SpojColumns(), cSpojBrowserName, QString(), cSpojCaption);
+    browser.InternalExecute(table, SpojColumns(), cSpojBrowserName, QString(), caption);
 }

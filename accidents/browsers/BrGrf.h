@@ -30,9 +30,10 @@ TSpojNehodaPolRec SpojNehodaPol(const TNehodaPolRec& Nehoda, const TSouborPolRow
 // run with the title "Zpracování úplné tabulky darad"; an accident whose row
 // the table refuses is listed in the progress and the run goes on. Null,
 // with the message shown, when the memory table cannot be made. The caller
-// drops the table (DropSpojTable).
+// drops the table (DropSpojTable). Interrupted, when given, tells whether
+// the user stopped the run before the last record.
 IidaTablePtr BuildSpojTable(const IidaDataSourcePtr& Source, INehodaPol& Chodci, INehodaPol& Nasledky,
-                            INehodaPol& Vozidla);
+                            INehodaPol& Vozidla, bool* Interrupted = nullptr);
 // Closes Table and removes it from its database whatever the way out.
 void DropSpojTable(IidaTablePtr& Table);
 

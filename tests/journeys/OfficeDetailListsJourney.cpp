@@ -74,6 +74,8 @@ struct TSeen
     QStringList Import;
     QString Localised;
     TListSeen Police, Joined, Analysis, Nodes, Outside;
+    // The joined list whose run was interrupted: its caption and count.
+    QString PartCaption, PartCount;
     QString Changes;
     QString ChangesCount;
     QStringList ChangesLast;
@@ -305,6 +307,23 @@ TScript Steps(TJourney& J, TSeen& S)
     co_await joinedWorked;
     auto joinedClosed = Close(J, joined);
     co_await joinedClosed;
+    // The joined list built again and its run interrupted: the list of
+    // what it joined says so.
+    J.Click(ToolButton(police, QStringLiteral("tbxFullPolTbl")));
+    auto joining = J.Until(QStringLiteral("the joined list's progress"),
+                           [] { return static_cast<QWidget*>(journey::RunningProgress()); });
+    QWidget* progress = co_await joining;
+    J.Click(progress, QStringLiteral("InterruptBtn"));
+    auto asked = J.Message(QStringLiteral("přerušit"), 10000);
+    QWidget* question = co_await asked;
+    J.Click(question, QStringLiteral("Ano"));
+    auto partShown = J.Window(QStringLiteral("Spojený seznam darad"), 600000);
+    QPointer<QWidget> part = co_await partShown;
+    S.PartCaption = part->windowTitle();
+    auto partCounted = Settled(J, part, S.PartCount);
+    co_await partCounted;
+    auto partClosed = Close(J, part);
+    co_await partClosed;
     auto policeClosed = Close(J, police);
     co_await policeClosed;
 
@@ -443,6 +462,16 @@ TEST(OfficeDetailListsJourney, TheYearsDetailListsRunToTheirLastRowsFilterSelect
                                   "(SELECT count(*) FROM \"Nehody_NehNasl\" WHERE \"Id\" = 'K9999')"));
         EXPECT_EQ(details, QStringList{QStringLiteral("4")});
         EXPECT_EQ(last.count(QStringLiteral("K9999")), 1 + details.value(0).toInt()) << last.join(u'|').toStdString();
+    }
+
+    {
+        QString shown = seen.PartCount.mid(cCount.size());
+        shown.remove(QChar(0x00A0)).remove(QChar(0x202F)).remove(u' ');
+        EXPECT_EQ(seen.PartCaption, QStringLiteral("Spojený seznam darad (přerušeno: jen prvních %1 z %2 darad)")
+                                        .arg(shown)
+                                        .arg(cAccidents))
+            << seen.PartCount.toStdString();
+        EXPECT_LT(shown.toInt(), cAccidents);
     }
 
     EXPECT_TRUE(seen.Analysis.Caption.startsWith(QStringLiteral("Analýza dat nad nehodami")))
