@@ -474,6 +474,21 @@ TEST(OfficeDetailListsJourney, TheYearsDetailListsRunToTheirLastRowsFilterSelect
         EXPECT_LT(shown.toInt(), cAccidents);
     }
 
+    // The damage of the last accident's car, as the store keeps it, in the
+    // joined list and in the analysis alike.
+    {
+        const QString stored = karbo::test::StoreFileRows(
+            store, QStringLiteral("SELECT \"SkodaNaVozidle\" FROM \"Nehody_NehVoz\" WHERE \"Id\" = 'K9999' AND "
+                                  "\"Id_Vozidla\" = 1")).value(0);
+        EXPECT_EQ(stored, QStringLiteral("14800"));
+        for (const auto& [list, caption] : {std::pair{&seen.Joined, QStringLiteral("53-škoda na vozidle 1")},
+                                            std::pair{&seen.Analysis, QStringLiteral("53-škoda na vozidle1")}}) {
+            const QStringList lines = journey::ExportedLines(list->Csv.File);
+            const qsizetype at = lines.value(0).split(u';').indexOf(caption);
+            EXPECT_EQ(lines.value(lines.size() - 1).split(u';').value(at), stored) << caption.toStdString();
+        }
+    }
+
     EXPECT_TRUE(seen.Analysis.Caption.startsWith(QStringLiteral("Analýza dat nad nehodami")))
         << seen.Analysis.Caption.toStdString();
     ExpectAccidentList(seen.Analysis);
