@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <limits>
 #include <type_traits>
 
 const QString cAnalNehFillCaption = QStringLiteral("Naplnění tabulky pro analýzu darad");
@@ -27,8 +26,6 @@ constexpr int16_t cZavineniRidicNemotor = 2;
 constexpr int16_t cZavineniChodec = 3;
 // The accident kind "vehicle and pedestrian".
 constexpr int16_t cDruhNehodyChodec = 4;
-// The analysis row holds the damage of a vehicle in hundreds of the stored unit.
-constexpr int64_t cSkodaNasobek = 100;
 
 // Stored values per pedestrian, per vehicle before its persons, per person.
 constexpr int cChodecValues = 6;
@@ -314,11 +311,12 @@ bool TAnalNehTable::AddAnalValues(const TNehodaPolRec& N, TidaAddRow& Row) const
             continue;
         }
         const TVozidlo& v = d.Vozidla[k];
-        // The column holds 32 bits: a damage it cannot hold is no row.
-        const int64_t skoda = int64_t(v.SkodaNaVozidle) * cSkodaNasobek;
-        if (skoda > std::numeric_limits<int32_t>::max() || skoda < std::numeric_limits<int32_t>::min())
-            return false;
-        Values << int(v.DruhVozidla) << int32_t(skoda) << uint(participants ? UcastnikVozidla(v.DruhVozidla) : ucNONE);
+        // The import keeps a vehicle's damage in Kč (the police's hundreds
+        // times a hundred), as the accident lists and the joined list show
+        // it: the analysis shows the same, multiplied once more it read a
+        // hundred times the damage.
+        Values << int(v.DruhVozidla) << int32_t(v.SkodaNaVozidle)
+               << uint(participants ? UcastnikVozidla(v.DruhVozidla) : ucNONE);
         int m = 0;
         for (const TOsoba& o : d.Nasledky) {
             if (m == cAnalOsobyVozidla)

@@ -31,14 +31,16 @@ bool IsNehPolBrowser(const QString& Name)
     return Name.compare(TfrmBrGrf::NehPolBrowserName, Qt::CaseInsensitive) == 0;
 }
 
-// The accident part of a joined row: the accident's fields lead its layout.
-bool ReadNehodaOfSpoj(const IidaDataSource& Source, const void* Rec, TNehodaPolRec& Nehoda)
+// The joined row's columns. Its table has the accident's indexes alone: a
+// detail's column keeps no link to an index, which there would be the
+// accident's, and the quick filter over it would search the last such
+// column, a consequence's slot that most rows leave empty.
+TWizardFields SpojColumns()
 {
-    const TidaFields all = Source.GetFieldList();
-    const TidaFields own = tNehodaPolDef::Fields();
-    if (all.size() < own.size())
-        return false;
-    return ReadRow(TidaFields(all.begin(), all.begin() + own.size()), Rec, Nehoda);
+    TWizardFields columns = TSpojNehodaPolRec::GetWizardDef();
+    for (qsizetype i = tNehodaPolDef::Wizards().size(); i < columns.size(); ++i)
+        columns[i].LinkIndex.clear();
+    return columns;
 }
 
 // Opens the detail table Kind of the layer's work table; reported with its
@@ -96,8 +98,10 @@ void DropSpojTable(IidaTablePtr& Table)
 }
 
 IidaTablePtr BuildSpojTable(const IidaDataSourcePtr& Source, INehodaPol& Chodci, INehodaPol& Nasledky,
-                            INehodaPol& Vozidla)
+                            INehodaPol& Vozidla, bool* Interrupted)
 {
+    if (Interrupted)
+        *Interrupted = false;
     const std::shared_ptr<IidaManager> ida = Map ? Map->GetIda() : nullptr;
     const IidaDatabasePtr db = Source ? Source->GetDatabase() : nullptr;
     const IidaSessionPtr session = db ? db->GetSession() : nullptr;
@@ -136,8 +140,11 @@ IidaTablePtr BuildSpojTable(const IidaDataSourcePtr& Source, INehodaPol& Chodci,
                     ProgressError(QStringLiteral("Chyba uložení záznamu nehody: ") + nehoda.Id);
             }
             ProgressIncrement(1);
-            if (ProgressInterrupted())
+            if (ProgressInterrupted()) {
+                if (Interrupted)
+                    *Interrupted = true;
                 break;
+            }
         }
     }
     drop.dismiss();
@@ -149,9 +156,10 @@ IidaTablePtr BuildSpojTable(const IidaDataSourcePtr& Source, INehodaPol& Chodci,
 void TBrwSpojPol::StoredProcedure(const void* Rec, int FieldIndex, const QString& FieldName, QVariant& Value)
 {
     TBrowserDlg::StoredProcedure(Rec, FieldIndex, FieldName, Value);
-    TNehodaPolRec nehoda;
-    if (FDataSource && Rec && ReadNehodaOfSpoj(*FDataSource, Rec, nehoda))
-        TDaradDbFile::StoredProcedureCls(FDataSource->GetName(), nehoda, FieldIndex, FieldName, Value);
+    // The accident's fields lead the joined row under their own names.
+    if (FDataSource && Rec)
+        TDaradDbFile::AccidentColumnValue(*FDataSource, FDataSource->GetName(), Rec, FieldIndex, FieldName, Value,
+                                          FAccidentFields);
 }
 
 // ---------------------------------------------------------------- the browser
@@ -348,17 +356,26 @@ void TfrmBrGrf::tbxFullPolTblClick()
 
     // The grid keeps its cursor: the run reads an independent one.
     const IidaDataSourcePtr copy = GetDataSourceCopy();
+    const IidaDataSourcePtr read = copy ? copy : source;
     IidaTablePtr table;
+    bool interrupted = false;
     {
         IdaBrowser->BeginUpdate();
         const auto thaw = qScopeGuard([this] { IdaBrowser->EndUpdate(); });
-        table = BuildSpojTable(copy ? copy : source, *chodci, *nasledky, *vozidla);
+        table = BuildSpojTable(read, *chodci, *nasledky, *vozidla, &interrupted);
     }
     if (!table)
         return;
     const auto drop = qScopeGuard([&table] { DropSpojTable(table); });
     if (table->GetRecordCount() < 1)
         return;
+    // A run the user stopped shows what it joined, and its caption says
+    // that the list holds only the first of the accidents.
+    const QString caption =
+        interrupted ? cSpojCaption + QStringLiteral(" (přerušeno: jen prvních %1 z %2 darad)")
+                                         .arg(table->GetRecordCount())
+                                         .arg(read->GetRecordCount())
+                    : cSpojCaption;
     TBrwSpojPol browser;
-    browser.InternalExecute(table, TSpojNehodaPolRec::GetWizardDef(), cSpojBrowserName, QString(), cSpojCaption);
+    browser.InternalExecute(table, SpojColumns(), cSpojBrowserName, QString(), caption);
 }

@@ -12,6 +12,7 @@
 //   pedestrians, vehicles and persons, in an in-memory table shown in a
 //   second browser and dropped when that closes.
 // Main thread only.
+#include "accidents/data/DaradDbFile.h"
 #include "accidents/data/NehodaPol.h"
 #include "accidents/data/NehodaPolRecords.h"
 #include "kernel/browsers/grf/GrfBrw.h"
@@ -29,9 +30,10 @@ TSpojNehodaPolRec SpojNehodaPol(const TNehodaPolRec& Nehoda, const TSouborPolRow
 // run with the title "Zpracování úplné tabulky darad"; an accident whose row
 // the table refuses is listed in the progress and the run goes on. Null,
 // with the message shown, when the memory table cannot be made. The caller
-// drops the table (DropSpojTable).
+// drops the table (DropSpojTable). Interrupted, when given, tells whether
+// the user stopped the run before the last record.
 IidaTablePtr BuildSpojTable(const IidaDataSourcePtr& Source, INehodaPol& Chodci, INehodaPol& Nasledky,
-                            INehodaPol& Vozidla);
+                            INehodaPol& Vozidla, bool* Interrupted = nullptr);
 // Closes Table and removes it from its database whatever the way out.
 void DropSpojTable(IidaTablePtr& Table);
 
@@ -44,6 +46,9 @@ class TBrwSpojPol : public TBrowserDlg
 public:
     using TBrowserDlg::TBrowserDlg;
     void StoredProcedure(const void* Rec, int FieldIndex, const QString& FieldName, QVariant& Value) override;
+
+private:
+    std::shared_ptr<const TDaradDbFile::TAccidentFields> FAccidentFields;
 };
 
 class TfrmBrGrf : public TGrfBrw

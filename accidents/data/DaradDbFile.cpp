@@ -796,22 +796,30 @@ void TDaradDbFile::StoredProcedureCls(const QString& TblName, const TNehodaPolRe
     }
 }
 
+void TDaradDbFile::AccidentColumnValue(IidaDataSource& Table, const QString& TblName, const void* Rec,
+                                       int FieldIndex, const QString& FieldName, QVariant& Value,
+                                       std::shared_ptr<const TAccidentFields>& Fields)
+{
+    const TAccidentColumn column = AccidentColumn(FieldName);
+    if (column == acNone || !Rec)
+        return;
+    // The field numbers are found again only for a table opened anew.
+    if (!Fields || Fields->Table != &Table) {
+        auto found = std::make_shared<TAccidentFields>(Table);
+        found->Table = &Table;
+        Fields = found;
+    }
+    StoredProcedureCls(TblName, Fields->ReadFor(Table, Rec, column), FieldIndex, FieldName, Value);
+}
+
 void TDaradDbFile::StoredProcedure(const void* Rec, int FieldIndex, const QString& FieldName, QVariant& Value)
 {
     TDbFile::StoredProcedure(Rec, FieldIndex, FieldName, Value);
     if (!FTable || !Rec)
         return;
     try {
-        if (const TAccidentColumn column = AccidentColumn(FieldName); column != acNone) {
-            // Asked for every row a browser shows: the field numbers are
-            // found again only when the table was opened anew.
-            if (!FAccidentFields || FAccidentFields->Table != FTable.get()) {
-                auto fields = std::make_shared<TAccidentFields>(*FTable);
-                fields->Table = FTable.get();
-                FAccidentFields = fields;
-            }
-            StoredProcedureCls(FTableName, FAccidentFields->ReadFor(*FTable, Rec, column), FieldIndex, FieldName,
-                               Value);
+        if (AccidentColumn(FieldName) != acNone) {
+            AccidentColumnValue(*FTable, FTableName, Rec, FieldIndex, FieldName, Value, FAccidentFields);
         } else if (SameText(FieldName, QStringLiteral("Position"))) {
             const std::shared_ptr<IGrfObject> obj = StoredGrfObject(RowIdt(Rec));
             const ICfgMgrPtr cfg = Map ? Map->GetCfg() : nullptr;

@@ -165,6 +165,16 @@ public:
     // one.
     static void StoredProcedureCls(const QString& TblName, const TNehodaPolRec& Rec, int FieldIndex,
                                    const QString& FieldName, QVariant& Value);
+    // The field numbers of the accident columns' inputs in one table.
+    struct TAccidentFields;
+    // StoredProcedureCls for a row of any table whose accident fields keep
+    // their names (the joined list's rows too), reading only the members the
+    // column shows; Fields keeps the numbers found for Table, found anew for
+    // another. Asked for every cell a list shows or exports: other names
+    // cost a look at the name alone.
+    static void AccidentColumnValue(IidaDataSource& Table, const QString& TblName, const void* Rec,
+                                    int FieldIndex, const QString& FieldName, QVariant& Value,
+                                    std::shared_ptr<const TAccidentFields>& Fields);
 
     TUzelRec Uzel(int32_t Qxu) override;
     bool UzelExists(int32_t Qxu) override;
@@ -243,7 +253,6 @@ private:
 
     // The field numbers of the accident columns' inputs, found once per
     // open table.
-    struct TAccidentFields;
     std::shared_ptr<const TAccidentFields> FAccidentFields;
     std::shared_ptr<IGrfFile> FGrfFile;
     std::shared_ptr<IGrfObject> FGrfObject;

@@ -1173,7 +1173,9 @@ TEST_P(AnalystDayJourney, FromTheFirstLoginThroughADrawnNetworkToImportedAcciden
         EXPECT_EQ(shown(a1, QStringLiteral("33d-rok narození1")), QStringLiteral("1990")) << where;
         EXPECT_EQ(shown(a1, QStringLiteral("věk chodce1")), QString::number(QDate::currentDate().year() - 1990)) << where;
         EXPECT_EQ(shown(a1, QStringLiteral("59d-rok narození11")), QStringLiteral("1980")) << where;
-        EXPECT_EQ(shown(a1, QStringLiteral("53-škoda na vozidle1")), QStringLiteral("1200000")) << where;
+        // The car's damage, 120 hundreds of Kč in the police file, as the
+        // store keeps it and the accident lists show it.
+        EXPECT_EQ(shown(a1, QStringLiteral("53-škoda na vozidle1")), QStringLiteral("12000")) << where;
         EXPECT_EQ(Cell(a1, QStringLiteral("účastník nehody1")), QStringLiteral("nehoda s osobními vozidly")) << where;
         EXPECT_EQ(shown(a2, QStringLiteral("Začátek")), QStringLiteral("UZEL11")) << where;
         // A2 has neither pedestrians nor persons: its bicycle has no class.

@@ -16,12 +16,10 @@
 #include "journeys/PoliceFiles.h"
 
 #include "kernel/app/MapMainForm.h"
-#include "kernel/controls/StatusBar.h"
 #include "support/PgCluster.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
-#include <QHeaderView>
 #include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
@@ -38,28 +36,6 @@ using journey::TScript;
 constexpr int cAccidents = 20000;
 const QString cCount = QStringLiteral(" Počet záznamů: ");
 const QString cList = QStringLiteral("Nehody pol. prezidia");
-
-// Panel 0 of a list window's status bar as the user reads it.
-QString CountPanel(QWidget* Browser)
-{
-    if (!Browser)
-        return QString();
-    const auto* bar = Browser->findChild<TcrStatusBar*>(QStringLiteral("stbBaseBrowser"));
-    return bar && bar->Panels().Count() > 0 ? bar->Panels().Items(0)->Text() : QString();
-}
-
-bool ClickHeader(QTreeView* Grid, const QString& Caption)
-{
-    for (int c = 0; c < Grid->model()->columnCount(); ++c)
-        if (!Grid->isColumnHidden(c) && Grid->model()->headerData(c, Qt::Horizontal).toString().trimmed() == Caption) {
-            Grid->scrollTo(Grid->model()->index(0, c));
-            QHeaderView* header = Grid->header();
-            journey::PostClick(header->viewport(), QPoint(header->sectionViewportPosition(c) + header->sectionSize(c) / 2,
-                                                          header->height() / 2));
-            return true;
-        }
-    return false;
-}
 
 struct TSeen
 {
@@ -79,7 +55,7 @@ struct TSeen
 journey::TWait UntilCount(TJourney& J, QPointer<QWidget> Browser, QString Expected, QString& Read)
 {
     return J.UntilTrue(QStringLiteral("the list's count ") + Expected, [Browser, Expected, &Read] {
-        Read = CountPanel(Browser);
+        Read = journey::ListCount(Browser);
         return Read == Expected;
     }, 60000);
 }
@@ -92,20 +68,6 @@ TScript OpenAndCount(TJourney& J, QPointer<QWidget>& Browser, QString Expected, 
     co_await opened;
     auto counted = UntilCount(J, Browser, Expected, Read);
     co_await counted;
-}
-
-// The quick filter (F2) of the grid's sort column answered with Text.
-TScript QuickFilter(TJourney& J, QWidget* Browser, QString Text)
-{
-    QTreeView* grid = journey::ListGrid(Browser);
-    grid->setFocus();
-    J.Key(grid, Qt::Key_F2);
-    auto asked = J.Window(QStringLiteral("Položka"));
-    QWidget* ask = co_await asked;
-    J.Type(ask, QStringLiteral("Edi0"), Text);
-    J.Click(ask, QStringLiteral("OkBtn"));
-    auto answered = J.Gone(QStringLiteral("Položka"));
-    co_await answered;
 }
 
 TScript Close(TJourney& J, QPointer<QWidget> Browser)
@@ -123,10 +85,10 @@ TScript CountAndFilter(TJourney& J, QPointer<QWidget>& Browser, QString& Counted
 {
     auto counted = OpenAndCount(J, Browser, cCount + QStringLiteral("20 000"), Counted);
     co_await counted;
-    ClickHeader(journey::ListGrid(Browser), QStringLiteral("1-identifikační kód"));
+    journey::ClickHeading(journey::ListGrid(Browser), QStringLiteral("1-identifikační kód"));
     auto sorted = J.Pause(500);
     co_await sorted;
-    auto filter = QuickFilter(J, Browser, QStringLiteral("K1"));
+    auto filter = journey::QuickFilter(J, Browser, QStringLiteral("K1"));
     co_await filter;
     auto filtered = UntilCount(J, Browser, cCount + QStringLiteral("11 111 / 20 000"), Filtered);
     co_await filtered;
@@ -144,7 +106,7 @@ TScript Steps(TJourney& J, TSeen& S)
     QPointer<QWidget> browser;
     auto filtered = CountAndFilter(J, browser, S.Counted, S.Filtered);
     co_await filtered;
-    auto unfilter = QuickFilter(J, browser, QString());
+    auto unfilter = journey::QuickFilter(J, browser, QString());
     co_await unfilter;
     auto emptied = UntilCount(J, browser, cCount + QStringLiteral("20 000"), S.Emptied);
     co_await emptied;
@@ -166,7 +128,7 @@ TScript Steps(TJourney& J, TSeen& S)
     auto shown = J.Window(cList);
     QPointer<QWidget> hasty = co_await shown;
     auto showing = J.UntilTrue(QStringLiteral("the count shown"), [hasty, &S] {
-        S.AtClose = CountPanel(hasty);
+        S.AtClose = journey::ListCount(hasty);
         return !hasty || S.AtClose.startsWith(cCount);
     });
     co_await showing;
@@ -177,9 +139,9 @@ TScript Steps(TJourney& J, TSeen& S)
     // right after: the list (a modal window) goes first.
     auto reopened = OpenAndCount(J, browser, cCount + QStringLiteral("20 000"), S.Reopened);
     co_await reopened;
-    auto refilter = QuickFilter(J, browser, QStringLiteral("K2"));
+    auto refilter = journey::QuickFilter(J, browser, QStringLiteral("K2"));
     co_await refilter;
-    S.AtEnd = CountPanel(browser);
+    S.AtEnd = journey::ListCount(browser);
     auto closedAgain = Close(J, browser);
     co_await closedAgain;
     S.Logged = J.LogLines().mid(logged);
@@ -196,7 +158,7 @@ TScript NextStart(TJourney& J, TSeen& S)
     // "K2": K2, K20 to K29 ... K2000 to K2999, K20000: 1 112 accidents.
     auto counted = OpenAndCount(J, browser, cCount + QStringLiteral("1 112 / 20 000"), S.NextStart);
     co_await counted;
-    auto unfilter = QuickFilter(J, browser, QString());
+    auto unfilter = journey::QuickFilter(J, browser, QString());
     co_await unfilter;
     auto closed = Close(J, browser);
     co_await closed;
@@ -238,7 +200,7 @@ const char* const cRestartedTest =
 // The panel's texts, each once, as they come.
 void NotePanel(QWidget* Browser, QStringList& Seen)
 {
-    const QString text = CountPanel(Browser);
+    const QString text = journey::ListCount(Browser);
     if (!text.isEmpty() && !Seen.contains(text))
         Seen << text;
 }
@@ -281,7 +243,7 @@ TEST(ListCountJourney, DISABLED_TheProgramWhoseServerIsRestartedWhileItsListCoun
         journey::MarkReached(folder, QStringLiteral("listed"), read);
         const QPointer<QWidget> guard = browser;
         QStringList panel, told;
-        auto refilter = QuickFilter(J, browser, QStringLiteral("K2"));
+        auto refilter = journey::QuickFilter(J, browser, QStringLiteral("K2"));
         co_await refilter;
         for (;;) {
             auto next = J.UntilTrue(QStringLiteral("a message"), [guard, &panel] {

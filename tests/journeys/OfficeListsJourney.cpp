@@ -9,21 +9,13 @@
 #include "journeys/Journey.h"
 #include "journeys/PoliceFiles.h"
 
-#include "kernel/base/AnsiText.h"
-#include "kernel/controls/CommonDialogs.h"
-#include "kernel/forms/ProgressDlg.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QPointer>
-#include <QTextBrowser>
-#include <QTextDocumentFragment>
-#include <QToolBar>
-#include <QToolButton>
 #include <QTreeView>
 #include <gtest/gtest.h>
 
@@ -34,13 +26,7 @@ using journey::TScript;
 
 constexpr int cAccidents = 20000;
 
-struct TExported
-{
-    QString File;
-    QStringList Messages;
-    QStringList Report;
-    qint64 Ms = 0;
-};
+using TExported = journey::TListExport;
 
 struct TSeen
 {
@@ -64,75 +50,6 @@ QStringList RowTexts(QTreeView* Grid, const QModelIndex& At)
     return texts;
 }
 
-QToolButton* ToolButton(QWidget* Window, const QString& Name)
-{
-    for (QToolBar* bar : Window->findChildren<QToolBar*>())
-        for (QAction* a : bar->actions())
-            if (a->objectName() == Name)
-                return qobject_cast<QToolButton*>(bar->widgetForAction(a));
-    return nullptr;
-}
-
-TMultiProgressDlg* ShownProgress()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* p = qobject_cast<TMultiProgressDlg*>(w); p && p->isVisible())
-            return p;
-    return nullptr;
-}
-
-// "Exportovat sestavu" into File as a person names it in the save dialog;
-// with Interrupt the run is interrupted once it has gone on for a while.
-TScript Export(TJourney& J, QWidget* Browser, TExported& E, bool Interrupt, QString* Question)
-{
-    QElapsedTimer clock;
-    clock.start();
-    J.Click(ToolButton(Browser, QStringLiteral("mniExports")));
-    auto asked = J.Until(QStringLiteral("the save dialog"),
-                         [] { return qobject_cast<TFileDialog*>(QApplication::activeModalWidget()); });
-    QWidget* dialog = co_await asked;
-    J.Type(dialog, QStringLiteral("fileNameEdit"), E.File);
-    J.Key(TJourney::Control(dialog, QStringLiteral("fileNameEdit")), Qt::Key_Return);
-    const QPointer<QWidget> asking(dialog);
-    auto named = J.UntilTrue(QStringLiteral("the save dialog to close"),
-                             [asking] { return !asking || QApplication::activeModalWidget() != asking; });
-    co_await named;
-    if (Interrupt) {
-        auto running = J.Until(QStringLiteral("the export's progress"),
-                               [] { return static_cast<QWidget*>(journey::RunningProgress()); });
-        QWidget* progress = co_await running;
-        // Clicked at once: the run takes the click at its next turn of the
-        // events, a tenth of a second in, with lines written by then; a
-        // pause here let a quick run end before the click came.
-        J.Click(progress, QStringLiteral("InterruptBtn"));
-        auto q = J.Message(QStringLiteral("přerušit"), 10000);
-        QWidget* question = co_await q;
-        if (Question)
-            *Question = TJourney::MessageText(question);
-        J.Click(question, QStringLiteral("Ano"));
-    }
-    // The run ends with its window gone, or waiting for its reader, or in a
-    // message.
-    auto ended = J.UntilTrue(QStringLiteral("the export to end"), [] {
-        return !ShownProgress() || journey::FinishedProgress() ||
-               !TJourney::MessageText(QApplication::activeModalWidget()).isEmpty();
-    }, 600000);
-    co_await ended;
-    E.Ms = clock.elapsed();
-    for (int round = 0; round < 5; ++round) {
-        if (TMultiProgressDlg* p = journey::FinishedProgress()) {
-            for (int i = 0; i < p->MessageCount(); ++i)
-                E.Report << TJourney::Plain(QTextDocumentFragment::fromHtml(p->MessageText(i)).toPlainText());
-            J.Click(p, QStringLiteral("sbtClose"));
-        } else if (QWidget* m = QApplication::activeModalWidget(); m && !TJourney::MessageText(m).isEmpty()) {
-            E.Messages << TJourney::MessageText(m);
-            J.Key(m, Qt::Key_Return);
-        }
-        auto settled = J.Pause(300);
-        co_await settled;
-    }
-}
-
 TScript Steps(TJourney& J, TSeen& S)
 {
     journey::TImportSeen imported;
@@ -151,23 +68,17 @@ TScript Steps(TJourney& J, TSeen& S)
     auto atEnd = J.Pause(1000);
     co_await atEnd;
     S.LastRow = RowTexts(grid, grid->currentIndex());
-    for (int v = 0; v < grid->header()->count(); ++v)
-        if (const int c = grid->header()->logicalIndex(v); !grid->isColumnHidden(c))
-            S.LastRowShown << grid->model()
-                                  ->index(grid->currentIndex().row(), c, grid->currentIndex().parent())
-                                  .data()
-                                  .toString()
-                                  .trimmed();
+    S.LastRowShown = journey::ShownRow(grid, grid->currentIndex().row());
     S.Headings = journey::ShownHeadings(grid);
 
     S.Csv.File = J.File(QStringLiteral("nehody.csv"));
-    auto csv = Export(J, browser, S.Csv, false, nullptr);
+    auto csv = journey::ExportList(J, browser, S.Csv, false);
     co_await csv;
     S.Dbf.File = J.File(QStringLiteral("nehody.dbf"));
-    auto dbf = Export(J, browser, S.Dbf, false, nullptr);
+    auto dbf = journey::ExportList(J, browser, S.Dbf, false);
     co_await dbf;
     S.Interrupted.File = J.File(QStringLiteral("cast.csv"));
-    auto part = Export(J, browser, S.Interrupted, true, &S.Question);
+    auto part = journey::ExportList(J, browser, S.Interrupted, true, &S.Question);
     co_await part;
 
     J.Click(browser, QStringLiteral("Návrat"));
@@ -176,17 +87,6 @@ TScript Steps(TJourney& J, TSeen& S)
     S.Logged = J.LogLines().mid(logged);
     auto ended = journey::EndThroughTheMenu(J);
     co_await ended;
-}
-
-QStringList CsvLines(const QString& File)
-{
-    QFile f(File);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    QStringList lines = AnsiDecode(f.readAll()).split(QStringLiteral("\r\n"));
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
 }
 
 // The records a dBase table's header counts, and whether its bytes hold Text.
@@ -213,7 +113,7 @@ TEST(OfficeListsJourney, TheListOfAYearRunsToItsLastRowAndExportsEveryRowOrSaysW
     EXPECT_TRUE(seen.LastRow.contains(QStringLiteral("K%1").arg(cAccidents))) << seen.LastRow.join(u'|').toStdString();
     // The CSV file: the shown columns' captions, then one line per accident
     // of the store, the last one last; nothing said, the run was whole.
-    const QStringList csv = CsvLines(seen.Csv.File);
+    const QStringList csv = journey::ExportedLines(seen.Csv.File);
     ASSERT_EQ(csv.size(), cAccidents + 1);
     ASSERT_FALSE(seen.Headings.isEmpty());
     EXPECT_EQ(csv[0].split(u';').size(), seen.Headings.size()) << csv[0].toStdString();
@@ -222,18 +122,7 @@ TEST(OfficeListsJourney, TheListOfAYearRunsToItsLastRowAndExportsEveryRowOrSaysW
     // Its cells are those the list shows in its last row, in the same order:
     // its computed columns (the selection, the lock, the documents) and its
     // decoded texts among them; whole numbers without the grid's grouping.
-    const QStringList shown = seen.LastRowShown;
-    QStringList exported = csv.last().split(u';');
-    ASSERT_EQ(exported.size(), shown.size()) << csv.last().toStdString();
-    QStringList differ;
-    for (qsizetype i = 0; i < shown.size(); ++i) {
-        QString grouped = shown[i];
-        grouped.remove(QChar(0x00A0)).remove(QChar(0x202F)).remove(u' ');
-        bool number = false;
-        grouped.toLongLong(&number);
-        if (exported[i] != shown[i] && !(number && exported[i] == grouped))
-            differ << QStringLiteral("%1: %2 / %3").arg(i).arg(shown[i], exported[i]);
-    }
+    const QStringList differ = journey::CellsDiffering(seen.LastRowShown, csv.last().split(u';'));
     EXPECT_TRUE(differ.isEmpty()) << differ.join(u'|').toStdString();
     EXPECT_TRUE(seen.Csv.Report.isEmpty() && seen.Csv.Messages.isEmpty())
         << (seen.Csv.Report + seen.Csv.Messages).join(u'|').toStdString();
@@ -246,16 +135,12 @@ TEST(OfficeListsJourney, TheListOfAYearRunsToItsLastRowAndExportsEveryRowOrSaysW
     // The interrupted export keeps the whole lines written and its window
     // says how many of the list's records the file holds.
     EXPECT_TRUE(seen.Question.contains(QStringLiteral("Chcete skutečně přerušit průběh?"))) << seen.Question.toStdString();
-    const QStringList part = CsvLines(seen.Interrupted.File);
+    const QStringList part = journey::ExportedLines(seen.Interrupted.File);
     ASSERT_GE(part.size(), 2);
     EXPECT_LT(part.size(), cAccidents + 1);
     EXPECT_EQ(part.last().split(u';').size(), seen.Headings.size());
     ASSERT_EQ(seen.Interrupted.Report.size(), 1) << seen.Interrupted.Messages.join(u'|').toStdString();
-    EXPECT_EQ(seen.Interrupted.Report[0],
-              QStringLiteral("Export přerušen uživatelem: soubor %1 obsahuje jen prvních %2 z %3 záznamů.")
-                  .arg(seen.Interrupted.File)
-                  .arg(part.size() - 1)
-                  .arg(cAccidents));
+    EXPECT_EQ(seen.Interrupted.Report[0], journey::InterruptedExport(seen.Interrupted.File, part.size() - 1, cAccidents));
     // A quiet log from the list's opening on.
     EXPECT_TRUE(seen.Logged.filter(QStringLiteral(" ERR: ")).isEmpty())
         << seen.Logged.filter(QStringLiteral(" ERR: ")).join(u'\n').toStdString();

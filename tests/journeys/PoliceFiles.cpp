@@ -1,5 +1,8 @@
 #include "journeys/PoliceFiles.h"
 
+#include "kernel/base/AnsiText.h"
+#include "kernel/controls/CommonDialogs.h"
+#include "kernel/controls/StatusBar.h"
 #include "kernel/forms/ProgressDlg.h"
 
 #include <QAbstractItemModel>
@@ -9,7 +12,11 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QElapsedTimer>
+#include <QHeaderView>
 #include <QTextDocumentFragment>
+#include <QToolBar>
+#include <QToolButton>
 
 namespace journey {
 
@@ -312,6 +319,159 @@ QStringList ShownHeadings(QTreeView* Grid)
         if (!Grid->isColumnHidden(c))
             headings << Grid->model()->headerData(c, Qt::Horizontal).toString().trimmed();
     return headings;
+}
+
+QStringList ShownRow(QTreeView* Grid, int Row)
+{
+    QStringList texts;
+    for (int v = 0; v < Grid->header()->count(); ++v)
+        if (const int c = Grid->header()->logicalIndex(v); !Grid->isColumnHidden(c))
+            texts << Grid->model()->index(Row, c).data().toString().trimmed();
+    return texts;
+}
+
+bool ClickHeading(QTreeView* Grid, const QString& Caption)
+{
+    for (int c = 0; c < Grid->model()->columnCount(); ++c)
+        if (!Grid->isColumnHidden(c) && Grid->model()->headerData(c, Qt::Horizontal).toString().trimmed() == Caption) {
+            Grid->scrollTo(Grid->model()->index(0, c));
+            QHeaderView* header = Grid->header();
+            PostClick(header->viewport(),
+                      QPoint(header->sectionViewportPosition(c) + header->sectionSize(c) / 2, header->height() / 2));
+            return true;
+        }
+    return false;
+}
+
+QStringList ExportedLines(const QString& File)
+{
+    QFile f(File);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QStringList lines = AnsiDecode(f.readAll()).split(QStringLiteral("\r\n"));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+QStringList CellsDiffering(const QStringList& Shown, const QStringList& Exported)
+{
+    if (Shown.size() != Exported.size())
+        return {QStringLiteral("%1 cells shown, %2 written").arg(Shown.size()).arg(Exported.size())};
+    QStringList differ;
+    for (qsizetype i = 0; i < Shown.size(); ++i) {
+        QString grouped = Shown[i];
+        grouped.remove(QChar(0x00A0)).remove(QChar(0x202F)).remove(u' ');
+        bool number = false;
+        grouped.toLongLong(&number);
+        if (Exported[i] != Shown[i] && !(number && Exported[i] == grouped))
+            differ << QStringLiteral("%1: %2 / %3").arg(i).arg(Shown[i], Exported[i]);
+    }
+    return differ;
+}
+
+QString InterruptedExport(const QString& File, qsizetype Written, int Of)
+{
+    return QStringLiteral("Export přerušen uživatelem: soubor %1 obsahuje jen prvních %2 z %3 záznamů.")
+        .arg(File)
+        .arg(Written)
+        .arg(Of);
+}
+
+QString ListCount(QWidget* Browser)
+{
+    if (!Browser)
+        return QString();
+    const auto* bar = Browser->findChild<TcrStatusBar*>(QStringLiteral("stbBaseBrowser"));
+    return bar && bar->Panels().Count() > 0 ? bar->Panels().Items(0)->Text() : QString();
+}
+
+TScript QuickFilter(TJourney& J, QWidget* Browser, QString Text, QString* Caption)
+{
+    QTreeView* grid = ListGrid(Browser);
+    grid->setFocus();
+    J.Key(grid, Qt::Key_F2);
+    auto asked = J.Window(QStringLiteral("Položka"));
+    QWidget* ask = co_await asked;
+    if (Caption)
+        *Caption = ask->windowTitle();
+    J.Type(ask, QStringLiteral("Edi0"), Text);
+    J.Click(ask, QStringLiteral("OkBtn"));
+    auto answered = J.Gone(QStringLiteral("Položka"));
+    co_await answered;
+}
+
+namespace {
+
+TMultiProgressDlg* ShownProgress()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<TMultiProgressDlg*>(w); p && p->isVisible())
+            return p;
+    return nullptr;
+}
+
+// The list's export button: a list with a code book of many values offers
+// the export as a menu button of its own.
+QToolButton* ExportButton(QWidget* Browser)
+{
+    for (QToolBar* bar : Browser->findChildren<QToolBar*>())
+        for (QAction* a : bar->actions())
+            if (a->text() == QStringLiteral("Exportovat sestavu") && a->isVisible())
+                return qobject_cast<QToolButton*>(bar->widgetForAction(a));
+    return nullptr;
+}
+
+} // namespace
+
+TScript ExportList(TJourney& J, QWidget* Browser, TListExport& E, bool Interrupt, QString* Question, int TimeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    J.Click(ExportButton(Browser));
+    auto asked = J.Until(QStringLiteral("the save dialog"),
+                         [] { return qobject_cast<TFileDialog*>(QApplication::activeModalWidget()); });
+    QWidget* dialog = co_await asked;
+    J.Type(dialog, QStringLiteral("fileNameEdit"), E.File);
+    J.Key(TJourney::Control(dialog, QStringLiteral("fileNameEdit")), Qt::Key_Return);
+    const QPointer<QWidget> asking(dialog);
+    auto named = J.UntilTrue(QStringLiteral("the save dialog to close"),
+                             [asking] { return !asking || QApplication::activeModalWidget() != asking; });
+    co_await named;
+    if (Interrupt) {
+        auto running = J.Until(QStringLiteral("the export's progress"),
+                               [] { return static_cast<QWidget*>(RunningProgress()); });
+        QWidget* progress = co_await running;
+        // Clicked at once: the run takes the click at its next turn of the
+        // events, a tenth of a second in, with lines written by then; a
+        // pause here let a quick run end before the click came.
+        J.Click(progress, QStringLiteral("InterruptBtn"));
+        auto q = J.Message(QStringLiteral("přerušit"), 10000);
+        QWidget* question = co_await q;
+        if (Question)
+            *Question = TJourney::MessageText(question);
+        J.Click(question, QStringLiteral("Ano"));
+    }
+    // The run ends with its window gone, or waiting for its reader, or in a
+    // message.
+    auto ended = J.UntilTrue(QStringLiteral("the export to end"), [] {
+        return !ShownProgress() || FinishedProgress() ||
+               !TJourney::MessageText(QApplication::activeModalWidget()).isEmpty();
+    }, TimeoutMs);
+    co_await ended;
+    E.Ms = clock.elapsed();
+    for (int round = 0; round < 5; ++round) {
+        if (TMultiProgressDlg* p = FinishedProgress()) {
+            for (int i = 0; i < p->MessageCount(); ++i)
+                E.Report << TJourney::Plain(QTextDocumentFragment::fromHtml(p->MessageText(i)).toPlainText());
+            J.Click(p, QStringLiteral("sbtClose"));
+        } else if (QWidget* m = QApplication::activeModalWidget(); m && !TJourney::MessageText(m).isEmpty()) {
+            E.Messages << TJourney::MessageText(m);
+            J.Key(m, Qt::Key_Return);
+        }
+        auto settled = J.Pause(300);
+        co_await settled;
+    }
 }
 
 } // namespace journey

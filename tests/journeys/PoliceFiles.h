@@ -105,4 +105,43 @@ QTreeView* ListGrid(QWidget* Window);
 // The captions of the columns the grid shows, left to right.
 QStringList ShownHeadings(QTreeView* Grid);
 
+// The cells of the grid's row Row that it shows, left to right.
+QStringList ShownRow(QTreeView* Grid, int Row);
+// A click on the heading of the grid's shown column Caption, as a person
+// sorts by it; false when the grid shows no such column.
+bool ClickHeading(QTreeView* Grid, const QString& Caption);
+// The lines of a CSV file a list exported, decoded as it writes them.
+QStringList ExportedLines(const QString& File);
+// The cells of an exported line that differ from those the grid showed in
+// the same order (whole numbers are written without the grid's grouping),
+// each as "index: shown / written"; one line when their counts differ.
+QStringList CellsDiffering(const QStringList& Shown, const QStringList& Exported);
+
+// What an export's window says when "Přerušit" stopped it with Written of
+// Of records in File.
+QString InterruptedExport(const QString& File, qsizetype Written, int Of);
+
+// The record count panel of a list window's status bar, as the user reads
+// it (" Počet záznamů: 20 000").
+QString ListCount(QWidget* Browser);
+// The quick filter (F2) of the grid's sort column answered with Text;
+// Caption gets the caption of the question that asked for it.
+TScript QuickFilter(TJourney& J, QWidget* Browser, QString Text, QString* Caption = nullptr);
+
+// What an export of a list showed: the messages it gave and the lines its
+// window reported.
+struct TListExport
+{
+    QString File;
+    QStringList Messages;
+    QStringList Report;
+    qint64 Ms = 0;
+};
+// "Exportovat sestavu" of the list window Browser into E.File as a person
+// names it in the save dialog; with Interrupt the run is interrupted at
+// once and the question (Question gets its text) answered "Ano". Waits up
+// to TimeoutMs for the run to end, then reads and closes what it showed.
+TScript ExportList(TJourney& J, QWidget* Browser, TListExport& E, bool Interrupt, QString* Question = nullptr,
+                   int TimeoutMs = 600000);
+
 } // namespace journey

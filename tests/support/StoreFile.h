@@ -39,6 +39,8 @@ inline QStringList StoreFileRows(const QString& Folder, const QString& Sql)
         return {QStringLiteral("no store")};
     }
     sqlite3_busy_timeout(db, 10000);
+    // The engine's indexes and columns name collations of its own.
+    RegisterStoreCollations(db);
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db, Sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK) {
         rows << QStringLiteral("error: ") + QString::fromUtf8(sqlite3_errmsg(db));

@@ -17,6 +17,8 @@
 #include <QScopeGuard>
 #include <QTimeZone>
 
+#include <limits>
+
 namespace analnehtabletest {
 
 using namespace analprogram;
@@ -319,7 +321,7 @@ TEST_F(AnalNehTest, TheDetailColumnsOfEveryRowEqualTheDetailTablesJoined)
         // so its j-th person in key order is the one numbered j.
         for (int k = 1; k <= 3; ++k) {
             want << QStringLiteral("c%1.KategorieChod, c%1.PohlaviChod, c%1.RokNarozeniChod, c%1.NasledkyChod, "
-                                   "v%1.DruhVozidla, v%1.SkodaNaVozidle * 100")
+                                   "v%1.DruhVozidla, v%1.SkodaNaVozidle")
                         .arg(k);
             got << QStringLiteral("ChodKat%1, ChodPohl%1, RokNarozeni%1, Nasledky%1, DruhVozidla%1, SkodaNaVozidle%1")
                        .arg(k);
@@ -631,20 +633,20 @@ const TEdgeCase EdgeCases[] = {
     {"NoVehiclesNoParticipants",
      [](TEdge& e) { e.Nehoda("E1", [](TNehodaPolRec&) {}); },
      {{"Ucastnik1", "11"}, {"Ucastnik2", "11"}, {"Ucastnik3", "11"}}},
-    {"DamageTimesHundred",
+    // The damage as the store keeps it, in Kč, as the accident lists show it.
+    {"DamageAsStored",
      [](TEdge& e) {
          e.Nehoda("E1", [](TNehodaPolRec&) {});
          e.Vozidlo(H::Vozidlo(u("E1"), 1, 3, 20000000));
      },
-     {{"SkodaNaVozidle1", "2000000000"}}},
-    {"DamageTooLarge",
+     {{"SkodaNaVozidle1", "20000000"}}},
+    {"DamageLargestStored",
      [](TEdge& e) {
          e.Nehoda("E1", [](TNehodaPolRec&) {});
-         e.Vozidlo(H::Vozidlo(u("E1"), 1, 3, 30000000));
+         e.Vozidlo(H::Vozidlo(u("E1"), 1, 3, std::numeric_limits<int32_t>::max()));
          e.Nehoda("E2", [](TNehodaPolRec&) {});
      },
-     {},
-     "Chyba zápisu záznamu: E1"},
+     {{"SkodaNaVozidle1", "2147483647"}}},
 };
 
 class AnalNehEdge : public AnalNehTest, public testing::WithParamInterface<TEdgeCase>
