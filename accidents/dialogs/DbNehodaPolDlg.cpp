@@ -382,7 +382,7 @@ void TDbNehodaPolDlg::BuildLists()
         case 6: CellText = code("p50b", d.UnikHmot); break;
         case 7: CellText = code("p51", d.ZpusobVyprosteni); break;
         case 8: CellText = code("p52", d.SmerJizdy); break;
-        case 9: CellText = Number(int64_t(d.SkodaNaVozidle) * 100); break;
+        case 9: CellText = Number(d.SkodaNaVozidle); break; // in Kč as stored
         case 10: CellText = code("p55a", d.KategorieRidice); break;
         case 11: CellText = code("p57", d.StavRidice); break;
         case 12: CellText = code("p58", d.VnejsiOvlivneni); break;

@@ -16,9 +16,9 @@ namespace {
 
 template <auto M>
 TVozidloItem VozItem(const char* Name, const char* Caption, const char* Book, bool SecondPage,
-                     const char* Unit = nullptr, bool Damage = false)
+                     const char* Unit = nullptr)
 {
-    return {Name, Caption, Book, SecondPage, PolAccess<TDataVozidlo, M>(), Unit, Damage};
+    return {Name, Caption, Book, SecondPage, PolAccess<TDataVozidlo, M>(), Unit};
 }
 
 } // namespace
@@ -131,7 +131,7 @@ const std::vector<TVozidloItem>& VozidloItems()
         VozItem<&TDataVozidlo::UnikHmot>("UnikHmotEdi", "50b-Únik provozních přepravních hmot", "p50b", false),
         VozItem<&TDataVozidlo::ZpusobVyprosteni>("ZpusobVyprosteniEdi", "51-Způsob vyproštění vozidla", "p51", true),
         VozItem<&TDataVozidlo::SmerJizdy>("SmerJizdyEdi", "52-Směr jízdy nebo postavení vozidla", "p52", true),
-        VozItem<&TDataVozidlo::SkodaNaVozidle>("SkodaNaVozidleEdi", "53-Škoda na vozidle", nullptr, true, "Kč", true),
+        VozItem<&TDataVozidlo::SkodaNaVozidle>("SkodaNaVozidleEdi", "53-Škoda na vozidle", nullptr, true, "Kč"),
         VozItem<&TDataVozidlo::KategorieRidice>("KategorieRidiceEdi", "55a-Kategorie řidiče", "p55a", true),
         VozItem<&TDataVozidlo::StavRidice>("StavRidiceEdi", "57-Stav řidiče", "p57", true),
         VozItem<&TDataVozidlo::VnejsiOvlivneni>("VnejsiOvlivnenEdi", "58-Vnější ovlivnění řidiče", "p58", true),

@@ -84,7 +84,6 @@ struct TVozidloItem
     bool SecondPage;  // items 51 to 58
     TPolAccess<TDataVozidlo> Field;
     const char* Unit;
-    bool Damage; // the damage on the vehicle
 };
 
 // The vehicle items in the order of the form.

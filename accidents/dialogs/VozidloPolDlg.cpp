@@ -9,8 +9,6 @@
 namespace {
 
 const QString cCaption = QStringLiteral("Vozidlo nehody");
-// The vehicle list's unit of the damage.
-constexpr double cDamageScale = 100;
 
 } // namespace
 
@@ -25,9 +23,10 @@ TfrmVozidlo::TfrmVozidlo(QWidget* Owner) : TxForm(Owner)
     pages->addLayout(forms[1]);
     layout->addLayout(pages);
     for (const TVozidloItem& item : VozidloItems()) {
-        const double scale = item.Damage ? cDamageScale : 1;
+        // The damage is shown as stored, in Kč: the import made the police's
+        // hundreds of crowns whole crowns already.
         QWidget* control = NewPolItemControl(this, QString::fromLatin1(item.Name), item.Book, 0,
-                                             item.Field.Min * scale, item.Field.Max * scale);
+                                             item.Field.Min, item.Field.Max);
         const QString caption = QLatin1String(item.Name) == QLatin1String("VyrobniZnackaEdi")
                                     ? QStringLiteral("45a-výrobní značka")
                                     : QString::fromUtf8(item.Caption);
@@ -44,7 +43,7 @@ void TfrmVozidlo::Fill(const TVozidloNeh& Rec)
 {
     int i = 0;
     for (const TVozidloItem& item : VozidloItems())
-        SetPolItemValue(FItemControls[i++], item.Field.Get(Rec.DataVozidlo) * (item.Damage ? cDamageScale : 1));
+        SetPolItemValue(FItemControls[i++], item.Field.Get(Rec.DataVozidlo));
     setWindowTitle(cCaption + QStringLiteral("    (číslo vozidla: ") + QString::number(Rec.ID_Vozidla) +
                    QLatin1Char(')'));
 }

@@ -738,7 +738,7 @@ TEST_F(DbNehodaPolDlgZefu, ListsThePedestriansVehiclesAndPersons)
                                   u("crChodci"), u("crNasledky"), u("ZalozaniTab")}));
     EXPECT_EQ(nodeLabel, u("Čísla uzlů redukované sítě"));
     EXPECT_EQ(chod, (QStringList{u("1;dítě;pod vlivem"), u("2;neurčeno;pod vlivem")}));
-    EXPECT_EQ(voz, (QStringList{u("1;tramvaj;12500000"), u("2;osobní automobil;12500000")}));
+    EXPECT_EQ(voz, (QStringList{u("1;tramvaj;125000"), u("2;osobní automobil;125000")}));
     EXPECT_EQ(person, (QList<double>{6, 1987, 9})) << "the first pedestrian";
     EXPECT_TRUE(infoVoz);
     EXPECT_FALSE(infoNasl) << "the first vehicle has no persons";
@@ -765,10 +765,10 @@ TEST_F(DbNehodaPolDlgZefu, DetailButtonsOpenTheFocusedRecord)
     dlg.Execute(matEdit, Object(), {});
     EXPECT_EQ(Details, (QStringList{u("Vozidlo nehody    (číslo vozidla: 2)"), u("Následky nehody   (vozidlo: 2, id: 3)")}));
     EXPECT_EQ(infos, QStringList{u("Záznam není vybrán.")});
-    // The vehicle dialog shows the damage times 100, all read-only.
+    // The vehicle dialog shows the damage as stored, in Kč, all read-only.
     ASSERT_EQ(VozValues.size(), 13);
     EXPECT_EQ(VozValues[0], 31);
-    EXPECT_EQ(VozValues[9], 12500000);
+    EXPECT_EQ(VozValues[9], 125000);
     EXPECT_TRUE(VozReadOnly);
     // The third person of the second vehicle, every item read-only.
     EXPECT_EQ(NaslValues, (QList<double>{53, 63, 3, 1993, 70, 71, 75}));
