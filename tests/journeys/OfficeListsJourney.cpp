@@ -34,14 +34,6 @@ using journey::TScript;
 
 constexpr int cAccidents = 20000;
 
-struct TExported
-{
-    QString File;
-    QStringList Messages;
-    QStringList Report;
-    qint64 Ms = 0;
-};
-
 struct TSeen
 {
     QStringList Import;
@@ -49,7 +41,7 @@ struct TSeen
     // The last row's shown cells, in the order the grid shows them.
     QStringList LastRowShown;
     QStringList Headings;
-    TExported Csv, Dbf, Interrupted;
+    journey::TListExport Csv, Dbf, Interrupted;
     QString Question;
     QStringList Logged;
 };
@@ -62,75 +54,6 @@ QStringList RowTexts(QTreeView* Grid, const QModelIndex& At)
     for (int c = 0; c < Grid->model()->columnCount(); ++c)
         texts << Grid->model()->index(At.row(), c, At.parent()).data().toString().trimmed();
     return texts;
-}
-
-QToolButton* ToolButton(QWidget* Window, const QString& Name)
-{
-    for (QToolBar* bar : Window->findChildren<QToolBar*>())
-        for (QAction* a : bar->actions())
-            if (a->objectName() == Name)
-                return qobject_cast<QToolButton*>(bar->widgetForAction(a));
-    return nullptr;
-}
-
-TMultiProgressDlg* ShownProgress()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* p = qobject_cast<TMultiProgressDlg*>(w); p && p->isVisible())
-            return p;
-    return nullptr;
-}
-
-// "Exportovat sestavu" into File as a person names it in the save dialog;
-// with Interrupt the run is interrupted once it has gone on for a while.
-TScript Export(TJourney& J, QWidget* Browser, TExported& E, bool Interrupt, QString* Question)
-{
-    QElapsedTimer clock;
-    clock.start();
-    J.Click(ToolButton(Browser, QStringLiteral("mniExports")));
-    auto asked = J.Until(QStringLiteral("the save dialog"),
-                         [] { return qobject_cast<TFileDialog*>(QApplication::activeModalWidget()); });
-    QWidget* dialog = co_await asked;
-    J.Type(dialog, QStringLiteral("fileNameEdit"), E.File);
-    J.Key(TJourney::Control(dialog, QStringLiteral("fileNameEdit")), Qt::Key_Return);
-    const QPointer<QWidget> asking(dialog);
-    auto named = J.UntilTrue(QStringLiteral("the save dialog to close"),
-                             [asking] { return !asking || QApplication::activeModalWidget() != asking; });
-    co_await named;
-    if (Interrupt) {
-        auto running = J.Until(QStringLiteral("the export's progress"),
-                               [] { return static_cast<QWidget*>(journey::RunningProgress()); });
-        QWidget* progress = co_await running;
-        // Clicked at once: the run takes the click at its next turn of the
-        // events, a tenth of a second in, with lines written by then; a
-        // pause here let a quick run end before the click came.
-        J.Click(progress, QStringLiteral("InterruptBtn"));
-        auto q = J.Message(QStringLiteral("přerušit"), 10000);
-        QWidget* question = co_await q;
-        if (Question)
-            *Question = TJourney::MessageText(question);
-        J.Click(question, QStringLiteral("Ano"));
-    }
-    // The run ends with its window gone, or waiting for its reader, or in a
-    // message.
-    auto ended = J.UntilTrue(QStringLiteral("the export to end"), [] {
-        return !ShownProgress() || journey::FinishedProgress() ||
-               !TJourney::MessageText(QApplication::activeModalWidget()).isEmpty();
-    }, 600000);
-    co_await ended;
-    E.Ms = clock.elapsed();
-    for (int round = 0; round < 5; ++round) {
-        if (TMultiProgressDlg* p = journey::FinishedProgress()) {
-            for (int i = 0; i < p->MessageCount(); ++i)
-                E.Report << TJourney::Plain(QTextDocumentFragment::fromHtml(p->MessageText(i)).toPlainText());
-            J.Click(p, QStringLiteral("sbtClose"));
-        } else if (QWidget* m = QApplication::activeModalWidget(); m && !TJourney::MessageText(m).isEmpty()) {
-            E.Messages << TJourney::MessageText(m);
-            J.Key(m, Qt::Key_Return);
-        }
-        auto settled = J.Pause(300);
-        co_await settled;
-    }
 }
 
 TScript Steps(TJourney& J, TSeen& S)
@@ -161,13 +84,13 @@ TScript Steps(TJourney& J, TSeen& S)
     S.Headings = journey::ShownHeadings(grid);
 
     S.Csv.File = J.File(QStringLiteral("nehody.csv"));
-    auto csv = Export(J, browser, S.Csv, false, nullptr);
+    auto csv = journey::ExportList(J, browser, S.Csv, false, nullptr);
     co_await csv;
     S.Dbf.File = J.File(QStringLiteral("nehody.dbf"));
-    auto dbf = Export(J, browser, S.Dbf, false, nullptr);
+    auto dbf = journey::ExportList(J, browser, S.Dbf, false, nullptr);
     co_await dbf;
     S.Interrupted.File = J.File(QStringLiteral("cast.csv"));
-    auto part = Export(J, browser, S.Interrupted, true, &S.Question);
+    auto part = journey::ExportList(J, browser, S.Interrupted, true, &S.Question);
     co_await part;
 
     J.Click(browser, QStringLiteral("Návrat"));

@@ -1,15 +1,20 @@
 #include "journeys/PoliceFiles.h"
 
+#include "kernel/controls/CommonDialogs.h"
 #include "kernel/forms/ProgressDlg.h"
 
 #include <QAbstractItemModel>
+#include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTreeView>
 #include <QFile>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTextDocumentFragment>
+#include <QToolBar>
+#include <QToolButton>
 
 namespace journey {
 
@@ -312,6 +317,77 @@ QStringList ShownHeadings(QTreeView* Grid)
         if (!Grid->isColumnHidden(c))
             headings << Grid->model()->headerData(c, Qt::Horizontal).toString().trimmed();
     return headings;
+}
+
+namespace {
+
+QToolButton* ToolButton(QWidget* Window, const QString& Name)
+{
+    for (QToolBar* bar : Window->findChildren<QToolBar*>())
+        for (QAction* a : bar->actions())
+            if (a->objectName() == Name)
+                return qobject_cast<QToolButton*>(bar->widgetForAction(a));
+    return nullptr;
+}
+
+TMultiProgressDlg* ShownProgress()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<TMultiProgressDlg*>(w); p && p->isVisible())
+            return p;
+    return nullptr;
+}
+
+} // namespace
+
+TScript ExportList(TJourney& J, QWidget* Browser, TListExport& E, bool Interrupt, QString* Question)
+{
+    QElapsedTimer clock;
+    clock.start();
+    J.Click(ToolButton(Browser, QStringLiteral("mniExports")));
+    auto asked = J.Until(QStringLiteral("the save dialog"),
+                         [] { return qobject_cast<TFileDialog*>(QApplication::activeModalWidget()); });
+    QWidget* dialog = co_await asked;
+    J.Type(dialog, QStringLiteral("fileNameEdit"), E.File);
+    J.Key(TJourney::Control(dialog, QStringLiteral("fileNameEdit")), Qt::Key_Return);
+    const QPointer<QWidget> asking(dialog);
+    auto named = J.UntilTrue(QStringLiteral("the save dialog to close"),
+                             [asking] { return !asking || QApplication::activeModalWidget() != asking; });
+    co_await named;
+    if (Interrupt) {
+        auto running = J.Until(QStringLiteral("the export's progress"),
+                               [] { return static_cast<QWidget*>(RunningProgress()); });
+        QWidget* progress = co_await running;
+        // Clicked at once: the run takes the click at its next turn of the
+        // events, a tenth of a second in, with lines written by then; a
+        // pause here let a quick run end before the click came.
+        J.Click(progress, QStringLiteral("InterruptBtn"));
+        auto q = J.Message(QStringLiteral("přerušit"), 10000);
+        QWidget* question = co_await q;
+        if (Question)
+            *Question = TJourney::MessageText(question);
+        J.Click(question, QStringLiteral("Ano"));
+    }
+    // The run ends with its window gone, or waiting for its reader, or in a
+    // message.
+    auto ended = J.UntilTrue(QStringLiteral("the export to end"), [] {
+        return !ShownProgress() || FinishedProgress() ||
+               !TJourney::MessageText(QApplication::activeModalWidget()).isEmpty();
+    }, 600000);
+    co_await ended;
+    E.Ms = clock.elapsed();
+    for (int round = 0; round < 5; ++round) {
+        if (TMultiProgressDlg* p = FinishedProgress()) {
+            for (int i = 0; i < p->MessageCount(); ++i)
+                E.Report << TJourney::Plain(QTextDocumentFragment::fromHtml(p->MessageText(i)).toPlainText());
+            J.Click(p, QStringLiteral("sbtClose"));
+        } else if (QWidget* m = QApplication::activeModalWidget(); m && !TJourney::MessageText(m).isEmpty()) {
+            E.Messages << TJourney::MessageText(m);
+            J.Key(m, Qt::Key_Return);
+        }
+        auto settled = J.Pause(300);
+        co_await settled;
+    }
 }
 
 } // namespace journey

@@ -105,4 +105,18 @@ QTreeView* ListGrid(QWidget* Window);
 // The captions of the columns the grid shows, left to right.
 QStringList ShownHeadings(QTreeView* Grid);
 
+// A list's export: the file named in the save dialog, the messages the run
+// gave, the lines of its report and how long it took from the click on.
+struct TListExport
+{
+    QString File;
+    QStringList Messages;
+    QStringList Report;
+    qint64 Ms = 0;
+};
+// A list window's "Exportovat sestavu" into E.File as a person names it in
+// the save dialog; with Interrupt the run is interrupted with "Přerušit"
+// and Question gets the question it asks.
+TScript ExportList(TJourney& J, QWidget* Browser, TListExport& E, bool Interrupt, QString* Question);
+
 } // namespace journey
