@@ -351,6 +351,34 @@ public:
             return std::nullopt;
         return Rec(rows[0], 0, Idt);
     }
+    // The server answers a lock only while it is in force by its own clock:
+    // a record without one costs no request for the time.
+    std::optional<TLockRec> FindInForce(const QString& DatabaseName, const QString& TableName, const TGrfIdt& Idt,
+                                        const std::function<TDateTime()>&) override
+    {
+        return Find(DatabaseName, TableName, Idt, 0);
+    }
+    bool List(const QString& DatabaseName, const QString& TableName, QList<TLockRec>& Locks) override
+    {
+        // A server set up by an older program lacks the listing: its lists
+        // ask record by record, without a refused call for every block.
+        if (FNoList)
+            return false;
+        TPgAppRows rows;
+        if (!Run(QStringLiteral("SELECT * FROM karbo_srv.temp_lock_list($1, $2)"), {DatabaseName, TableName}, rows)) {
+            FNoList = true;
+            return false;
+        }
+        for (const QStringList& row : std::as_const(rows)) {
+            TGrfIdt idt;
+            idt.Kind = uint8_t(row.value(0).toUInt());
+            idt.Level = uint16_t(row.value(1).toUInt());
+            idt.Specif = row.value(2).toInt();
+            idt.Number = row.value(3).toInt();
+            Locks.append(Rec(row, 4, idt));
+        }
+        return true;
+    }
     bool Put(const TLockRec& Lock) override
     {
         // Nobody replaces another session's lock in force, not even here.
@@ -430,6 +458,7 @@ private:
     }
 
     std::weak_ptr<TPgAppConnection> FConnection;
+    bool FNoList = false;
 };
 
 // The accounts as the logged-in administrator changes them: each change is

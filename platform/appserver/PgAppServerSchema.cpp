@@ -550,6 +550,21 @@ BEGIN
       AND karbo_srv.client_lives(l.owner);
 END $f$;
 
+-- The locks in force of one table, for a run over its records: one call
+-- instead of a temp_lock_find for each record.
+CREATE OR REPLACE FUNCTION karbo_srv.temp_lock_list(p_db text, p_tbl text)
+  RETURNS TABLE(o_kind integer, o_level integer, o_specif integer, o_number integer, o_db text, o_tbl text,
+    o_user bigint, o_owner bigint, o_time double precision, o_expire double precision, o_description text)
+  LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
+DECLARE me karbo_srv.clients := karbo_srv.caller();
+BEGIN
+  RETURN QUERY SELECT l.kind, l.level, l.specif, l.number, l.db, l.tbl, l.lock_user, l.owner, l.lock_time,
+      l.expire, l.description
+    FROM karbo_srv."<TempLocks>" l
+    WHERE l.db_key = lower(p_db) AND l.tbl_key = lower(p_tbl) AND l.expire > karbo_srv.now_epoch()
+      AND karbo_srv.client_lives(l.owner);
+END $f$;
+
 -- Takes the lock for p_seconds (half a day at most) in one statement: the
 -- row is added, or replaces one that expired, one of a client that has
 -- gone or the caller's own, and nobody comes between the test and the
@@ -1435,6 +1450,7 @@ GRANT EXECUTE ON FUNCTION karbo_srv.login(bigint, uuid, text, text, text), karbo
   karbo_srv.server_time(), karbo_srv.table_time(text, text), karbo_srv.table_size(text, text),
   karbo_srv.clients(), karbo_srv.poll(bigint, uuid), karbo_srv.disconnect(bigint, uuid),
   karbo_srv.temp_lock_find(text, text, integer, integer, integer, integer),
+  karbo_srv.temp_lock_list(text, text),
   karbo_srv.temp_lock_put(text, text, integer, integer, integer, integer, double precision, text),
   karbo_srv.temp_lock_remove(text, text, integer, integer, integer, integer),
   karbo_srv.temp_lock_clear(text, text, integer[], integer[]), karbo_srv.define(text, text, text, text),

@@ -147,7 +147,9 @@ public:
     // rolled back over the hold gives the stamping back by itself. Other
     // connections see nothing of it: they see no uncommitted state, and a
     // write transaction leaves them no write. False where nothing is held
-    // (outside a transaction, or a store that stamps once a statement).
+    // (outside a transaction, or a store that stamps once a statement). The
+    // server's store stamps the table at its first write after the hold
+    // instead, and no more in that transaction.
     virtual bool HoldChangeTimes(const QString& times, const QString& table, const QString& triggerPrefix, qint64 id)
     {
         Q_UNUSED(times) Q_UNUSED(table) Q_UNUSED(triggerPrefix) Q_UNUSED(id)

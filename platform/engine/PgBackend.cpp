@@ -425,13 +425,36 @@ public:
                  "CREATE OR REPLACE FUNCTION %1.nx_stamp_change() RETURNS trigger LANGUAGE plpgsql SECURITY DEFINER "
                  "SET search_path = pg_catalog, pg_temp AS $f$ "
                  "DECLARE now_ms bigint := round(extract(epoch FROM clock_timestamp()) * 1000); c bigint; "
+                 "held text := coalesce(current_setting('nx.held_stamps', true), ''); "
+                 "tok text := '|' || TG_ARGV[0] || '#' || TG_ARGV[1] || '|'; "
                  "BEGIN "
+                 // A table held (HoldChangeTimes) is stamped by its first
+                 // write after the hold, and its transaction's later writes
+                 // leave the rows as they are.
+                 "IF position('!' || tok IN held) > 0 THEN RETURN NULL; END IF; "
                  "EXECUTE format('UPDATE %s SET changed = greatest($1, changed + (owner <> $2)::int), owner = $2 "
                  "WHERE table_id = 0 RETURNING changed', TG_ARGV[0]) INTO c USING now_ms, TG_ARGV[1]::bigint; "
                  "EXECUTE format('INSERT INTO %s (table_id, changed, owner) VALUES ($1, $2, $1) ON CONFLICT "
                  "(table_id) DO UPDATE SET changed = excluded.changed, owner = excluded.owner', TG_ARGV[0]) "
-                 "USING TG_ARGV[1]::bigint, c; RETURN NULL; END $f$")
+                 "USING TG_ARGV[1]::bigint, c; "
+                 "IF position(tok IN held) > 0 THEN "
+                 "PERFORM set_config('nx.held_stamps', replace(held, tok, '!' || tok), true); END IF; "
+                 "RETURN NULL; END $f$")
                  .arg(QuoteIdent(FSchema)));
+    }
+    // Each statement's stamp updates the same rows again, and every version
+    // stays until the commit: a bulk write's statements grew slower with
+    // each one. The hold is the transaction's own setting, so a save point
+    // rolled back over it gives the stamping back by itself; a store whose
+    // trigger is older than the hold stamps every statement as before.
+    bool HoldChangeTimes(const QString& times, const QString&, const QString&, qint64 id) override
+    {
+        if (FLevel == 0)
+            return false;
+        Exec(QStringLiteral("SELECT set_config('nx.held_stamps', coalesce(current_setting('nx.held_stamps', true), '')"
+                            " || %1, true)")
+                 .arg(SqlQuotedStr(u'|' + Qualified(times) + u'#' + QString::number(id) + u'|')));
+        return true;
     }
     void TrackChangeTimes(const QString& times, const QString& table, const QString& triggerPrefix, qint64 id) override
     {

@@ -88,6 +88,38 @@ TEST_F(PgAppLocksTest, OneClientsTemporaryLockStopsTheOthersAcquireWithItsName)
     EXPECT_FALSE(a->Unlocked(cDb, FTable, Idt(1), false));
 }
 
+// A list runs over a table's records with one listing of its locks, not a
+// request for each record; the listing answers what Info answers record by
+// record: the locks in force of the table, with their holders.
+TEST_F(PgAppLocksTest, ATablesLocksAreListedAtOnceAsEachRecordsInfoAnswersThem)
+{
+    const auto a = Manager(A, FIdA);
+    const auto b = Manager(B, FIdB);
+    QList<std::pair<TLockType, TLockRec>> locks;
+    ASSERT_TRUE(b->TableInfo(cDb, FTable, locks));
+    EXPECT_TRUE(locks.isEmpty());
+    ASSERT_TRUE(a->Acquire(cDb, FTable, Idt(1), QStringLiteral("oprava"), false)) << a->LastMsg().toStdString();
+    ASSERT_TRUE(a->Acquire(cDb, FTable, Idt(70000), QString(), false)) << a->LastMsg().toStdString();
+    ASSERT_TRUE(b->Acquire(cDb, FTable + QStringLiteral("x"), Idt(2), QString(), false)) << "another table's";
+    ASSERT_TRUE(b->TableInfo(cDb, FTable.toUpper(), locks)) << "the server lists the table's locks at once";
+    ASSERT_EQ(locks.size(), 2);
+    for (const auto& [type, lock] : std::as_const(locks)) {
+        TLockRec each;
+        EXPECT_EQ(type, ltTemporary);
+        ASSERT_EQ(b->Info(cDb, FTable, lock.Idt, each), ltTemporary) << lock.Idt.Number;
+        EXPECT_EQ(lock.Idt, each.Idt);
+        EXPECT_EQ(lock.LockUser, FIdA);
+        EXPECT_EQ(lock.Owner, A.Asc->OwnCID());
+        EXPECT_EQ(lock.Description, each.Description);
+        EXPECT_NEAR(lock.ExpireTime, each.ExpireTime, 1e-9);
+    }
+    // A released lock is gone from the listing, as from the record's Info.
+    ASSERT_TRUE(a->Release(cDb, FTable, Idt(1)));
+    ASSERT_TRUE(b->TableInfo(cDb, FTable, locks));
+    ASSERT_EQ(locks.size(), 1);
+    EXPECT_EQ(locks[0].second.Idt, Idt(70000));
+}
+
 TEST_F(PgAppLocksTest, TheServerNamesTheHolderAndReleasesOnlyTheCallersOwn)
 {
     const TLockStorePtr storeA = SharedLockStore(TPgAppWorld::Get().Host(), A.Asc->OwnCID());

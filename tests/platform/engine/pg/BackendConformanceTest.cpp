@@ -447,6 +447,35 @@ TEST_P(BackendTest, ChangeTimesAdvanceWithEveryWrite)
     EXPECT_GT(stamp(), second);
 }
 
+// A bulk write holds the stamping: its transaction's writes leave the time
+// as it is, and the commit shows the table changed to other connections.
+TEST_P(BackendTest, AHeldStampingStampsTheTransactionOnceAndTheCommitShowsIt)
+{
+    auto db = Stores().Open();
+    RunSql(*db, QStringLiteral("CREATE TABLE t (v integer)"));
+    db->EnsureChangeTimes(QStringLiteral("nx$times"));
+    db->TrackChangeTimes(QStringLiteral("nx$times"), QStringLiteral("t"), QStringLiteral("nx$t_"), 5);
+    auto other = Stores().Open();
+    auto stamp = [](IBackendConnection& C) {
+        const auto r = Rows(C, QStringLiteral("SELECT changed FROM \"nx$times\" WHERE table_id = 5"));
+        return r.isEmpty() ? qint64(-1) : r[0][0].AsInt();
+    };
+    const qint64 before = stamp(*other);
+    QThread::msleep(5);
+    db->Begin();
+    ASSERT_TRUE(db->HoldChangeTimes(QStringLiteral("nx$times"), QStringLiteral("t"), QStringLiteral("nx$t_"), 5));
+    RunSql(*db, QStringLiteral("INSERT INTO t VALUES (1)"));
+    const qint64 first = stamp(*db);
+    for (int i = 2; i < 5; ++i) {
+        QThread::msleep(5);
+        RunSql(*db, QStringLiteral("INSERT INTO t VALUES (%1)").arg(i));
+        EXPECT_EQ(stamp(*db), first) << "write " << i;
+    }
+    db->Commit();
+    EXPECT_GT(stamp(*other), before);
+    EXPECT_EQ(Rows(*other, QStringLiteral("SELECT count(*) FROM t"))[0][0].AsInt(), 4);
+}
+
 // ---- snapshots
 
 TEST_P(BackendTest, SnapshotHoldsStillUntilItEnds)
