@@ -166,8 +166,14 @@ TEST(PoliceListReportJourney, TheListOf20000AccidentsPrintsToPdfWithEveryColumnA
     // Read whole, the page took some three gigabytes to show and more to
     // print; read in pieces, a fifth of that and some four tenths.
     EXPECT_GT(seen.ShowPeak, 0);
+#if !defined(__SANITIZE_ADDRESS__)
+    // The address sanitizer's allocator wraps every block of the document's
+    // many small ones in guard zones and keeps freed blocks in quarantine:
+    // there the resident size measures the sanitizer (four to five times the
+    // program's), and only the report's content is held.
     EXPECT_LT(seen.ShowPeak, 1024 * 1024);
     EXPECT_LT(seen.PrintPeak, 1792 * 1024);
+#endif
     // The import reported its run.
     EXPECT_FALSE(seen.Import.isEmpty());
     ASSERT_FALSE(seen.Headings.isEmpty());
