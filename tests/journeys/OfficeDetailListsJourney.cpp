@@ -402,13 +402,7 @@ void ExpectExported(const TListSeen& L, int Records)
     if (L.Part.File.isEmpty())
         return;
     // The interrupted export keeps whole lines and says how many.
-    EXPECT_TRUE(L.Question.contains(QStringLiteral("Chcete skutečně přerušit průběh?"))) << L.Question.toStdString();
-    const QStringList part = journey::ExportedLines(L.Part.File);
-    ASSERT_GE(part.size(), 2);
-    EXPECT_LT(part.size(), Records + 1);
-    EXPECT_EQ(part.last().split(u';').size(), L.Headings.size());
-    ASSERT_EQ(L.Part.Report.size(), 1) << L.Part.Messages.join(u'|').toStdString();
-    EXPECT_EQ(L.Part.Report[0], journey::InterruptedExport(L.Part.File, part.size() - 1, Records));
+    journey::ExpectInterruptedExport(L.Part, L.Question, Records, L.Headings.size());
 }
 
 void ExpectAccidentList(const TListSeen& L)

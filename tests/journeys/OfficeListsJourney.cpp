@@ -134,13 +134,7 @@ TEST(OfficeListsJourney, TheListOfAYearRunsToItsLastRowAndExportsEveryRowOrSaysW
         << (seen.Dbf.Report + seen.Dbf.Messages).join(u'|').toStdString();
     // The interrupted export keeps the whole lines written and its window
     // says how many of the list's records the file holds.
-    EXPECT_TRUE(seen.Question.contains(QStringLiteral("Chcete skutečně přerušit průběh?"))) << seen.Question.toStdString();
-    const QStringList part = journey::ExportedLines(seen.Interrupted.File);
-    ASSERT_GE(part.size(), 2);
-    EXPECT_LT(part.size(), cAccidents + 1);
-    EXPECT_EQ(part.last().split(u';').size(), seen.Headings.size());
-    ASSERT_EQ(seen.Interrupted.Report.size(), 1) << seen.Interrupted.Messages.join(u'|').toStdString();
-    EXPECT_EQ(seen.Interrupted.Report[0], journey::InterruptedExport(seen.Interrupted.File, part.size() - 1, cAccidents));
+    journey::ExpectInterruptedExport(seen.Interrupted, seen.Question, cAccidents, seen.Headings.size());
     // A quiet log from the list's opening on.
     EXPECT_TRUE(seen.Logged.filter(QStringLiteral(" ERR: ")).isEmpty())
         << seen.Logged.filter(QStringLiteral(" ERR: ")).join(u'\n').toStdString();

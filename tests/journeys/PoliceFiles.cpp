@@ -17,6 +17,7 @@
 #include <QTextDocumentFragment>
 #include <QToolBar>
 #include <QToolButton>
+#include <gtest/gtest.h>
 
 namespace journey {
 
@@ -376,6 +377,17 @@ QString InterruptedExport(const QString& File, qsizetype Written, int Of)
         .arg(File)
         .arg(Written)
         .arg(Of);
+}
+
+void ExpectInterruptedExport(const TListExport& Part, const QString& Question, int Records, qsizetype Columns)
+{
+    EXPECT_TRUE(Question.contains(QStringLiteral("Chcete skutečně přerušit průběh?"))) << Question.toStdString();
+    const QStringList part = ExportedLines(Part.File);
+    ASSERT_GE(part.size(), 2);
+    EXPECT_LT(part.size(), Records + 1);
+    EXPECT_EQ(part.last().split(u';').size(), Columns);
+    ASSERT_EQ(Part.Report.size(), 1) << Part.Messages.join(u'|').toStdString();
+    EXPECT_EQ(Part.Report[0], InterruptedExport(Part.File, part.size() - 1, Records));
 }
 
 QString ListCount(QWidget* Browser)

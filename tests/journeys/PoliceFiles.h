@@ -143,5 +143,9 @@ struct TListExport
 // to TimeoutMs for the run to end, then reads and closes what it showed.
 TScript ExportList(TJourney& J, QWidget* Browser, TListExport& E, bool Interrupt, QString* Question = nullptr,
                    int TimeoutMs = 600000);
+// Holds what an export of a list of Records records and Columns columns,
+// interrupted after the question Question, left: whole lines of fewer than
+// all the records, and its window saying how many the file holds.
+void ExpectInterruptedExport(const TListExport& Part, const QString& Question, int Records, qsizetype Columns);
 
 } // namespace journey
