@@ -7,6 +7,7 @@
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/Variants.h"
 #include "kernel/base/gui/ScreenCursor.h"
+#include "kernel/controls/PrintFile.h"
 
 #include <QImage>
 #include <QPainter>
@@ -505,6 +506,7 @@ void PrintBitmap(const QString& Title, const QImage& Bitmap, QPrinter* Printer)
         ~CursorGuard() { SetScreenCursor(-1); }
     } cursor;
     Printer->setDocName(Title);
+    TPrintFile file(*Printer);
     QPainter painter;
     if (!painter.begin(Printer)) {
         // A printer left active by the failed start takes no later print.
@@ -517,4 +519,7 @@ void PrintBitmap(const QString& Title, const QImage& Bitmap, QPrinter* Printer)
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(target, Bitmap);
     painter.end();
+    QString why;
+    if (!file.Keep(&why))
+        throw Exception(why);
 }

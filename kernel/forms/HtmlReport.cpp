@@ -12,6 +12,7 @@
 #include "kernel/base/gui/PictureCodec.h"
 #include "kernel/base/Xml.h"
 #include "kernel/controls/Resources.h"
+#include "kernel/controls/PrintFile.h"
 #include "kernel/controls/VirtualTree.h"
 #include "kernel/forms/BaseForm.h"
 #include "kernel/forms/cfg/Progress.h"
@@ -702,9 +703,13 @@ std::function<void(QTextDocument&, QWidget*)> THtmlReportDlg::PrintDocument = []
     QPrintDialog dialog(printer, Parent);
     if (TAplikRes::ExecDialog(dialog) != QDialog::Accepted)
         return;
+    TPrintFile file(*printer);
     THtmlReportDlg::PrintPages(Document, *printer);
     if (printer->printerState() == QPrinter::Error)
         throw Exception(QStringLiteral("Tiskárna ohlásila chybu."));
+    QString why;
+    if (!file.Keep(&why))
+        throw Exception(why);
 };
 
 THtmlReportDlg::THtmlReportDlg(QWidget* Owner) : TxForm(Owner)

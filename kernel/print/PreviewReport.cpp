@@ -3,6 +3,7 @@
 #include "kernel/base/Exceptions.h"
 #include "kernel/base/Log.h"
 #include "kernel/base/gui/PictureFiles.h"
+#include "kernel/controls/PrintFile.h"
 #include "kernel/ida/IdaIntf.h"
 
 #include <QFileInfo>
@@ -198,6 +199,7 @@ bool TcrPreviewReport::Print(const QString& Title)
         if (pages.empty())
             return true;
         printer->setDocName(Title);
+        TPrintFile file(*printer);
         if (!painter.begin(printer))
             throw Exception(PrintStartFailure(*printer));
         for (size_t i = 0; i < pages.size(); ++i) {
@@ -212,6 +214,9 @@ bool TcrPreviewReport::Print(const QString& Title)
             painter.restore();
         }
         painter.end();
+        QString why;
+        if (!file.Keep(&why))
+            throw Exception(why);
         return true;
     } catch (const std::exception& e) {
         FLastError = ExceptionText(e);

@@ -4,12 +4,15 @@
 // room again, the same file goes in whole, every accident new, once. An
 // export onto a full disk says which file failed and leaves none of its
 // files behind; with room again it is whole. So does the export of the
-// collision places for external users.
+// collision places for external users, and the map window printed into a
+// PDF file.
 #include "journeys/AccidentCommandSteps.h"
 #include "journeys/DiskFullSteps.h"
 #include "journeys/Journey.h"
 #include "journeys/PoliceFiles.h"
+#include "journeys/PrintSteps.h"
 #include "journeys/ShapefileSteps.h"
+#include "kernel/app/MapMainForm.h"
 #include "kernel/app/ProgramEntry.h"
 
 #include "kernel/exchange/shp/ShpFile.h"
@@ -865,6 +868,124 @@ TEST(DiskFullJourney, DISABLED_TheLocalisationOfManyOntoAFullDisk)
 TEST(DiskFullJourney, TheLocalisationOfManyOntoAFullDiskStopsAtTheLostTransactionAndSaysItOnce)
 {
     RunOnASmallDisk(cLocalisationManyTest);
+}
+
+// ---- the map window printed into a PDF file on a full disk ------------------
+
+const char* const cPrintTest = "DiskFullJourney.DISABLED_TheMapWindowPrintedOntoAFullDisk";
+// The window's picture takes about 13 KB of JPEG in its PDF.
+constexpr qint64 cPrintedAtLeast = 8 * 1024;
+const QByteArray cEarlierPrint = "%PDF-1.4 the print of last week\n%%EOF\n";
+
+struct TPrintSeen
+{
+    QString Full;
+    QByteArray AfterFull, AfterAgain;
+    QStringList FilesAfterFull;
+    QStringList ProblemsAfterFull, ProblemsAfterAgain;
+    qint64 FreeBeforeFull = -1;
+};
+
+// The map window printed into File through the print dialog; what the
+// program said after it (empty when nothing) into Said.
+TScript PrintMapWindowInto(TJourney& J, QString File, QString& Said)
+{
+    QPointer<QWidget> guard;
+    auto opened = journey::OpenMapWindowPrint(J, guard);
+    co_await opened;
+    J.Type(guard, QStringLiteral("filename"), File);
+    J.Key(guard, Qt::Key_Return);
+    // The dialog asks before it prints over a file of the name: "Ano".
+    auto asked = J.Until(QStringLiteral("the dialog closed or its question"), [guard]() -> QWidget* {
+        QWidget* front = QApplication::activeModalWidget();
+        if (front && front != guard && TJourney::MessageText(front).contains(QStringLiteral("přepsat")))
+            return front;
+        return guard && guard->isVisible() ? nullptr : static_cast<QWidget*>(TJourney::MainWindow());
+    });
+    QWidget* question = co_await asked;
+    if (question != TJourney::MainWindow() && TJourney::Control(question, QStringLiteral("Ano")))
+        J.Click(question, QStringLiteral("Ano"));
+    auto closed = J.Gone(QStringLiteral("Tisk mapového okna"));
+    co_await closed;
+    // The print runs once the dialog has closed; a failure shows a message.
+    auto settled = J.Pause(1500);
+    co_await settled;
+    QWidget* front = QApplication::activeModalWidget();
+    Said = front ? TJourney::MessageText(front) : QString();
+    if (front && !Said.isEmpty()) {
+        J.Key(front, Qt::Key_Return);
+        auto read = J.UntilTrue(QStringLiteral("the message read"),
+                                [q = QPointer<QWidget>(front)] { return !q || !q->isVisible(); });
+        co_await read;
+    }
+}
+
+// The user's print of last week on the disk, the disk filled by another
+// file, the map window printed over it; the other file deleted, the print
+// again.
+TEST(DiskFullJourney, DISABLED_TheMapWindowPrintedOntoAFullDisk)
+{
+    TJourney j;
+    const QString disk = qEnvironmentVariable(cDiskVariable);
+    ASSERT_FALSE(disk.isEmpty()) << "the case runs in a namespace that " << cDiskVariable << " names";
+    ASSERT_TRUE(Mount(disk, QStringLiteral("size=1m,mode=0700"))) << "the small disk could not be mounted";
+    const QString pdf = disk + QStringLiteral("/mapa.pdf");
+    {
+        QFile earlier(pdf);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write(cEarlierPrint);
+    }
+    j.ExpectInLog(QStringLiteral("disk je plný"));
+    TPrintSeen seen;
+    const auto read = [](const QString& Path) {
+        QFile f(Path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const int code = j.Run([&](TJourney& J) -> TScript {
+        auto mapUp = LogInToTheMap(J);
+        co_await mapUp;
+        auto drawn = J.Pause(500);
+        co_await drawn;
+        if (!journey::FillDiskToTheLastByte(disk))
+            co_return;
+        seen.FreeBeforeFull = FreeBytes(disk);
+        auto full = PrintMapWindowInto(J, pdf, seen.Full);
+        co_await full;
+        seen.AfterFull = read(pdf);
+        seen.FilesAfterFull = QDir(disk).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        seen.ProblemsAfterFull = J.LogProblems();
+        QFile::remove(disk + QStringLiteral("/zaloha-fotografii.bin"));
+        QString again;
+        auto printed = PrintMapWindowInto(J, pdf, again);
+        co_await printed;
+        seen.AfterAgain = read(pdf);
+        seen.ProblemsAfterAgain = J.LogProblems();
+        EXPECT_TRUE(again.isEmpty()) << again.toStdString();
+        auto ended = journey::EndThroughTheMenu(J);
+        co_await ended;
+    });
+    EXPECT_EQ(code, 0);
+    ASSERT_EQ(seen.FreeBeforeFull, 0) << "the disk could not be filled";
+    // The full disk: the failure said with the file and its cause; the
+    // earlier print stands as it was, and no cut file beside it.
+    EXPECT_TRUE(seen.Full.contains(pdf)) << seen.Full.toStdString();
+    EXPECT_TRUE(seen.Full.contains(QStringLiteral("disk je plný"))) << seen.Full.toStdString();
+    EXPECT_TRUE(seen.Full.contains(QStringLiteral("Soubor zůstal, jak byl před tiskem."))) << seen.Full.toStdString();
+    EXPECT_TRUE(seen.AfterFull == cEarlierPrint) << seen.AfterFull.size() << " bytes";
+    EXPECT_EQ(seen.FilesAfterFull, (QStringList{QStringLiteral("mapa.pdf"), QStringLiteral("zaloha-fotografii.bin")}));
+    EXPECT_FALSE(seen.ProblemsAfterFull.filter(QStringLiteral("disk je plný")).isEmpty())
+        << seen.ProblemsAfterFull.join(u'\n').toStdString();
+    // With room again: the print whole, and nothing more in the log.
+    EXPECT_TRUE(seen.AfterAgain.startsWith("%PDF"));
+    EXPECT_TRUE(seen.AfterAgain.contains("/Subtype /Image"));
+    EXPECT_TRUE(seen.AfterAgain.trimmed().endsWith("%%EOF"));
+    EXPECT_GT(seen.AfterAgain.size(), cPrintedAtLeast);
+    EXPECT_EQ(seen.ProblemsAfterAgain, seen.ProblemsAfterFull);
+}
+
+TEST(DiskFullJourney, TheMapWindowPrintedOntoAFullDiskIsSaidAndTheEarlierPrintStays)
+{
+    RunOnASmallDisk(cPrintTest);
 }
 
 } // namespace diskfulljourney

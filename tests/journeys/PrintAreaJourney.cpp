@@ -3,6 +3,7 @@
 // moves it, the tool bar cuts it into sheets, the preview shows a page for
 // the overview and for every sheet, and the menu ends the mode again.
 #include "journeys/Journey.h"
+#include "journeys/PrintSteps.h"
 
 #include "kernel/app/MapMainForm.h"
 #include "kernel/base/MapInterface.h"
@@ -15,7 +16,6 @@
 #include "kernel/print/area/OmPrint.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
@@ -225,16 +225,10 @@ struct TPrinterSeen
 // refuses it; its message is kept), then File; ends when the dialog closed.
 TScript PrintMapWindowTo(TJourney& J, QString Missing, QString File, TPrinterSeen& S)
 {
-    J.ChooseMenu({QStringLiteral("Systém"), QStringLiteral("Obsah mapového okna"), QStringLiteral("na tiskárnu ...")});
-    auto shown = J.Window(QStringLiteral("Tisk mapového okna"));
-    QWidget* dialog = co_await shown;
-    if (auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"))) {
-        for (int i = 0; i < printers->count(); ++i)
-            S.Printers << printers->itemText(i);
-        QTimer::singleShot(0, printers, [printers] { printers->setCurrentIndex(printers->count() - 1); });
-    }
-    auto chosen = J.Pause(100);
-    co_await chosen;
+    QPointer<QWidget> guard;
+    auto opened = journey::OpenMapWindowPrint(J, guard, &S.Printers);
+    co_await opened;
+    QWidget* dialog = guard;
     J.Type(dialog, QStringLiteral("filename"), Missing);
     // The dialog's default button prints.
     J.Key(dialog, Qt::Key_Return);

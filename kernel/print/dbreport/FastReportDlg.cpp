@@ -4,6 +4,7 @@
 #include "kernel/base/Exceptions.h"
 #include "kernel/base/Messages.h"
 #include "kernel/controls/CommonDialogs.h"
+#include "kernel/controls/PrintFile.h"
 #include "kernel/controls/Resources.h"
 #include "kernel/forms/BaseForm.h"
 #include "kernel/forms/InputEditDlg.h"
@@ -382,6 +383,7 @@ bool TFastReportViewer::PrintReport()
         QPageSize(QSizeF(FReport->TemplateWidth(), FReport->TemplateHeight()), QPageSize::Millimeter));
     printer->setPageOrientation(QPageLayout::Portrait);
     printer->setDocName(FTemplateCfg.Name);
+    TPrintFile file(*printer);
     QPainter painter;
     if (!painter.begin(printer)) {
         restore();
@@ -396,6 +398,10 @@ bool TFastReportViewer::PrintReport()
     }
     painter.end();
     restore();
+    if (QString why; !file.Keep(&why)) {
+        MessageError(why);
+        return false;
+    }
     if (FArgs.ExportAfterPrint) {
         QByteArray stream;
         try {
