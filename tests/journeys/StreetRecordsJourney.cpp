@@ -5,9 +5,13 @@
 // (a number, a length, wrong keys the edit refuses), written, and read back
 // in the same dialog opened for viewing; the last crossing's name likewise.
 // The log stays quiet.
+#include "journeys/DiskFullSteps.h"
 #include "journeys/Journey.h"
 #include "journeys/StreetSteps.h"
 
+#include "kernel/layers/streets/layer/LayerStn.h"
+
+#include <QFile>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTreeView>
@@ -163,6 +167,113 @@ TEST(StreetRecordsJourney, ACitysBrowsersRunToTheirLastRowsAndItsRecordsAreEdite
     EXPECT_TRUE(seen.LengthShown.startsWith(QStringLiteral("812"))) << seen.LengthShown.toStdString();
     EXPECT_TRUE(seen.LapRowAfter.contains(QStringLiteral("MK-4008"))) << seen.LapRowAfter.join(u'|').toStdString();
     EXPECT_EQ(seen.CrossingNameShown, QStringLiteral("Náměstí Míru"));
+}
+
+// ---- a full disk under the record's save
+
+const char* const cFullDiskTest = "StreetRecordsJourney.DISABLED_TheLapRecordSavedOntoAFullDisk";
+
+struct TFullSeen
+{
+    bool Delivered = false;
+    bool Filled = false;
+    QString Said;
+    QString NumberAfterFull;
+    QString NumberAfterRoom;
+    QStringList RowAfterRoom;
+};
+
+// The last lap's record: its number typed and saved ("OK"); Said gets the
+// message that came instead of the dialog's closing, if any.
+TScript SaveLastLapNumber(TJourney& J, QWidget* Laps, QString Number, QString& Said)
+{
+    journey::ClickBrowserTool(J, Laps, QStringLiteral("EditBtn"));
+    auto shown = J.Window(cLapRecord);
+    QWidget* record = co_await shown;
+    J.Type(record, QStringLiteral("CommunicationNumberEdi"), Number);
+    J.Click(record, QStringLiteral("OKBtn"));
+    auto answered = J.Until(QStringLiteral("the record saved or a message"), []() -> QWidget* {
+        QWidget* front = TJourney::FrontWindow();
+        if (!TJourney::MessageText(front).isEmpty())
+            return front;
+        return TJourney::ShownWindow(cLapRecord) ? nullptr : TJourney::ShownWindow(cLapBrowser);
+    });
+    QWidget* answer = co_await answered;
+    Said = TJourney::MessageText(answer);
+    if (!Said.isEmpty()) {
+        J.Key(answer, Qt::Key_Return);
+        auto closed = J.Gone(cLapRecord);
+        co_await closed;
+    }
+}
+
+TScript ShownLastLapNumber(TJourney& J, QWidget* Laps, QString& Number)
+{
+    auto viewed = RecordOfCurrentRow(
+        J, Laps, QStringLiteral("ShowBtn"), cLapRecord, [](TJourney&, QWidget*) {},
+        [&Number](QWidget* Record) { Number = EditText(Record, QStringLiteral("CommunicationNumberEdi")); },
+        QStringLiteral("Návrat"));
+    co_await viewed;
+}
+
+// A city's network on a data folder of a small disk; the disk filled up by
+// another file, the last lap's number saved; the other file deleted, the
+// same save again.
+TEST(StreetRecordsJourney, DISABLED_TheLapRecordSavedOntoAFullDisk)
+{
+    TJourney j;
+    const QString disk = journey::DataOnASmallDisk(j, QStringLiteral("size=64m,mode=0700"));
+    ASSERT_FALSE(disk.isEmpty()) << "the case runs in a namespace that " << journey::cDiskVariable << " names";
+    // The refused save is the one fault this journey strikes.
+    j.ExpectInLog(TLayerStn::StreetLapWriteError);
+    const TCity city{200, 8};
+    TFullSeen seen;
+    const int code = j.Run([&](TJourney& J) -> TScript {
+        auto first = journey::FirstLogIn(J, cPassword);
+        co_await first;
+        seen.Delivered = journey::DeliverCity(city);
+        auto again = journey::LogOutAndIn(J, cPassword);
+        co_await again;
+        QPointer<QWidget> laps;
+        auto lapBrowser = journey::OpenNetworkBrowser(J, QStringLiteral("Úseky ..."), cLapBrowser, laps);
+        co_await lapBrowser;
+        auto lastLap = journey::ToLastRow(J, journey::NetworkGrid(laps), QString::number(city.LastLap().Crossing2));
+        co_await lastLap;
+
+        seen.Filled = journey::FillDiskToTheLastByte(disk);
+        auto full = SaveLastLapNumber(J, laps, QStringLiteral("MK-PLNY"), seen.Said);
+        co_await full;
+        auto afterFull = ShownLastLapNumber(J, laps, seen.NumberAfterFull);
+        co_await afterFull;
+
+        QFile::remove(disk + QStringLiteral("/zaloha-fotografii.bin"));
+        QString saidWithRoom;
+        auto withRoom = SaveLastLapNumber(J, laps, QStringLiteral("MK-PLNY"), saidWithRoom);
+        co_await withRoom;
+        auto afterRoom = ShownLastLapNumber(J, laps, seen.NumberAfterRoom);
+        co_await afterRoom;
+        seen.RowAfterRoom = journey::CurrentRow(journey::NetworkGrid(laps));
+        J.Key(laps, Qt::Key_Escape);
+        auto gone = J.Gone(cLapBrowser);
+        co_await gone;
+        auto ended = journey::EndThroughTheMenu(J);
+        co_await ended;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(seen.Delivered);
+    EXPECT_TRUE(seen.Filled);
+    // Said: what failed and that the stored record stayed as it was.
+    EXPECT_TRUE(seen.Said.contains(TLayerStn::StreetLapWriteError)) << seen.Said.toStdString();
+    EXPECT_TRUE(seen.Said.contains(QStringLiteral("disk je plný"))) << seen.Said.toStdString();
+    EXPECT_TRUE(seen.Said.contains(TLayerStn::EditNotSavedText.trimmed())) << seen.Said.toStdString();
+    EXPECT_EQ(seen.NumberAfterFull, QString());
+    EXPECT_EQ(seen.NumberAfterRoom, QStringLiteral("MK-PLNY"));
+    EXPECT_TRUE(seen.RowAfterRoom.contains(QStringLiteral("MK-PLNY"))) << seen.RowAfterRoom.join(u'|').toStdString();
+}
+
+TEST(StreetRecordsJourney, ALapRecordSavedOntoAFullDiskIsSaidKeptAsItWasAndWithRoomIsWritten)
+{
+    journey::RunOnASmallDisk(cFullDiskTest);
 }
 
 } // namespace streetrecordsjourney
