@@ -12,6 +12,8 @@
 #include "kernel/layers/streets/layer/LayerStn.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTreeView>
@@ -275,5 +277,123 @@ TEST(StreetRecordsJourney, ALapRecordSavedOntoAFullDiskIsSaidKeptAsItWasAndWithR
 {
     journey::RunOnASmallDisk(cFullDiskTest);
 }
+
+// ---- the program ended with a record open in its dialog
+
+const char* const cEndedFolderVariable = "KARBO_JOURNEY_STREET_ENDED_FOLDER";
+const char* const cEndedTest = "StreetRecordsJourney.DISABLED_TheProgramEndedWithALapRecordOpen";
+const TCity cEndedCity{300, 8};
+
+// The program that is ended: a fresh installation's first login, the city
+// delivered, the last lap's record open in its dialog with a number typed;
+// it says so and waits to be ended.
+TEST(StreetRecordsJourney, DISABLED_TheProgramEndedWithALapRecordOpen)
+{
+    const QString folder = qEnvironmentVariable(cEndedFolderVariable);
+    ASSERT_FALSE(folder.isEmpty()) << "run by the journey that ends it, which names " << cEndedFolderVariable;
+    TJourney j;
+    ASSERT_TRUE(journey::UseDataFolderOf(j, folder));
+    j.Run([&](TJourney& J) -> TScript {
+        auto first = journey::FirstLogIn(J, cPassword);
+        co_await first;
+        if (!journey::DeliverCity(cEndedCity))
+            co_return;
+        auto again = journey::LogOutAndIn(J, cPassword);
+        co_await again;
+        QPointer<QWidget> laps;
+        auto lapBrowser = journey::OpenNetworkBrowser(J, QStringLiteral("Úseky ..."), cLapBrowser, laps);
+        co_await lapBrowser;
+        auto lastLap =
+            journey::ToLastRow(J, journey::NetworkGrid(laps), QString::number(cEndedCity.LastLap().Crossing2));
+        co_await lastLap;
+        journey::ClickBrowserTool(J, laps, QStringLiteral("EditBtn"));
+        auto shown = J.Window(cLapRecord);
+        QWidget* record = co_await shown;
+        J.Type(record, QStringLiteral("CommunicationNumberEdi"), QStringLiteral("MK-ZAB"));
+        auto typed = J.UntilTrue(QStringLiteral("the number typed"), [record] {
+            return EditText(record, QStringLiteral("CommunicationNumberEdi")) == QStringLiteral("MK-ZAB");
+        });
+        co_await typed;
+        journey::MarkReached(folder, QStringLiteral("editing"));
+        auto ended = J.UntilTrue(QStringLiteral("the end (the dialog closed first)"),
+                                 [] { return !TJourney::ShownWindow(cLapRecord); }, 600000);
+        co_await ended;
+        journey::MarkReached(folder, QStringLiteral("dialog-closed"));
+    });
+    ADD_FAILURE() << "the program was not ended";
+}
+
+enum class TEnd { Killed, Terminated };
+
+void PrintTo(TEnd End, std::ostream* Os)
+{
+    *Os << (End == TEnd::Killed ? "Killed" : "Terminated");
+}
+
+class StreetRecordsJourneyEnd : public testing::TestWithParam<TEnd>
+{
+};
+
+TEST_P(StreetRecordsJourneyEnd, AProgramEndedWithALapRecordOpenLeavesItAsStoredAndTheNextStartEditsIt)
+{
+    TJourney j;
+    const QString folder = QFileInfo(j.File(QStringLiteral("karbolinex.asc"))).absolutePath();
+    QProcess ended;
+    const bool editing =
+        journey::StartSecondProgramUntil(ended, cEndedFolderVariable, folder, cEndedTest, QStringLiteral("editing"));
+    bool endedByItself = true;
+    if (GetParam() == TEnd::Killed) {
+        ended.kill();
+        ended.waitForFinished(10000);
+    } else {
+        // Told to end (a logout of the desktop), the program closes in order.
+        ended.terminate();
+        endedByItself = ended.waitForFinished(60000);
+        if (!endedByItself) {
+            ended.kill();
+            ended.waitForFinished(10000);
+        }
+    }
+    const QByteArray output = ended.readAll();
+    ASSERT_TRUE(editing) << "the program never got to the record:\n" << output.toStdString();
+    EXPECT_TRUE(endedByItself) << "the program did not end within 60 s of SIGTERM";
+
+    QStringList loginMessages;
+    QString numberAfter = QStringLiteral("(not seen)");
+    QString numberSaved = QStringLiteral("(not seen)");
+    QString said;
+    const int code = j.Run([&](TJourney& J) -> TScript {
+        // The ended program's folder and its user are free at once.
+        auto loggedIn = journey::LogInAs(J, QStringLiteral("ADMIN"), cPassword, QString());
+        co_await loggedIn;
+        loginMessages = J.LoginMessages;
+        QPointer<QWidget> laps;
+        auto lapBrowser = journey::OpenNetworkBrowser(J, QStringLiteral("Úseky ..."), cLapBrowser, laps);
+        co_await lapBrowser;
+        auto lastLap =
+            journey::ToLastRow(J, journey::NetworkGrid(laps), QString::number(cEndedCity.LastLap().Crossing2));
+        co_await lastLap;
+        auto before = ShownLastLapNumber(J, laps, numberAfter);
+        co_await before;
+        auto saved = SaveLastLapNumber(J, laps, QStringLiteral("MK-NOVE"), said);
+        co_await saved;
+        auto after = ShownLastLapNumber(J, laps, numberSaved);
+        co_await after;
+        J.Key(laps, Qt::Key_Escape);
+        auto gone = J.Gone(cLapBrowser);
+        co_await gone;
+        auto closed = journey::EndThroughTheMenu(J);
+        co_await closed;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(loginMessages.isEmpty()) << loginMessages.join(QStringLiteral(" | ")).toStdString();
+    // What the dialog held was never saved: the record is as delivered.
+    EXPECT_EQ(numberAfter, QString());
+    EXPECT_TRUE(said.isEmpty()) << said.toStdString();
+    EXPECT_EQ(numberSaved, QStringLiteral("MK-NOVE"));
+}
+
+INSTANTIATE_TEST_SUITE_P(StreetRecordsJourney, StreetRecordsJourneyEnd, testing::Values(TEnd::Killed, TEnd::Terminated),
+                         testing::PrintToStringParamName());
 
 } // namespace streetrecordsjourney
