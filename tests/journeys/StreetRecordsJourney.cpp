@@ -396,4 +396,113 @@ TEST_P(StreetRecordsJourneyEnd, AProgramEndedWithALapRecordOpenLeavesItAsStoredA
 INSTANTIATE_TEST_SUITE_P(StreetRecordsJourney, StreetRecordsJourneyEnd, testing::Values(TEnd::Killed, TEnd::Terminated),
                          testing::PrintToStringParamName());
 
+// ---- wrong input in the street's record dialog
+
+struct TWrongInput
+{
+    const char* Name;
+    QList<std::pair<QString, QString>> Typed;
+    // The refusal said, the dialog staying open.
+    QString Said;
+};
+
+void PrintTo(const TWrongInput& C, std::ostream* Os)
+{
+    *Os << C.Name;
+}
+
+class StreetRecordsJourneyWrongInput : public testing::TestWithParam<TWrongInput>
+{
+};
+
+// The last street's record opened from the street browser, the case's
+// input typed and confirmed with Enter; the refusal read, the dialog left
+// with "Návrat", the record opened for viewing.
+TEST_P(StreetRecordsJourneyWrongInput, IsRefusedInTheDialogAndTheStreetStaysAsStored)
+{
+    const TWrongInput& c = GetParam();
+    const TCity city{30, 3};
+    TJourney j;
+    j.ExpectInLog(c.Said);
+    bool delivered = false;
+    QString said = QStringLiteral("(nothing)");
+    bool stayedOpen = false;
+    QString nameAfter, dateAfter;
+    const int code = j.Run([&](TJourney& J) -> TScript {
+        auto first = journey::FirstLogIn(J, cPassword);
+        co_await first;
+        delivered = journey::DeliverCity(city);
+        auto again = journey::LogOutAndIn(J, cPassword);
+        co_await again;
+        QPointer<QWidget> streets;
+        auto browser = journey::OpenNetworkBrowser(J, QStringLiteral("Ulice ..."), QStringLiteral("Seznam ulic"), streets);
+        co_await browser;
+        auto last = journey::ToLastRow(J, journey::NetworkGrid(streets), TCity::StreetName(city.Streets));
+        co_await last;
+        journey::ClickBrowserTool(J, streets, QStringLiteral("EditBtn"));
+        auto shown = J.Window(QStringLiteral("Ulice"));
+        QPointer<QWidget> record = co_await shown;
+        QString lastEdit;
+        for (const auto& [edit, text] : c.Typed) {
+            J.Type(record, edit, text);
+            lastEdit = edit;
+        }
+        auto typed = J.Pause(100);
+        co_await typed;
+        J.Key(TJourney::Control(record, lastEdit), Qt::Key_Return);
+        auto answered = J.Until(QStringLiteral("a refusal or the dialog closed"), [record]() -> QWidget* {
+            QWidget* front = TJourney::FrontWindow();
+            if (!TJourney::MessageText(front).isEmpty())
+                return front;
+            return record && record->isVisible() ? nullptr : TJourney::ShownWindow(QStringLiteral("Seznam ulic"));
+        });
+        QWidget* answer = co_await answered;
+        said = TJourney::MessageText(answer);
+        if (!said.isEmpty()) {
+            J.Key(answer, Qt::Key_Return);
+            auto closed = J.UntilTrue(QStringLiteral("the refusal closed"),
+                                      [] { return TJourney::MessageText(TJourney::FrontWindow()).isEmpty(); });
+            co_await closed;
+            stayedOpen = record && record->isVisible();
+            if (stayedOpen) {
+                J.Click(record, QStringLiteral("Návrat"));
+                auto gone =
+                    J.UntilTrue(QStringLiteral("the record closed"), [record] { return !record || !record->isVisible(); });
+                co_await gone;
+            }
+        }
+        journey::ClickBrowserTool(J, streets, QStringLiteral("ShowBtn"));
+        auto viewShown = J.Window(QStringLiteral("Ulice"));
+        QWidget* view = co_await viewShown;
+        nameAfter = EditText(view, QStringLiteral("NameEdi"));
+        dateAfter = EditText(view, QStringLiteral("RiseDateEdi"));
+        J.Click(view, QStringLiteral("Návrat"));
+        auto viewGone = J.Gone(QStringLiteral("Ulice"));
+        co_await viewGone;
+        J.Key(streets, Qt::Key_Escape);
+        auto browserGone = J.Gone(QStringLiteral("Seznam ulic"));
+        co_await browserGone;
+        auto ended = journey::EndThroughTheMenu(J);
+        co_await ended;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(delivered);
+    EXPECT_TRUE(said.contains(c.Said)) << said.toStdString();
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(nameAfter, TCity::StreetName(city.Streets));
+    EXPECT_EQ(dateAfter, QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StreetRecordsJourney, StreetRecordsJourneyWrongInput,
+    testing::Values(TWrongInput{"NameOfAnother", {{QStringLiteral("NameEdi"), QStringLiteral("Ulice 001")}},
+                                QStringLiteral("Jméno ulice je již použito!")},
+                    TWrongInput{"NoName", {{QStringLiteral("NameEdi"), QString()}},
+                                QStringLiteral("Jméno ulice musí být zadáno!")},
+                    TWrongInput{"NoSuchDay", {{QStringLiteral("RiseDateEdi"), QStringLiteral("31.2.2020")}},
+                                QStringLiteral("Datum zavedení komunikace je neplatné")},
+                    TWrongInput{"NoSuchMonth", {{QStringLiteral("RiseDateEdi"), QStringLiteral("15.13.2020")}},
+                                QStringLiteral("Datum zavedení komunikace je neplatné")}),
+    testing::PrintToStringParamName());
+
 } // namespace streetrecordsjourney
