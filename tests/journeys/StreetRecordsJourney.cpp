@@ -30,6 +30,7 @@ const QString cLapBrowser = QStringLiteral("Seznam úseků uliční sítě");
 const QString cLapRecord = QStringLiteral("Úseky uliční sítě");
 const QString cCrossingBrowser = QStringLiteral("Křižovatky uliční sítě");
 const QString cCrossingRecord = QStringLiteral("Křižovatka uliční sítě");
+const QString cAddressBrowser = QStringLiteral("Adresní body");
 
 QString EditText(QWidget* Window, const QString& Name)
 {
@@ -49,6 +50,7 @@ struct TSeen
     QString LengthShown;
     QStringList LapRowAfter;
     QString CrossingNameShown;
+    QStringList LastAddress;
 };
 
 // The record dialog Title opened by the browser's tool Tool on its current
@@ -147,13 +149,29 @@ TScript Steps(TJourney& J, const TCity& City, TSeen& S)
     auto crossingsGone = J.Gone(cCrossingBrowser);
     co_await crossingsGone;
 
+    // The address points, their street names taken from the network.
+    J.ChooseMenu({QStringLiteral("Vyhledat"), QStringLiteral("Adresní body ...")});
+    auto addressesShown = J.Window(cAddressBrowser);
+    QPointer<QWidget> addresses = co_await addressesShown;
+    auto addressRows = J.UntilTrue(QStringLiteral("the address points listed"), [addresses] {
+        QTreeView* grid = journey::NetworkGrid(addresses);
+        return grid && grid->model()->rowCount() > 0;
+    });
+    co_await addressRows;
+    auto lastAddress = journey::ToLastRow(J, journey::NetworkGrid(addresses), TCity::StreetName(City.Streets));
+    co_await lastAddress;
+    S.LastAddress = journey::CurrentRow(journey::NetworkGrid(addresses));
+    J.Key(addresses, Qt::Key_Escape);
+    auto addressesGone = J.Gone(cAddressBrowser);
+    co_await addressesGone;
+
     auto ended = journey::EndThroughTheMenu(J);
     co_await ended;
 }
 
 TEST(StreetRecordsJourney, ACitysBrowsersRunToTheirLastRowsAndItsRecordsAreEditedWhole)
 {
-    const TCity city{400, 8};
+    const TCity city{1200, 5, true};
     TJourney j;
     TSeen seen;
     const int code = j.Run([&](TJourney& J) { return Steps(J, city, seen); });
@@ -169,6 +187,11 @@ TEST(StreetRecordsJourney, ACitysBrowsersRunToTheirLastRowsAndItsRecordsAreEdite
     EXPECT_TRUE(seen.LengthShown.startsWith(QStringLiteral("812"))) << seen.LengthShown.toStdString();
     EXPECT_TRUE(seen.LapRowAfter.contains(QStringLiteral("MK-4008"))) << seen.LapRowAfter.join(u'|').toStdString();
     EXPECT_EQ(seen.CrossingNameShown, QStringLiteral("Náměstí Míru"));
+    // The last address point: the last street's, named after it.
+    EXPECT_TRUE(seen.LastAddress.contains(TCity::StreetName(city.Streets)))
+        << seen.LastAddress.join(u'|').toStdString();
+    EXPECT_TRUE(seen.LastAddress.contains(QString::number(TCity::Address(city.Streets, city.Laps - 1))))
+        << seen.LastAddress.join(u'|').toStdString();
 }
 
 // ---- a full disk under the record's save
@@ -495,7 +518,7 @@ TEST_P(StreetRecordsJourneyWrongInput, IsRefusedInTheDialogAndTheStreetStaysAsSt
 
 INSTANTIATE_TEST_SUITE_P(
     StreetRecordsJourney, StreetRecordsJourneyWrongInput,
-    testing::Values(TWrongInput{"NameOfAnother", {{QStringLiteral("NameEdi"), QStringLiteral("Ulice 001")}},
+    testing::Values(TWrongInput{"NameOfAnother", {{QStringLiteral("NameEdi"), QStringLiteral("Ulice 0001")}},
                                 QStringLiteral("Jméno ulice je již použito!")},
                     TWrongInput{"NoName", {{QStringLiteral("NameEdi"), QString()}},
                                 QStringLiteral("Jméno ulice musí být zadáno!")},

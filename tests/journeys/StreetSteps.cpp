@@ -6,6 +6,8 @@
 #include "kernel/grffiles/GrfFile.h"
 #include "kernel/ida/IdaIntf.h"
 #include "kernel/ida/IdaWriteTransaction.h"
+#include "kernel/layers/address/AdrFile.h"
+#include "kernel/layers/address/LayerAdr.h"
 #include "kernel/layers/streets/CrossingFile.h"
 #include "kernel/layers/streets/StreetFile.h"
 #include "kernel/layers/streets/StreetLapFile.h"
@@ -68,6 +70,8 @@ bool WriteCityRecords(const TCity& City, const QString& Database)
             written = laps->WriteStreetlap(lap, false);
         }
     }
+    // The delivery's stamp, which the address points' street names follow.
+    streets->SetAppData(QStringLiteral("Info"), City.Stamp);
     streets->Close();
     laps->Close();
     crossings->Close();
@@ -94,6 +98,36 @@ bool WriteCityLines(const TCity& City, const QString& Database)
             written = objects->ObjectWrite(line, false);
         }
     objects->Close();
+    return written;
+}
+
+bool WriteCityAddresses(const TCity& City)
+{
+    TIdaError error;
+    const IADRFilePtr addresses =
+        TAdrFile::Open(TLayerAdr::SessionName, TLayerAdr::Database(), AddressTableName, true, error);
+    if (!addresses)
+        return false;
+    const std::shared_ptr<IidaManager> ida = Map->GetIda();
+    const IidaSessionPtr session = ida->SessionOpen(TLayerAdr::SessionName);
+    TWriteTransaction transaction(session ? session->DatabaseOpen(TLayerAdr::Database()) : nullptr);
+    bool written = transaction.Started();
+    for (int s = 1; written && s <= City.Streets; ++s)
+        for (int i = 0; written && i < City.Laps; ++i) {
+            TAddressRec rec;
+            rec.ID = TCity::Address(s, i);
+            rec.Coord = TMapCoordI(uint32_t((cCitySouth + s * cCityStreetGap + 10) * 1000),
+                                   uint32_t((cCityWest + (i + 0.5) * cCityLapLength) * 1000));
+            rec.CadNumber = 1;
+            rec.CadName = QStringLiteral("Město");
+            rec.StreetNumber = s;
+            // The names come from the street network, at the first browse.
+            rec.Number.DescriptiveNumber = uint16_t(rec.ID % 60000);
+            rec.Number.OrientationNumber = uint16_t(i + 1);
+            written = addresses->RecordWrite(rec);
+        }
+    written = written && transaction.Commit();
+    addresses->Close();
     return written;
 }
 
@@ -124,7 +158,9 @@ bool DeliverCity(const TCity& City)
             return false;
     }
     TWriteTransaction transaction(session->DatabaseOpen(database));
-    return transaction.Started() && WriteCityLines(City, database) && transaction.Commit();
+    if (!transaction.Started() || !WriteCityLines(City, database) || !transaction.Commit())
+        return false;
+    return !City.Addresses || WriteCityAddresses(City);
 }
 
 QTreeView* NetworkGrid(QWidget* Window)

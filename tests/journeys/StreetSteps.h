@@ -14,21 +14,28 @@ class QTreeView;
 namespace journey {
 
 // A city of Streets streets, each of Laps laps in a row between Laps + 1
-// crossings of its own: street s (from 1) is named "Ulice <s>" (s in three digits), its
+// crossings of its own: street s (from 1) is named "Ulice <s>" (s in four digits), its
 // crossings are s * 100 + 0 … s * 100 + Laps, its lap i joins the crossings
-// s * 100 + i and s * 100 + i + 1 (the street numbers up to 999) and its line runs east from its first
-// crossing, 80 m a lap, one street 100 m north of the one before.
+// s * 100 + i and s * 100 + i + 1 (the street numbers up to 9999) and its line runs east from its first
+// crossing, 80 m a lap, one street 100 m north of the one before; the
+// address points, when the city has them, 10 m north of their laps' middles.
 struct TCity
 {
     int Streets = 0;
     int Laps = 0;
+    // One address point beside each lap (number Address), its street's
+    // number but no name given: the address layer takes the names from the
+    // network, whose delivery carries Stamp.
+    bool Addresses = false;
+    QString Stamp = QStringLiteral("Dodávka 1");
 
     int LapCount() const { return Streets * Laps; }
     int CrossingCount() const { return Streets * (Laps + 1); }
     static int Crossing(int Street, int I) { return Street * 100 + I; }
     static TStreetLap Lap(int Street, int I) { return {Crossing(Street, I), Crossing(Street, I + 1)}; }
-    // Three digits: the names sort as the numbers do.
-    static QString StreetName(int Street) { return QStringLiteral("Ulice %1").arg(Street, 3, 10, QLatin1Char('0')); }
+    // Four digits: the names sort as the numbers do.
+    static QString StreetName(int Street) { return QStringLiteral("Ulice %1").arg(Street, 4, 10, QLatin1Char('0')); }
+    static int Address(int Street, int I) { return Street * 100 + I + 1; }
     TStreetLap LastLap() const { return Lap(Streets, Laps - 1); }
 };
 
