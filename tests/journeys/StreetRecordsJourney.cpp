@@ -301,6 +301,110 @@ TEST(StreetRecordsJourney, ALapRecordSavedOntoAFullDiskIsSaidKeptAsItWasAndWithR
     journey::RunOnASmallDisk(cFullDiskTest);
 }
 
+// ---- a full disk under the address points' street names
+
+const char* const cNamesOnAFullDiskTest = "StreetRecordsJourney.DISABLED_TheAddressNamesTakenOntoAFullDisk";
+
+struct TNamesSeen
+{
+    bool Delivered = false;
+    bool Filled = false;
+    QString SaidFull;
+    QStringList LastFull;
+    QString SaidRoom;
+    QStringList LastRoom;
+};
+
+// "Vyhledat → Adresní body ...": Said gets a message shown before the
+// browser or instead of it; Last the browser's last row; the browser left
+// with Escape.
+TScript BrowseAddresses(TJourney& J, int Streets, QString& Said, QStringList& Last)
+{
+    J.ChooseMenu({QStringLiteral("Vyhledat"), QStringLiteral("Adresní body ...")});
+    auto shown = J.Until(QStringLiteral("the address points or a message"), []() -> QWidget* {
+        QWidget* front = TJourney::FrontWindow();
+        if (!TJourney::MessageText(front).isEmpty())
+            return front;
+        return TJourney::ShownWindow(cAddressBrowser);
+    });
+    QWidget* answer = co_await shown;
+    Said = TJourney::MessageText(answer);
+    if (!Said.isEmpty()) {
+        J.Key(answer, Qt::Key_Return);
+        auto closed = J.UntilTrue(QStringLiteral("the message closed"),
+                                  [] { return TJourney::MessageText(TJourney::FrontWindow()).isEmpty(); });
+        co_await closed;
+    }
+    auto browser = J.Window(cAddressBrowser);
+    QPointer<QWidget> addresses = co_await browser;
+    auto rows = J.UntilTrue(QStringLiteral("the address points listed"), [addresses] {
+        QTreeView* grid = journey::NetworkGrid(addresses);
+        return grid && grid->model()->rowCount() > 0;
+    });
+    co_await rows;
+    QPointer<QTreeView> grid = journey::NetworkGrid(addresses);
+    J.Key(grid, Qt::Key_End, Qt::ControlModifier);
+    auto atEnd = J.UntilTrue(QStringLiteral("the last address point"), [grid, Streets] {
+        const QStringList row = journey::CurrentRow(grid);
+        for (const QString& cell : row)
+            if (cell == QString::number(Streets))
+                return true;
+        return false;
+    });
+    co_await atEnd;
+    Last = journey::CurrentRow(grid);
+    J.Key(addresses, Qt::Key_Escape);
+    auto gone = J.Gone(cAddressBrowser);
+    co_await gone;
+}
+
+// The city's address points on a data folder of a small disk, the disk
+// filled up by another file before their first browse; the other file
+// deleted, the browse again.
+TEST(StreetRecordsJourney, DISABLED_TheAddressNamesTakenOntoAFullDisk)
+{
+    TJourney j;
+    const QString disk = journey::DataOnASmallDisk(j, QStringLiteral("size=64m,mode=0700"));
+    ASSERT_FALSE(disk.isEmpty()) << "the case runs in a namespace that " << journey::cDiskVariable << " names";
+    const TCity city{300, 5, true};
+    // The refused update is the one fault this journey strikes: the store's
+    // line of its first refused rename and the message, once each.
+    j.ExpectInLog(QStringLiteral("UPDATE \"Address\" SET StreetName = 'Ulice 0001'"));
+    j.ExpectInLog(QStringLiteral("Aktualizace názvů ulic se nezdařila"));
+    TNamesSeen seen;
+    const int code = j.Run([&](TJourney& J) -> TScript {
+        auto first = journey::FirstLogIn(J, cPassword);
+        co_await first;
+        seen.Delivered = journey::DeliverCity(city);
+        auto again = journey::LogOutAndIn(J, cPassword);
+        co_await again;
+        seen.Filled = journey::FillDiskToTheLastByte(disk);
+        auto full = BrowseAddresses(J, city.Streets, seen.SaidFull, seen.LastFull);
+        co_await full;
+        QFile::remove(disk + QStringLiteral("/zaloha-fotografii.bin"));
+        auto room = BrowseAddresses(J, city.Streets, seen.SaidRoom, seen.LastRoom);
+        co_await room;
+        auto ended = journey::EndThroughTheMenu(J);
+        co_await ended;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(seen.Delivered);
+    EXPECT_TRUE(seen.Filled);
+    // Said once: what failed, why, and that the names stay as they were.
+    EXPECT_TRUE(seen.SaidFull.contains(QStringLiteral("Aktualizace názvů ulic se nezdařila")) &&
+                seen.SaidFull.contains(QStringLiteral("disk je plný")) &&
+                seen.SaidFull.contains(QStringLiteral("dosavadní názvy")))
+        << seen.SaidFull.toStdString();
+    EXPECT_FALSE(seen.LastFull.contains(TCity::StreetName(city.Streets))) << seen.LastFull.join(u'|').toStdString();
+    EXPECT_EQ(seen.SaidRoom, QString());
+    EXPECT_TRUE(seen.LastRoom.contains(TCity::StreetName(city.Streets))) << seen.LastRoom.join(u'|').toStdString();
+}
+
+TEST(StreetRecordsJourney, TheAddressPointsStreetNamesRefusedByAFullDiskAreSaidOnceAndTakenWithRoom)
+{
+    journey::RunOnASmallDisk(cNamesOnAFullDiskTest);
+}
+
 // ---- the program ended with a record open in its dialog
 
 const char* const cEndedFolderVariable = "KARBO_JOURNEY_STREET_ENDED_FOLDER";
