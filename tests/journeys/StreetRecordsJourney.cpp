@@ -51,6 +51,7 @@ struct TSeen
     QStringList LapRowAfter;
     QString CrossingNameShown;
     QStringList LastAddress;
+    QString AddressSaid;
 };
 
 // The record dialog Title opened by the browser's tool Tool on its current
@@ -72,22 +73,59 @@ TScript RecordOfCurrentRow(TJourney& J, QWidget* Browser, QString Tool, QString 
     co_await gone;
 }
 
+// "Vyhledat → Adresní body ...": Said gets a message shown before the
+// browser or instead of it; Last the browser's last row; the browser left
+// with Escape.
+TScript BrowseAddresses(TJourney& J, int Streets, QString& Said, QStringList& Last)
+{
+    J.ChooseMenu({QStringLiteral("Vyhledat"), QStringLiteral("Adresní body ...")});
+    auto shown = J.Until(QStringLiteral("the address points or a message"), []() -> QWidget* {
+        QWidget* front = TJourney::FrontWindow();
+        if (!TJourney::MessageText(front).isEmpty())
+            return front;
+        return TJourney::ShownWindow(cAddressBrowser);
+    });
+    QWidget* answer = co_await shown;
+    Said = TJourney::MessageText(answer);
+    if (!Said.isEmpty()) {
+        J.Key(answer, Qt::Key_Return);
+        auto closed = J.UntilTrue(QStringLiteral("the message closed"),
+                                  [] { return TJourney::MessageText(TJourney::FrontWindow()).isEmpty(); });
+        co_await closed;
+    }
+    auto browser = J.Window(cAddressBrowser);
+    QPointer<QWidget> addresses = co_await browser;
+    auto rows = J.UntilTrue(QStringLiteral("the address points listed"), [addresses] {
+        QTreeView* grid = journey::NetworkGrid(addresses);
+        return grid && grid->model()->rowCount() > 0;
+    });
+    co_await rows;
+    QPointer<QTreeView> grid = journey::NetworkGrid(addresses);
+    J.Key(grid, Qt::Key_End, Qt::ControlModifier);
+    auto atEnd = J.UntilTrue(QStringLiteral("the last address point"), [grid, Streets] {
+        const QStringList row = journey::CurrentRow(grid);
+        for (const QString& cell : row)
+            if (cell == QString::number(Streets))
+                return true;
+        return false;
+    });
+    co_await atEnd;
+    Last = journey::CurrentRow(grid);
+    auto gone = journey::CloseBrowser(J, addresses, cAddressBrowser);
+    co_await gone;
+}
+
 TScript Steps(TJourney& J, const TCity& City, TSeen& S)
 {
-    auto first = journey::FirstLogIn(J, cPassword);
-    co_await first;
-    S.Delivered = journey::DeliverCity(City);
-    auto again = journey::LogOutAndIn(J, cPassword);
-    co_await again;
+    auto delivered = journey::DeliverAndLogInAgain(J, City, cPassword, S.Delivered);
+    co_await delivered;
 
     // The laps: to the last one, its record edited and read back.
     QPointer<QWidget> laps;
-    auto lapBrowser = journey::OpenNetworkBrowser(J, QStringLiteral("Úseky ..."), cLapBrowser, laps);
-    co_await lapBrowser;
+    auto lastLap = journey::LapBrowserAtTheLastLap(J, City, laps);
+    co_await lastLap;
     QTreeView* lapGrid = journey::NetworkGrid(laps);
     const QString lastCrossing = QString::number(City.LastLap().Crossing2);
-    auto lastLap = journey::ToLastRow(J, lapGrid, lastCrossing);
-    co_await lastLap;
     S.LastLap = journey::CurrentRow(lapGrid);
     auto edited = RecordOfCurrentRow(
         J, laps, QStringLiteral("EditBtn"), cLapRecord,
@@ -110,8 +148,7 @@ TScript Steps(TJourney& J, const TCity& City, TSeen& S)
         QStringLiteral("Návrat"));
     co_await viewed;
     S.LapRowAfter = journey::CurrentRow(lapGrid);
-    J.Key(laps, Qt::Key_Escape);
-    auto lapsGone = J.Gone(cLapBrowser);
+    auto lapsGone = journey::CloseBrowser(J, laps, cLapBrowser);
     co_await lapsGone;
 
     QPointer<QWidget> streets;
@@ -121,8 +158,7 @@ TScript Steps(TJourney& J, const TCity& City, TSeen& S)
     auto lastStreet = journey::ToLastRow(J, journey::NetworkGrid(streets), TCity::StreetName(City.Streets));
     co_await lastStreet;
     S.LastStreet = journey::CurrentRow(journey::NetworkGrid(streets));
-    J.Key(streets, Qt::Key_Escape);
-    auto streetsGone = J.Gone(QStringLiteral("Seznam ulic"));
+    auto streetsGone = journey::CloseBrowser(J, streets, QStringLiteral("Seznam ulic"));
     co_await streetsGone;
 
     QPointer<QWidget> crossings;
@@ -145,25 +181,12 @@ TScript Steps(TJourney& J, const TCity& City, TSeen& S)
         [&S](QWidget* Record) { S.CrossingNameShown = EditText(Record, QStringLiteral("NameEdi")); },
         QStringLiteral("Návrat"));
     co_await crossingViewed;
-    J.Key(crossings, Qt::Key_Escape);
-    auto crossingsGone = J.Gone(cCrossingBrowser);
+    auto crossingsGone = journey::CloseBrowser(J, crossings, cCrossingBrowser);
     co_await crossingsGone;
 
     // The address points, their street names taken from the network.
-    J.ChooseMenu({QStringLiteral("Vyhledat"), QStringLiteral("Adresní body ...")});
-    auto addressesShown = J.Window(cAddressBrowser);
-    QPointer<QWidget> addresses = co_await addressesShown;
-    auto addressRows = J.UntilTrue(QStringLiteral("the address points listed"), [addresses] {
-        QTreeView* grid = journey::NetworkGrid(addresses);
-        return grid && grid->model()->rowCount() > 0;
-    });
-    co_await addressRows;
-    auto lastAddress = journey::ToLastRow(J, journey::NetworkGrid(addresses), TCity::StreetName(City.Streets));
-    co_await lastAddress;
-    S.LastAddress = journey::CurrentRow(journey::NetworkGrid(addresses));
-    J.Key(addresses, Qt::Key_Escape);
-    auto addressesGone = J.Gone(cAddressBrowser);
-    co_await addressesGone;
+    auto addresses = BrowseAddresses(J, City.Streets, S.AddressSaid, S.LastAddress);
+    co_await addresses;
 
     auto ended = journey::EndThroughTheMenu(J);
     co_await ended;
@@ -188,6 +211,7 @@ TEST(StreetRecordsJourney, ACitysBrowsersRunToTheirLastRowsAndItsRecordsAreEdite
     EXPECT_TRUE(seen.LapRowAfter.contains(QStringLiteral("MK-4008"))) << seen.LapRowAfter.join(u'|').toStdString();
     EXPECT_EQ(seen.CrossingNameShown, QStringLiteral("Náměstí Míru"));
     // The last address point: the last street's, named after it.
+    EXPECT_TRUE(seen.AddressSaid.isEmpty()) << seen.AddressSaid.toStdString();
     EXPECT_TRUE(seen.LastAddress.contains(TCity::StreetName(city.Streets)))
         << seen.LastAddress.join(u'|').toStdString();
     EXPECT_TRUE(seen.LastAddress.contains(QString::number(TCity::Address(city.Streets, city.Laps - 1))))
@@ -254,15 +278,10 @@ TEST(StreetRecordsJourney, DISABLED_TheLapRecordSavedOntoAFullDisk)
     const TCity city{200, 8};
     TFullSeen seen;
     const int code = j.Run([&](TJourney& J) -> TScript {
-        auto first = journey::FirstLogIn(J, cPassword);
-        co_await first;
-        seen.Delivered = journey::DeliverCity(city);
-        auto again = journey::LogOutAndIn(J, cPassword);
-        co_await again;
+        auto delivered = journey::DeliverAndLogInAgain(J, city, cPassword, seen.Delivered);
+        co_await delivered;
         QPointer<QWidget> laps;
-        auto lapBrowser = journey::OpenNetworkBrowser(J, QStringLiteral("Úseky ..."), cLapBrowser, laps);
-        co_await lapBrowser;
-        auto lastLap = journey::ToLastRow(J, journey::NetworkGrid(laps), QString::number(city.LastLap().Crossing2));
+        auto lastLap = journey::LapBrowserAtTheLastLap(J, city, laps);
         co_await lastLap;
 
         seen.Filled = journey::FillDiskToTheLastByte(disk);
@@ -278,8 +297,7 @@ TEST(StreetRecordsJourney, DISABLED_TheLapRecordSavedOntoAFullDisk)
         auto afterRoom = ShownLastLapNumber(J, laps, seen.NumberAfterRoom);
         co_await afterRoom;
         seen.RowAfterRoom = journey::CurrentRow(journey::NetworkGrid(laps));
-        J.Key(laps, Qt::Key_Escape);
-        auto gone = J.Gone(cLapBrowser);
+        auto gone = journey::CloseBrowser(J, laps, cLapBrowser);
         co_await gone;
         auto ended = journey::EndThroughTheMenu(J);
         co_await ended;
@@ -315,49 +333,6 @@ struct TNamesSeen
     QStringList LastRoom;
 };
 
-// "Vyhledat → Adresní body ...": Said gets a message shown before the
-// browser or instead of it; Last the browser's last row; the browser left
-// with Escape.
-TScript BrowseAddresses(TJourney& J, int Streets, QString& Said, QStringList& Last)
-{
-    J.ChooseMenu({QStringLiteral("Vyhledat"), QStringLiteral("Adresní body ...")});
-    auto shown = J.Until(QStringLiteral("the address points or a message"), []() -> QWidget* {
-        QWidget* front = TJourney::FrontWindow();
-        if (!TJourney::MessageText(front).isEmpty())
-            return front;
-        return TJourney::ShownWindow(cAddressBrowser);
-    });
-    QWidget* answer = co_await shown;
-    Said = TJourney::MessageText(answer);
-    if (!Said.isEmpty()) {
-        J.Key(answer, Qt::Key_Return);
-        auto closed = J.UntilTrue(QStringLiteral("the message closed"),
-                                  [] { return TJourney::MessageText(TJourney::FrontWindow()).isEmpty(); });
-        co_await closed;
-    }
-    auto browser = J.Window(cAddressBrowser);
-    QPointer<QWidget> addresses = co_await browser;
-    auto rows = J.UntilTrue(QStringLiteral("the address points listed"), [addresses] {
-        QTreeView* grid = journey::NetworkGrid(addresses);
-        return grid && grid->model()->rowCount() > 0;
-    });
-    co_await rows;
-    QPointer<QTreeView> grid = journey::NetworkGrid(addresses);
-    J.Key(grid, Qt::Key_End, Qt::ControlModifier);
-    auto atEnd = J.UntilTrue(QStringLiteral("the last address point"), [grid, Streets] {
-        const QStringList row = journey::CurrentRow(grid);
-        for (const QString& cell : row)
-            if (cell == QString::number(Streets))
-                return true;
-        return false;
-    });
-    co_await atEnd;
-    Last = journey::CurrentRow(grid);
-    J.Key(addresses, Qt::Key_Escape);
-    auto gone = J.Gone(cAddressBrowser);
-    co_await gone;
-}
-
 // The city's address points on a data folder of a small disk, the disk
 // filled up by another file before their first browse; the other file
 // deleted, the browse again.
@@ -373,11 +348,8 @@ TEST(StreetRecordsJourney, DISABLED_TheAddressNamesTakenOntoAFullDisk)
     j.ExpectInLog(QStringLiteral("Aktualizace názvů ulic se nezdařila"));
     TNamesSeen seen;
     const int code = j.Run([&](TJourney& J) -> TScript {
-        auto first = journey::FirstLogIn(J, cPassword);
-        co_await first;
-        seen.Delivered = journey::DeliverCity(city);
-        auto again = journey::LogOutAndIn(J, cPassword);
-        co_await again;
+        auto delivered = journey::DeliverAndLogInAgain(J, city, cPassword, seen.Delivered);
+        co_await delivered;
         seen.Filled = journey::FillDiskToTheLastByte(disk);
         auto full = BrowseAddresses(J, city.Streets, seen.SaidFull, seen.LastFull);
         co_await full;
@@ -421,17 +393,13 @@ TEST(StreetRecordsJourney, DISABLED_TheProgramEndedWithALapRecordOpen)
     TJourney j;
     ASSERT_TRUE(journey::UseDataFolderOf(j, folder));
     j.Run([&](TJourney& J) -> TScript {
-        auto first = journey::FirstLogIn(J, cPassword);
-        co_await first;
-        if (!journey::DeliverCity(cEndedCity))
+        bool delivered = false;
+        auto deliveredCity = journey::DeliverAndLogInAgain(J, cEndedCity, cPassword, delivered);
+        co_await deliveredCity;
+        if (!delivered)
             co_return;
-        auto again = journey::LogOutAndIn(J, cPassword);
-        co_await again;
         QPointer<QWidget> laps;
-        auto lapBrowser = journey::OpenNetworkBrowser(J, QStringLiteral("Úseky ..."), cLapBrowser, laps);
-        co_await lapBrowser;
-        auto lastLap =
-            journey::ToLastRow(J, journey::NetworkGrid(laps), QString::number(cEndedCity.LastLap().Crossing2));
+        auto lastLap = journey::LapBrowserAtTheLastLap(J, cEndedCity, laps);
         co_await lastLap;
         journey::ClickBrowserTool(J, laps, QStringLiteral("EditBtn"));
         auto shown = J.Window(cLapRecord);
@@ -495,10 +463,7 @@ TEST_P(StreetRecordsJourneyEnd, AProgramEndedWithALapRecordOpenLeavesItAsStoredA
         co_await loggedIn;
         loginMessages = J.LoginMessages;
         QPointer<QWidget> laps;
-        auto lapBrowser = journey::OpenNetworkBrowser(J, QStringLiteral("Úseky ..."), cLapBrowser, laps);
-        co_await lapBrowser;
-        auto lastLap =
-            journey::ToLastRow(J, journey::NetworkGrid(laps), QString::number(cEndedCity.LastLap().Crossing2));
+        auto lastLap = journey::LapBrowserAtTheLastLap(J, cEndedCity, laps);
         co_await lastLap;
         auto before = ShownLastLapNumber(J, laps, numberAfter);
         co_await before;
@@ -506,8 +471,7 @@ TEST_P(StreetRecordsJourneyEnd, AProgramEndedWithALapRecordOpenLeavesItAsStoredA
         co_await saved;
         auto after = ShownLastLapNumber(J, laps, numberSaved);
         co_await after;
-        J.Key(laps, Qt::Key_Escape);
-        auto gone = J.Gone(cLapBrowser);
+        auto gone = journey::CloseBrowser(J, laps, cLapBrowser);
         co_await gone;
         auto closed = journey::EndThroughTheMenu(J);
         co_await closed;
@@ -556,11 +520,8 @@ TEST_P(StreetRecordsJourneyWrongInput, IsRefusedInTheDialogAndTheStreetStaysAsSt
     bool stayedOpen = false;
     QString nameAfter, dateAfter;
     const int code = j.Run([&](TJourney& J) -> TScript {
-        auto first = journey::FirstLogIn(J, cPassword);
-        co_await first;
-        delivered = journey::DeliverCity(city);
-        auto again = journey::LogOutAndIn(J, cPassword);
-        co_await again;
+        auto deliveredCity = journey::DeliverAndLogInAgain(J, city, cPassword, delivered);
+        co_await deliveredCity;
         QPointer<QWidget> streets;
         auto browser = journey::OpenNetworkBrowser(J, QStringLiteral("Ulice ..."), QStringLiteral("Seznam ulic"), streets);
         co_await browser;
@@ -606,8 +567,7 @@ TEST_P(StreetRecordsJourneyWrongInput, IsRefusedInTheDialogAndTheStreetStaysAsSt
         J.Click(view, QStringLiteral("Návrat"));
         auto viewGone = J.Gone(QStringLiteral("Ulice"));
         co_await viewGone;
-        J.Key(streets, Qt::Key_Escape);
-        auto browserGone = J.Gone(QStringLiteral("Seznam ulic"));
+        auto browserGone = journey::CloseBrowser(J, streets, QStringLiteral("Seznam ulic"));
         co_await browserGone;
         auto ended = journey::EndThroughTheMenu(J);
         co_await ended;

@@ -235,4 +235,28 @@ bool ClickPage(QWidget* Window, const QString& Caption)
     return false;
 }
 
+TScript DeliverAndLogInAgain(TJourney& J, TCity City, QString Password, bool& Delivered)
+{
+    auto first = FirstLogIn(J, Password);
+    co_await first;
+    Delivered = DeliverCity(City);
+    auto again = LogOutAndIn(J, Password);
+    co_await again;
+}
+
+TScript LapBrowserAtTheLastLap(TJourney& J, TCity City, QPointer<QWidget>& Laps)
+{
+    auto browser = OpenNetworkBrowser(J, QStringLiteral("Úseky ..."), QStringLiteral("Seznam úseků uliční sítě"), Laps);
+    co_await browser;
+    auto last = ToLastRow(J, NetworkGrid(Laps), QString::number(City.LastLap().Crossing2));
+    co_await last;
+}
+
+TScript CloseBrowser(TJourney& J, QWidget* Window, QString Title)
+{
+    J.Key(Window, Qt::Key_Escape);
+    auto gone = J.Gone(Title);
+    co_await gone;
+}
+
 } // namespace journey

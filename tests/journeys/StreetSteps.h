@@ -44,9 +44,21 @@ struct TCity
 // sees them from the next login on.
 bool DeliverCity(const TCity& City);
 
+// A fresh installation's first login (the password changed to Password),
+// the city delivered (Delivered tells whether it was written) and the next
+// login, from which the layers have it.
+TScript DeliverAndLogInAgain(TJourney& J, TCity City, QString Password, bool& Delivered);
+
+// The lap browser ("Nástroje → Uliční síť → Úseky ...") at the city's last
+// lap (Ctrl+End).
+TScript LapBrowserAtTheLastLap(TJourney& J, TCity City, QPointer<QWidget>& Laps);
+
 // The network's browser chosen from "Nástroje → Uliční síť" (Item, e.g.
 // "Úseky ..."), shown with the title Title and its first rows read.
 TScript OpenNetworkBrowser(TJourney& J, QString Item, QString Title, QPointer<QWidget>& Browser);
+
+// The browser Window (titled Title) left with Escape; ends when it is gone.
+TScript CloseBrowser(TJourney& J, QWidget* Window, QString Title);
 
 // The record grid of a network browser or pick dialog.
 QTreeView* NetworkGrid(QWidget* Window);
