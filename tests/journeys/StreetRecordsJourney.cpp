@@ -7,6 +7,7 @@
 // The log stays quiet.
 #include "journeys/DiskFullSteps.h"
 #include "journeys/Journey.h"
+#include "journeys/PoliceFiles.h"
 #include "journeys/StreetSteps.h"
 
 #include "kernel/layers/streets/layer/LayerStn.h"
@@ -486,6 +487,73 @@ TEST_P(StreetRecordsJourneyEnd, AProgramEndedWithALapRecordOpenLeavesItAsStoredA
 
 INSTANTIATE_TEST_SUITE_P(StreetRecordsJourney, StreetRecordsJourneyEnd, testing::Values(TEnd::Killed, TEnd::Terminated),
                          testing::PrintToStringParamName());
+
+// ---- the program killed in the middle of the address points' names
+
+const char* const cNamingTest = "StreetRecordsJourney.DISABLED_TheProgramKilledWhileTheAddressNamesAreTaken";
+const TCity cNamedCity{1500, 5, true};
+
+// The program that is killed: the city delivered, then its address points'
+// first browse, which takes their street names from the network; in the
+// middle of that run it says so and holds still until it is killed.
+TEST(StreetRecordsJourney, DISABLED_TheProgramKilledWhileTheAddressNamesAreTaken)
+{
+    const QString folder = qEnvironmentVariable(cEndedFolderVariable);
+    ASSERT_FALSE(folder.isEmpty()) << "run by the journey that kills it, which names " << cEndedFolderVariable;
+    TJourney j;
+    ASSERT_TRUE(journey::UseDataFolderOf(j, folder));
+    j.Run([&](TJourney& J) -> TScript {
+        bool delivered = false;
+        auto deliveredCity = journey::DeliverAndLogInAgain(J, cNamedCity, cPassword, delivered);
+        co_await deliveredCity;
+        if (!delivered)
+            co_return;
+        J.ChooseMenu({QStringLiteral("Vyhledat"), QStringLiteral("Adresní body ...")});
+        auto struck = J.UntilTrue(QStringLiteral("the middle of the names' run"), [&] {
+            if (TJourney::ShownWindow(cAddressBrowser))
+                return true;
+            if (!journey::InTheMiddle(QStringLiteral("Aktualizace názvů ulic"), 0.2))
+                return false;
+            journey::MarkReachedAndHold(folder, QStringLiteral("naming"));
+            return true;
+        }, 60000);
+        co_await struck;
+        journey::MarkReached(folder, QStringLiteral("named"));
+    });
+    ADD_FAILURE() << "the program was not killed";
+}
+
+TEST(StreetRecordsJourney, AProgramKilledWhileTheAddressNamesAreTakenLeavesThemToTheNextBrowse)
+{
+    TJourney j;
+    const QString folder = QFileInfo(j.File(QStringLiteral("karbolinex.asc"))).absolutePath();
+    QProcess killed;
+    const bool naming =
+        journey::StartSecondProgramUntil(killed, cEndedFolderVariable, folder, cNamingTest, QStringLiteral("naming"));
+    killed.kill();
+    killed.waitForFinished(10000);
+    const QByteArray output = killed.readAll();
+    ASSERT_TRUE(naming) << "the program never got to the middle of the names:\n" << output.toStdString();
+    ASSERT_FALSE(journey::WasReached(folder, QStringLiteral("named"))) << output.toStdString();
+
+    QStringList loginMessages;
+    QString said = QStringLiteral("(not seen)");
+    QStringList last;
+    const int code = j.Run([&](TJourney& J) -> TScript {
+        auto loggedIn = journey::LogInAs(J, QStringLiteral("ADMIN"), cPassword, QString());
+        co_await loggedIn;
+        loginMessages = J.LoginMessages;
+        auto browsed = BrowseAddresses(J, cNamedCity.Streets, said, last);
+        co_await browsed;
+        auto ended = journey::EndThroughTheMenu(J);
+        co_await ended;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(loginMessages.isEmpty()) << loginMessages.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(said.isEmpty()) << said.toStdString();
+    // The run the kill broke off is taken again to its end.
+    EXPECT_TRUE(last.contains(TCity::StreetName(cNamedCity.Streets))) << last.join(u'|').toStdString();
+}
 
 // ---- wrong input in the street's record dialog
 
