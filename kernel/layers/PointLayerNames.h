@@ -3,10 +3,13 @@
 // streets its points lie in (the address points, the lighting devices),
 // brought in step with the cadastre layer and the street network before the
 // table is browsed (which runs here too): each kind only when its source's data changed since the
-// stamp stored in the table, the stamp stored only after a complete read, so
-// that an interrupted one runs again next time. Header only: the layers that
+// stamp stored in the table, the stamp stored only after a complete read
+// whose every name the table took, so that an interrupted or refused one
+// runs again next time. Header only: the layers that
 // use it link the cadastre's and the street network's tables, the layers'
 // base does not. Main thread only.
+#include "kernel/base/MapInterface.h"
+#include "kernel/base/Messages.h"
 #include "kernel/base/services/LayerMgr.h"
 #include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/ida/IdaRoutines.h"
@@ -16,6 +19,7 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <type_traits>
 
 namespace pointnames {
 
@@ -66,16 +70,58 @@ private:
 };
 
 using TEachName = std::function<void(int32_t, const QString&)>;
+// Writes one name into the table; false when the table refused it.
+using TRename = std::function<bool(int32_t, const QString&)>;
+
+// A rename that says nothing of its outcome is taken as done.
+template <class TCall>
+bool Renamed(const TCall& Call)
+{
+    if constexpr (std::is_void_v<decltype(Call())>) {
+        Call();
+        return true;
+    } else {
+        return Call();
+    }
+}
+
+// The table's database's reason for its last refusal; empty when it gave none.
+template <class TFile>
+QString StoreReason(TFile& File)
+{
+    const std::shared_ptr<IidaManager> ida = Map ? Map->GetIda() : nullptr;
+    const IidaSessionPtr session = ida ? ida->GetSession(File.GetSessionName()) : nullptr;
+    const IidaDatabasePtr db = session ? session->GetDatabase(File.GetDatabaseName()) : nullptr;
+    return db ? db->GetLastErrorText() : QString();
+}
 
 // One kind of names of File in step: Read hands the source's areas to Each
-// and answers the read's result; Rename writes one into the table.
+// and answers the read's result; Rename writes one into the table. The first
+// refused rename ends the writing: the table keeps its other names as they
+// were and its stamp, so that the next browse runs it again, and the person
+// is told once (Caption names the update).
 template <class TFile>
-void UpdateNames(TFile& File, const QString& Stamp, const QString& Info,
-                 const std::function<TReadResult(const TEachName&)>& Read, const TEachName& Rename)
+void UpdateNames(TFile& File, const QString& Stamp, const QString& Info, const QString& Caption,
+                 const std::function<TReadResult(const TEachName&)>& Read, const TRename& Rename)
 {
     if (File.GetAppData(Stamp) == Info)
         return;
-    if (Read(Rename) == lrOK)
+    QString refused;
+    bool failed = false;
+    const TReadResult read = Read([&](int32_t Number, const QString& Name) {
+        if (!failed && !Rename(Number, Name)) {
+            failed = true;
+            refused = StoreReason(File);
+        }
+    });
+    if (failed) {
+        MessageErrorFmt(QStringLiteral("<B>%s se nezdařila!</B><BR>Tabulka: <I>%s</I><BR>Popis chyby: <I>%s</I><BR>"
+                                       "Seznam ukazuje dosavadní názvy; aktualizace proběhne znovu při jeho "
+                                       "příštím otevření."),
+                        {Caption, File.GetTableName(), refused});
+        return;
+    }
+    if (read == lrOK)
         File.SetAppData(Stamp, Info);
 }
 
@@ -88,24 +134,28 @@ void UpdateAreaNames(TFile& File, const ILayerMgrPtr& Layers, const TTexts& Text
         const TAreaTableDef& def = TCadFile::TableDef();
         const TNameFields names(TCadFile::Fields(), def.NumberField, def.NameField);
         UpdateNames(
-            File, Texts.CadasterStamp, cad->DataFileInfo(),
+            File, Texts.CadasterStamp, cad->DataFileInfo(), Texts.CadasterProgress,
             [&](const TEachName& Each) {
                 return cad->Read(pmProgress, Texts.CadasterProgress, QString(),
                                  [&](void* Rec) { Each(names.NumberOf(Rec), names.NameOf(Rec)); });
             },
-            [&File](int32_t Number, const QString& Name) { File.UpdateCadasterName(Number, Name); });
+            [&File](int32_t Number, const QString& Name) {
+                return Renamed([&] { return File.UpdateCadasterName(Number, Name); });
+            });
     }
     if (const std::shared_ptr<ILayerStn> stn = Layers ? Layers->GetStn() : nullptr) {
         const TNameFields names(StreetFields(), QStringLiteral("StreetNumber"), QStringLiteral("Name"));
         UpdateNames(
-            File, Texts.StreetNetStamp, stn->DataFileInfo(),
+            File, Texts.StreetNetStamp, stn->DataFileInfo(), Texts.StreetProgress,
             [&](const TEachName& Each) {
                 const bool read = stn->ReadStreet(
                     pmProgress, Texts.StreetProgress, [&](void* Rec) { Each(names.NumberOf(Rec), names.NameOf(Rec)); },
                     QString());
                 return read ? lrOK : lrAbort;
             },
-            [&File](int32_t Number, const QString& Name) { File.UpdateStreetName(Number, Name); });
+            [&File](int32_t Number, const QString& Name) {
+                return Renamed([&] { return File.UpdateStreetName(Number, Name); });
+            });
     }
 }
 

@@ -50,6 +50,7 @@
 #include <QStyleOptionComboBox>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QThread>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -2150,6 +2151,15 @@ QString ReachedText(const QString& Folder, const QString& Step)
 bool WasReached(const QString& Folder, const QString& Step)
 {
     return QFile::exists(Folder + QStringLiteral("/step-") + Step);
+}
+
+void MarkReachedAndHold(const QString& Folder, const QString& Step)
+{
+    MarkReached(Folder, Step);
+    QElapsedTimer held;
+    held.start();
+    while (held.elapsed() < 120000)
+        QThread::msleep(20);
 }
 
 bool UseDataFolderOf(TJourney& J, const QString& Folder)

@@ -578,6 +578,9 @@ void StartSecondProgram(QProcess& Process, const char* Test);
 // one to see with what it saw there (Text); the mark appears whole.
 void MarkReached(const QString& Folder, const QString& Step, const QString& Text = QString());
 bool WasReached(const QString& Folder, const QString& Step);
+// Step marked reached, then the program held still where it is, inside its
+// run, for two minutes: the journey that runs it kills it meanwhile.
+void MarkReachedAndHold(const QString& Folder, const QString& Step);
 // What it saw at Step; empty when it never got there.
 QString ReachedText(const QString& Folder, const QString& Step);
 // The second program's connection file, naming the data folder of the

@@ -25,7 +25,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
-#include <QThread>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -370,12 +369,8 @@ TEST(KilledCommandJourney, DISABLED_TheProgramKilledInTheMiddleOfACommand)
                 runSeen = runSeen || journey::RunningProgress();
                 return runSeen && !journey::RunningProgress();
             }
-            journey::MarkReached(folder, QStringLiteral("running"));
             // Held here, inside the run, until the kill comes.
-            QElapsedTimer held;
-            held.start();
-            while (held.elapsed() < 120000)
-                QThread::msleep(20);
+            journey::MarkReachedAndHold(folder, QStringLiteral("running"));
             return true;
         }, 60000);
         co_await struck;

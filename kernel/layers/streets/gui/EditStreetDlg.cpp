@@ -121,10 +121,16 @@ bool TEditStreetDlg::OKBtnClick()
     const QString refusal = name.isEmpty() ? QStringLiteral("Jméno ulice musí být zadáno!")
                             : owner != 0 && owner != FRec.StreetNumber ? QStringLiteral("Jméno ulice je již použito!")
                                                                        : QString();
-    if (!refusal.isEmpty()) {
-        MessageWarning(refusal);
+    // A day the edit cannot read would be dropped for the one stored before
+    // while the dialog closes as saved.
+    const bool dateRefused = refusal.isEmpty() && !RiseDateEdi->ValidDate();
+    if (!refusal.isEmpty() || dateRefused) {
+        MessageWarning(dateRefused ? InvalidRiseDateText : refusal);
         PageControl->SetActivePage(MainSht);
-        NameEdi->setFocus();
+        if (dateRefused)
+            RiseDateEdi->setFocus();
+        else
+            NameEdi->setFocus();
         return false;
     }
     FRec.Name = name;

@@ -28,12 +28,15 @@ public:
     // Shows Rec, editable when Edit; true with the confirmed values in Rec,
     // false with Rec as it came.
     static bool Execute(TStreetRec& Rec, bool Edit);
+    // The refusal of a day the date edit cannot read.
+    static inline const QString InvalidRiseDateText =
+        QStringLiteral("Datum zavedení komunikace je neplatné.<BR>Zadejte prosím datum znovu!");
 
     void FormShow() override;
     void LapShtShow();
     void LocalizationShtShow();
     // False, with the reason shown and the dialog kept open, when the name
-    // is empty or another street's.
+    // is empty or another street's, or the date cannot be read.
     bool OKBtnClick();
 
     TcrPage* LapSht = nullptr;

@@ -243,6 +243,9 @@ public:
     static inline const QString StreetLapWriteError = QStringLiteral("Chyba při zápisu záznamu uličního úseku");
     // The text as users have always read it.
     static inline const QString CrossingWriteError = QStringLiteral("Chyba při zápisu záznamu křižavatky");
+    // What follows a refused edit's error.
+    static inline const QString EditNotSavedText =
+        QStringLiteral(" Úprava nebyla uložena, záznam zůstává, jak byl uložen dříve.");
 
     // The levels of the object file.
     static constexpr uint16_t CertificateLevel = 0;
@@ -303,11 +306,11 @@ private:
         IGrfObjectPtr Obj;
         std::function<bool(IPileElement& Element)> Change;
     };
-    // Writes the record (WriteRecord), then each object and its pile
-    // elements, in one transaction; the first failure shows its error
+    // Writes the record (WriteRecord, into Table), then each object and its
+    // pile elements, in one transaction; the first failure shows its error
     // (RecordError for the record and the transaction, ObjectError for an
-    // object or the pile) and takes everything back.
-    bool WriteEdit(const std::function<bool()>& WriteRecord, const QString& RecordError,
+    // object or the pile) with the store's reason and takes everything back.
+    bool WriteEdit(const IidaFilePtr& Table, const std::function<bool()>& WriteRecord, const QString& RecordError,
                    const QList<TObjectChange>& Objects, const QString& ObjectError, TProgressMode Progress,
                    const QString& ProgressCaption);
     // Adds the pile's table name and its last error to the drawing report.

@@ -84,22 +84,26 @@ QByteArray LapLabelData(const QByteArray& Old, const QString& Number)
 
 } // namespace
 
-bool TLayerStn::WriteEdit(const std::function<bool()>& WriteRecord, const QString& RecordError,
-                          const QList<TObjectChange>& Objects, const QString& ObjectError, TProgressMode Progress,
-                          const QString& ProgressCaption)
+bool TLayerStn::WriteEdit(const IidaFilePtr& Table, const std::function<bool()>& WriteRecord,
+                          const QString& RecordError, const QList<TObjectChange>& Objects, const QString& ObjectError,
+                          TProgressMode Progress, const QString& ProgressCaption)
 {
+    // The person's edit is gone with the dialog: the message says why the
+    // store refused it and that what is stored is what was there before.
+    const auto refused = [](const QString& What, const QString& Why) {
+        MessageError(What + (Why.isEmpty() ? QString() : QStringLiteral(" (") + Why + u')') + u'.' + EditNotSavedText);
+        return false;
+    };
     const std::shared_ptr<IidaManager> ida = Map ? Map->GetIda() : nullptr;
     const IidaSessionPtr session = ida ? ida->SessionOpen(ida->GetDefaultSession()) : nullptr;
     TWriteTransaction transaction(session ? session->DatabaseOpen(NetDatabase()) : nullptr);
-    if (!transaction.Started() || !WriteRecord()) {
-        MessageError(RecordError);
-        return false;
-    }
+    if (!transaction.Started())
+        return refused(RecordError, QString());
+    if (!WriteRecord())
+        return refused(RecordError, Table ? Table->GetLastErrorStr() : QString());
     for (const TObjectChange& change : Objects) {
-        if (!Usable(FObjFile) || !FObjFile->ObjectReplace(change.Obj, true)) {
-            MessageError(ObjectError);
-            return false;
-        }
+        if (!Usable(FObjFile) || !FObjFile->ObjectReplace(change.Obj, true))
+            return refused(ObjectError, FObjFile ? FObjFile->GetLastErrorStr() : QString());
         if (!Usable(FPileFile))
             continue;
         const TGrfIdt idt = change.Obj->GetIdt();
@@ -111,15 +115,12 @@ bool TLayerStn::WriteEdit(const std::function<bool()>& WriteRecord, const QStrin
                                   if (Element && Element->GetIdt() == idt)
                                       Changed = change.Change(*Element);
                               });
-        if (modified != lrOK) {
-            MessageError(ObjectError);
-            return false;
-        }
+        if (modified != lrOK)
+            return refused(ObjectError, QString());
     }
-    if (!transaction.Commit()) {
-        MessageError(Objects.isEmpty() ? RecordError : ObjectError);
-        return false;
-    }
+    QString why;
+    if (!transaction.Commit(&why))
+        return refused(Objects.isEmpty() ? RecordError : ObjectError, why);
     return true;
 }
 
@@ -140,7 +141,7 @@ bool TLayerStn::EditStreet(int32_t StreetNumber, bool Edit)
     }
     // A street whose record was not written keeps its laps' labels: the map
     // never shows a name the street table does not hold.
-    return WriteEdit([&] { return Usable(FStreetFile) && FStreetFile->WriteStreet(rec, false); }, StreetWriteError,
+    return WriteEdit(FStreetFile, [&] { return Usable(FStreetFile) && FStreetFile->WriteStreet(rec, false); }, StreetWriteError,
                      objects, StreetObjectWriteError, pmNone, QString());
 }
 
@@ -169,7 +170,7 @@ bool TLayerStn::EditStreetLap(const TStreetLap& Lap, bool Edit)
                                      }
                                  }};
     }
-    return WriteEdit([&] { return Usable(FStreetLapFile) && FStreetLapFile->WriteStreetlap(rec, false); },
+    return WriteEdit(FStreetLapFile, [&] { return Usable(FStreetLapFile) && FStreetLapFile->WriteStreetlap(rec, false); },
                      StreetLapWriteError, objects, StreetLapWriteError, pmProgress, LapProgressCaption);
 }
 
@@ -183,7 +184,7 @@ bool TLayerStn::EditCrossing(int32_t Crossing, bool Edit)
         obj->SetLabelText(0, rec.Name);
         objects << TObjectChange{obj, [name = rec.Name](IPileElement& E) { return SetLabelText(E, name); }};
     }
-    return WriteEdit([&] { return Usable(FCrossingFile) && FCrossingFile->WriteCrossing(rec, false); },
+    return WriteEdit(FCrossingFile, [&] { return Usable(FCrossingFile) && FCrossingFile->WriteCrossing(rec, false); },
                      CrossingWriteError, objects, CrossingWriteError, pmProgress, CrossingProgressCaption);
 }
 

@@ -547,7 +547,10 @@ TEST_P(StnEditFailing, AFailedWriteChangesNeitherTableNorObjectsNorPile)
         return d.result();
     };
     EXPECT_FALSE(EditCases[c.Edit].Run(*Stn, true));
-    EXPECT_EQ(Shown.Texts, QStringList{u(c.Error)});
+    // The error, the store's reason when it gave one, and what was kept.
+    ASSERT_EQ(Shown.Texts.size(), 1) << Shown.Texts.join(u'|').toStdString();
+    EXPECT_TRUE(Shown.Texts[0].startsWith(u(c.Error))) << Shown.Texts[0].toStdString();
+    EXPECT_TRUE(Shown.Texts[0].endsWith(TLayerStn::EditNotSavedText)) << Shown.Texts[0].toStdString();
     EXPECT_EQ(Snapshot(), before);
 }
 
