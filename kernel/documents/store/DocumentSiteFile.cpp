@@ -1207,7 +1207,10 @@ TReadResult TDocumentSiteFile::CopyDocsTo(const IDocumentSiteFilePtr& DestFile, 
                 if (content) {
                     for (int i = 0; i < count; ++i) {
                         if (!DestFile->AddPart(ReadPartDownloading(head.DocId, i)))
-                            Raise(u("chyba při zápisu těla dokumentu %d"), {head.DocId});
+                            // The destination's own cause (a full disk) is
+                            // what the user can mend.
+                            Raise(u("chyba při zápisu těla dokumentu %d (%s)"),
+                                  {head.DocId, dest ? dest->PartTable()->GetLastErrorText() : QString()});
                         ProgressIncrement(1);
                         if (ProgressInterrupted()) {
                             const bool own = transaction.Own();
