@@ -16,8 +16,11 @@
 #include "kernel/documents/store/DocumentRoutines.h"
 #include "kernel/forms/ProgressDlg.h"
 #include "kernel/ida/IdaIntf.h"
+#include "kernel/ida/gui/IdaBrowser.h"
 #include "support/StoreFile.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <cstdio>
 #include <QElapsedTimer>
@@ -25,7 +28,10 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
+#include <QPointer>
+#include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace documentfaultsjourney {
@@ -147,6 +153,28 @@ TStored ReadStored(const QString& Folder)
 int GridRows(TBrwDocumentSite* Site)
 {
     return Site && Site->BrowseFile() ? Site->BrowseFile()->GetRecordCount() : -1;
+}
+
+// Goes down the grid's rows from the first, as a person does with the keys,
+// until the document SourceName is the browser's focused one; Found tells
+// whether it was.
+TScript FocusDocument(TJourney& J, TBrwDocumentSite* Site, QString SourceName, bool& Found)
+{
+    documentsteps::ClickRow(Site, 0);
+    // The browser reads the focused row's document a turn after the key:
+    // the next key waits for it.
+    auto polls = std::make_shared<int>(0);
+    auto focused = J.UntilTrue(QStringLiteral("the row of ") + SourceName, [Site, SourceName, polls] {
+        if (Site->Focused().SourceName == SourceName)
+            return true;
+        if (++*polls % 4 == 0)
+            QTimer::singleShot(0, Site->IdaBrowser, [tree = Site->IdaBrowser] { QTest::keyClick(tree, Qt::Key_Down); });
+        return false;
+    });
+    co_await focused;
+    auto settled = J.Pause(300);
+    co_await settled;
+    Found = Site->Focused().SourceName == SourceName;
 }
 
 // ---- the large import in one program
@@ -346,6 +374,175 @@ TEST(DocumentFaultsJourney, KilledInTheMiddleOfTheImportEveryDocumentIsWholeOrNo
     EXPECT_EQ(after.Strays, 0) << testing::PrintToString(after);
     EXPECT_TRUE(after.Large);
     QDir(folder + QStringLiteral("/kancelar")).removeRecursively();
+}
+
+// ---- a disk that fills up
+
+// "Export do lokálního úložiště ..." of the focused document into the store
+// file File; Said gets what the run showed: a box, else the lines of its
+// ended progress.
+TScript ExportToLocalStore(TJourney& J, TBrwDocumentSite* Site, QString File, QStringList& Said)
+{
+    TBrwDocumentSite::StoreFileChooser = [File](bool) { return File; };
+    // The command runs to its end inside the click, unless it shows a box.
+    auto done = std::make_shared<bool>(false);
+    QTimer::singleShot(0, Site->mniDocumentsCopyToLocal, [action = Site->mniDocumentsCopyToLocal, done] {
+        action->trigger();
+        *done = true;
+    });
+    auto ended = J.UntilTrue(QStringLiteral("the export to end"), [done] {
+        return *done || !TJourney::MessageText(QApplication::activeModalWidget()).isEmpty();
+    });
+    co_await ended;
+    auto settled = J.Pause(300);
+    co_await settled;
+    TBrwDocumentSite::StoreFileChooser = nullptr;
+    if (QWidget* box = QApplication::activeModalWidget(); box && !TJourney::MessageText(box).isEmpty()) {
+        Said << TJourney::MessageText(box);
+        J.Key(box, Qt::Key_Return);
+        auto closed = J.UntilTrue(QStringLiteral("the box to close"),
+                                  [box = QPointer<QWidget>(box)] { return !box || !box->isVisible(); });
+        co_await closed;
+    }
+    if (journey::EndedProgressWindow()) {
+        auto read = documentsteps::ReadEndedProgress(J, QStringLiteral("the export's lines"), Said);
+        co_await read;
+    }
+}
+
+const char* const cDiskTest = "DocumentFaultsJourney.DISABLED_TheDiskFullUnderTheImportAndTheSave";
+constexpr qint64 cDiskLarge = 64LL * 1024 * 1024;
+const QString cNoRoom = QStringLiteral("disk je plný");
+
+struct TDiskSeen
+{
+    QStringList Full, Again, Cross, Offered, FirstExport, Export;
+    int RowsAfterExport = -1;
+    QString SaveTitle, SaveSaid;
+    // The files the save left on the disk, with their sizes.
+    QStringList Left;
+    bool Filled = false, Refilled = false, Focused = false;
+    int Rows = -1;
+};
+
+// The program on the small disk: the office's folder imported onto the disk
+// filled by another file, the file deleted and the folder imported again;
+// then the large picture saved into a file on the disk filled once more.
+TEST(DocumentFaultsJourney, DISABLED_TheDiskFullUnderTheImportAndTheSave)
+{
+    karbo::test::TempDir office;
+    ASSERT_TRUE(WriteOfficeFolder(office.path(), cDiskLarge));
+    TJourney j;
+    const QString disk = journey::DataOnASmallDisk(j, QStringLiteral("size=160m,mode=0700"));
+    ASSERT_FALSE(disk.isEmpty()) << "the small disk could not be mounted (the case runs in a namespace that "
+                                 << journey::cDiskVariable << " names)";
+    const QString filler = disk + QStringLiteral("/zaloha-fotografii.bin");
+    const QString saved = disk + QStringLiteral("/snimek.jpg");
+    // The failed writes are the faults this journey strikes.
+    j.ExpectInLog(cNoRoom);
+    // The store's read into the file that refused its bytes.
+    j.ExpectInLog(QStringLiteral("Stream write failed"));
+    TDiskSeen seen;
+    const int code = j.Run([&](TJourney& J) -> TScript {
+        QWidget* shown = nullptr;
+        auto opened = documentsteps::OpenFileDocumentation(J, shown);
+        co_await opened;
+        auto* site = qobject_cast<TBrwDocumentSite*>(shown);
+        if (site && journey::FillDisk(disk, 24 * 1024 * 1024)) {
+            seen.Filled = true;
+            auto full = documentsteps::ImportFolder(J, site, office.path(), cPhotographType, seen.Full);
+            co_await full;
+            // The administrator makes room: the other file goes.
+            QFile::remove(filler);
+            auto again = documentsteps::ImportFolder(J, site, office.path(), cPhotographType, seen.Again);
+            co_await again;
+            auto listed = J.UntilTrue(QStringLiteral("every document in the grid"),
+                                      [site] { return GridRows(site) == cPhotographs + 1; });
+            co_await listed;
+            seen.Rows = GridRows(site);
+
+            // A store of his own on the disk, made by the export of one
+            // photograph while there is room.
+            documentsteps::ClickRow(site, 0);
+            auto photoFocused = J.UntilTrue(QStringLiteral("a photograph focused"),
+                                            [site] { return site->Focused().SourceName.startsWith(u"foto-"); });
+            co_await photoFocused;
+            auto made = ExportToLocalStore(J, site, disk + QStringLiteral("/kopie.nx3"), seen.FirstExport);
+            co_await made;
+            auto focused = FocusDocument(J, site, cLarge, seen.Focused);
+            co_await focused;
+            seen.Refilled = journey::FillDiskToTheLastByte(disk);
+            TBrwDocumentSite::SaveFileChooser = [saved, &seen](const QString& Title, const QString&) {
+                seen.SaveTitle = Title;
+                return saved;
+            };
+            QTimer::singleShot(0, site->mniDocumentsSave, &QAction::trigger);
+            auto said = J.Until(QStringLiteral("the failed save said"), [] {
+                QWidget* box = QApplication::activeModalWidget();
+                return TJourney::MessageText(box).isEmpty() ? nullptr : box;
+            });
+            QWidget* box = co_await said;
+
+            TBrwDocumentSite::SaveFileChooser = nullptr;
+            seen.SaveSaid = TJourney::MessageText(box);
+            J.Key(box, Qt::Key_Return);
+            auto closed = J.UntilTrue(QStringLiteral("the box to close"),
+                                      [box = QPointer<QWidget>(box)] { return !box || !box->isVisible(); });
+            co_await closed;
+            for (const QFileInfo& f : QDir(disk).entryInfoList({QStringLiteral("snimek*")}, QDir::Files))
+                seen.Left << f.fileName() + QLatin1Char(' ') + QString::number(f.size());
+            // The large picture given to his store on the disk, whose room
+            // opens the store but does not hold the picture.
+            seen.Refilled = seen.Refilled && journey::FillDisk(disk, 8 * 1024 * 1024);
+            auto exported = ExportToLocalStore(J, site, disk + QStringLiteral("/kopie.nx3"), seen.Export);
+            co_await exported;
+            seen.RowsAfterExport = GridRows(site);
+            QFile::remove(filler);
+            auto crossed = documentsteps::RunCrossTest(J, site, {QStringLiteral("UseDocCorrect")}, seen.Offered,
+                                                       seen.Cross);
+            co_await crossed;
+        }
+        bool browserClosed = false;
+        auto ended = documentsteps::CloseBrowserAndProgram(J, shown, browserClosed);
+        co_await ended;
+    });
+    EXPECT_EQ(code, 0);
+    ASSERT_TRUE(seen.Filled) << "the disk could not be filled";
+    EXPECT_TRUE(seen.Refilled);
+    EXPECT_TRUE(seen.Focused);
+    // The large picture does not go onto the full disk: said with the cause,
+    // and every photograph before it kept.
+    const std::string full = seen.Full.join(QStringLiteral(" | ")).toStdString();
+    const QStringList failed = seen.Full.filter(QStringLiteral("Chyba při zápisu"));
+    ASSERT_EQ(failed.size(), 1) << full;
+    EXPECT_TRUE(failed.first().contains(cLarge)) << full;
+    EXPECT_TRUE(failed.first().contains(cNoRoom)) << full;
+    EXPECT_EQ(seen.Full.filter(QStringLiteral("Uloženo: 300 dokumentů")).size(), 1) << full;
+    EXPECT_EQ(seen.Full.filter(QStringLiteral("Nalezeno chyb: 1")).size(), 1) << full;
+    // With room again only the large picture is new.
+    const std::string again = seen.Again.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(seen.Again.filter(QStringLiteral("Přidán dokumnet")).size(), 1) << again;
+    EXPECT_EQ(seen.Again.filter(QStringLiteral("Uloženo: 1 dokumentů")).size(), 1) << again;
+    EXPECT_EQ(seen.Rows, cPhotographs + 1);
+    // The save onto the full disk says why and leaves no file behind.
+    EXPECT_EQ(seen.SaveTitle, QStringLiteral("Uložit dokument ") + cLarge);
+    EXPECT_TRUE(seen.SaveSaid.contains(QStringLiteral("Chyba při ukládání dokumentu"))) << seen.SaveSaid.toStdString();
+    EXPECT_TRUE(seen.SaveSaid.contains(cNoRoom)) << seen.SaveSaid.toStdString();
+    EXPECT_TRUE(seen.Left.isEmpty()) << seen.Left.join(QStringLiteral(", ")).toStdString();
+    EXPECT_TRUE(seen.FirstExport.isEmpty()) << seen.FirstExport.join(QStringLiteral(" | ")).toStdString();
+    // The export onto the full disk says why; the picture stays here.
+    const QString exported = seen.Export.join(QStringLiteral(" | "));
+    EXPECT_TRUE(exported.contains(QStringLiteral("Export dokumentů do ")) && exported.contains(cNoRoom) &&
+                exported.contains(QStringLiteral("Dokumenty v tomto úložišti zůstaly, jak byly.")))
+        << exported.toStdString();
+    EXPECT_EQ(seen.RowsAfterExport, cPhotographs + 1);
+    EXPECT_EQ(seen.Cross.filter(QStringLiteral("Nenalezena žádná chyba")).size(), 1)
+        << seen.Cross.join(u'|').toStdString();
+}
+
+TEST(DocumentFaultsJourney, TheDiskFullUnderTheImportAndTheSaveIsSaidAndKeepsWhatWasStored)
+{
+    journey::RunOnASmallDisk(cDiskTest);
 }
 
 } // namespace documentfaultsjourney

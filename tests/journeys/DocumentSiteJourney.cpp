@@ -59,6 +59,7 @@
 
 namespace documentsitejourney {
 
+using documentsteps::ClickRow;
 using documentsteps::CloseBrowserAndProgram;
 using documentsteps::ImportFolder;
 using documentsteps::ImportPhotograph;
@@ -210,20 +211,6 @@ TEST(DocumentSiteJourney, TheFilesDocumentationOpensInTheSiteBrowser)
     EXPECT_EQ(crossLines.filter(QStringLiteral("Testováno 1 dokumentů")).size(), 1) << crossLines.join(u'|').toStdString();
     EXPECT_EQ(crossLines.filter(QStringLiteral("Nenalezena žádná chyba")).size(), 1);
     EXPECT_EQ(deletedRows, 0);
-}
-
-// A click on the grid's row Index (from 0), as a person picks a document.
-void ClickRow(TBrwDocumentSite* Site, int Index)
-{
-    QTimer::singleShot(0, Site->IdaBrowser, [tree = Site->IdaBrowser, Index] {
-        PVirtualNode row = tree->GetFirst();
-        for (int i = 0; row && i < Index; ++i)
-            row = tree->GetNext(row);
-        if (!row)
-            return;
-        tree->ScrollIntoView(row);
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->GetDisplayRect(row, 0).center());
-    });
 }
 
 // The preview's "Pro zobrazení náhledu klikněte zde", while it is offered.

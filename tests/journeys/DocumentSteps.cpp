@@ -3,12 +3,14 @@
 
 #include "kernel/documents/browsers/BrwDocumentSite.h"
 #include "kernel/forms/ProgressDlg.h"
+#include "kernel/ida/gui/IdaBrowser.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QListWidget>
 #include <QTabWidget>
+#include <QTest>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -137,6 +139,19 @@ TScript RunCrossTest(TJourney& J, TBrwDocumentSite* Site, QStringList Tests, QSt
     J.Click(cross, QStringLiteral("CloseBtn"));
     auto crossGone = J.Gone(QStringLiteral("Křížový test dokumentace"));
     co_await crossGone;
+}
+
+void ClickRow(TBrwDocumentSite* Site, int Index)
+{
+    QTimer::singleShot(0, Site->IdaBrowser, [tree = Site->IdaBrowser, Index] {
+        PVirtualNode row = tree->GetFirst();
+        for (int i = 0; row && i < Index; ++i)
+            row = tree->GetNext(row);
+        if (!row)
+            return;
+        tree->ScrollIntoView(row);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->GetDisplayRect(row, 0).center());
+    });
 }
 
 TScript CloseBrowserAndProgram(TJourney& J, QWidget* Browser, bool& Closed)

@@ -42,6 +42,8 @@ journey::TScript ReadEndedProgress(journey::TJourney& J, QString What, QStringLi
 // dialog offers (into Offered) checked, the test run, its lines into Lines.
 journey::TScript RunCrossTest(journey::TJourney& J, TBrwDocumentSite* Site, QStringList Tests, QStringList& Offered,
                               QStringList& Lines);
+// A click on the grid's row Index (from 0), as a person picks a document.
+void ClickRow(TBrwDocumentSite* Site, int Index);
 // Escape closes the browser, "Systém → Konec" the program.
 journey::TScript CloseBrowserAndProgram(journey::TJourney& J, QWidget* Browser, bool& Closed);
 
