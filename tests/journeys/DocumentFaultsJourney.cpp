@@ -177,6 +177,25 @@ TScript FocusDocument(TJourney& J, TBrwDocumentSite* Site, QString SourceName, b
     Found = Site->Focused().SourceName == SourceName;
 }
 
+// What the grid and the integrity test show once every document is in.
+struct TTested
+{
+    int Rows = -1;
+    QStringList Offered, Lines;
+};
+
+// Until the grid lists the folder's every document, then "Křížový test" of
+// their contents.
+TScript ListedAndTested(TJourney& J, TBrwDocumentSite* Site, TTested& Seen)
+{
+    auto listed = J.UntilTrue(QStringLiteral("every document in the grid"),
+                              [Site] { return GridRows(Site) == cPhotographs + 1; });
+    co_await listed;
+    Seen.Rows = GridRows(Site);
+    auto crossed = documentsteps::RunCrossTest(J, Site, {QStringLiteral("UseDocCorrect")}, Seen.Offered, Seen.Lines);
+    co_await crossed;
+}
+
 // ---- the large import in one program
 
 TEST(DocumentFaultsJourney, AnOfficesPhotographsAndALargePictureImportWholeWithoutHoldingItInMemory)
@@ -184,8 +203,8 @@ TEST(DocumentFaultsJourney, AnOfficesPhotographsAndALargePictureImportWholeWitho
     karbo::test::TempDir office;
     ASSERT_TRUE(WriteOfficeFolder(office.path(), cLargeSize));
     TJourney j;
-    QStringList summary, crossOffered, crossLines;
-    int rows = -1;
+    QStringList summary;
+    TTested seen;
     qint64 rssBefore = -1, peak = -1;
     bool closed = false;
     const int code = j.Run([&](TJourney& J) -> TScript {
@@ -203,13 +222,8 @@ TEST(DocumentFaultsJourney, AnOfficesPhotographsAndALargePictureImportWholeWitho
             auto imported = documentsteps::ImportFolder(J, site, office.path(), cPhotographType, summary);
             co_await imported;
             peak = StatusKb("VmHWM:");
-            auto listed = J.UntilTrue(QStringLiteral("every document in the grid"),
-                                      [site] { return GridRows(site) == cPhotographs + 1; });
-            co_await listed;
-            rows = GridRows(site);
-            auto crossed = documentsteps::RunCrossTest(J, site, {QStringLiteral("UseDocCorrect")}, crossOffered,
-                                                       crossLines);
-            co_await crossed;
+            auto tested = ListedAndTested(J, site, seen);
+            co_await tested;
         }
         auto ended = documentsteps::CloseBrowserAndProgram(J, shown, closed);
         co_await ended;
@@ -220,7 +234,7 @@ TEST(DocumentFaultsJourney, AnOfficesPhotographsAndALargePictureImportWholeWitho
     EXPECT_EQ(summary.filter(QStringLiteral("Uloženo: 301 dokumentů")).size(), 1) << said;
     EXPECT_TRUE(summary.filter(QStringLiteral("Nalezeno chyb")).isEmpty()) << said;
     EXPECT_EQ(summary.filter(QStringLiteral("Přidán dokumnet")).size(), cPhotographs + 1) << said;
-    EXPECT_EQ(rows, cPhotographs + 1);
+    EXPECT_EQ(seen.Rows, cPhotographs + 1);
     ASSERT_GT(rssBefore, 0);
     ASSERT_GT(peak, 0);
     std::printf("the import of a %lld MB picture grew the program by %lld kB at its peak\n",
@@ -228,11 +242,11 @@ TEST(DocumentFaultsJourney, AnOfficesPhotographsAndALargePictureImportWholeWitho
     // The picture goes through part by part: the program grows by much less
     // than the picture's size while it stores it.
     EXPECT_LT((peak - rssBefore) * 1024, cLargeSize / 2) << "peak " << peak << " kB, before " << rssBefore << " kB";
-    EXPECT_EQ(crossOffered, QStringList{QStringLiteral("UseDocCorrect")});
-    EXPECT_EQ(crossLines.filter(QStringLiteral("Testováno 301 dokumentů")).size(), 1)
-        << crossLines.join(u'|').toStdString();
-    EXPECT_EQ(crossLines.filter(QStringLiteral("Nenalezena žádná chyba")).size(), 1)
-        << crossLines.join(u'|').toStdString();
+    EXPECT_EQ(seen.Offered, QStringList{QStringLiteral("UseDocCorrect")});
+    EXPECT_EQ(seen.Lines.filter(QStringLiteral("Testováno 301 dokumentů")).size(), 1)
+        << seen.Lines.join(u'|').toStdString();
+    EXPECT_EQ(seen.Lines.filter(QStringLiteral("Nenalezena žádná chyba")).size(), 1)
+        << seen.Lines.join(u'|').toStdString();
 }
 
 // ---- killed in the middle of the large picture
@@ -306,21 +320,11 @@ TEST(DocumentFaultsJourney, KilledInTheMiddleOfTheImportEveryDocumentIsWholeOrNo
     TJourney j;
     const QString folder = QFileInfo(j.File(QStringLiteral("karbolinex.asc"))).absolutePath();
     ASSERT_TRUE(WriteOfficeFolder(folder + QStringLiteral("/kancelar"), cLargeSize));
-    QProcess killed;
-    journey::PrepareSecondProgram(killed, cFolderVariable, folder);
-    journey::StartSecondProgram(killed, cKilledTest);
-    ASSERT_TRUE(killed.waitForStarted(10000));
-    QElapsedTimer clock;
-    clock.start();
-    while (!journey::WasReached(folder, QStringLiteral("running")) && killed.state() != QProcess::NotRunning &&
-           clock.elapsed() < 300000)
-        killed.waitForFinished(20);
-    const bool running = journey::WasReached(folder, QStringLiteral("running"));
-    killed.kill();
-    killed.waitForFinished(10000);
-    const QByteArray killedOutput = killed.readAll();
-    ASSERT_TRUE(running) << "the program never got to the middle of the large picture:\n"
-                         << killedOutput.toStdString();
+    QByteArray killedOutput;
+    ASSERT_TRUE(journey::KillSecondProgramAt(cFolderVariable, folder, cKilledTest, QStringLiteral("running"),
+                                             killedOutput))
+        << "the program never got to the middle of the large picture:\n" << killedOutput.toStdString();
+    ASSERT_FALSE(journey::WasReached(folder, QStringLiteral("ended"))) << killedOutput.toStdString();
 
     // As the killed program left it, before anything else opens it.
     const QString store = folder + QStringLiteral("/data/grf");
@@ -331,8 +335,9 @@ TEST(DocumentFaultsJourney, KilledInTheMiddleOfTheImportEveryDocumentIsWholeOrNo
     EXPECT_FALSE(left.Large);
     EXPECT_EQ(left.Integrity, QStringLiteral("ok"));
 
-    QStringList loginMessages, summary, crossOffered, crossLines;
-    int rowsAtStart = -1, rows = -1;
+    QStringList loginMessages, summary;
+    TTested seen;
+    int rowsAtStart = -1;
     bool closed = false;
     const int code = j.Run([&](TJourney& J) -> TScript {
         QWidget* shown = nullptr;
@@ -345,13 +350,8 @@ TEST(DocumentFaultsJourney, KilledInTheMiddleOfTheImportEveryDocumentIsWholeOrNo
             auto imported =
                 documentsteps::ImportFolder(J, site, folder + QStringLiteral("/kancelar"), cPhotographType, summary);
             co_await imported;
-            auto listed = J.UntilTrue(QStringLiteral("every document in the grid"),
-                                      [site] { return GridRows(site) == cPhotographs + 1; });
-            co_await listed;
-            rows = GridRows(site);
-            auto crossed = documentsteps::RunCrossTest(J, site, {QStringLiteral("UseDocCorrect")}, crossOffered,
-                                                       crossLines);
-            co_await crossed;
+            auto tested = ListedAndTested(J, site, seen);
+            co_await tested;
         }
         auto ended = documentsteps::CloseBrowserAndProgram(J, shown, closed);
         co_await ended;
@@ -365,9 +365,9 @@ TEST(DocumentFaultsJourney, KilledInTheMiddleOfTheImportEveryDocumentIsWholeOrNo
     EXPECT_EQ(summary.filter(QStringLiteral("Uloženo: 1 dokumentů")).size(), 1) << said;
     EXPECT_EQ(summary.filter(QStringLiteral("Přidán dokumnet")).size(), 1) << said;
     EXPECT_TRUE(summary.filter(QStringLiteral("Nalezeno chyb")).isEmpty()) << said;
-    EXPECT_EQ(rows, cPhotographs + 1);
-    EXPECT_EQ(crossLines.filter(QStringLiteral("Nenalezena žádná chyba")).size(), 1)
-        << crossLines.join(u'|').toStdString();
+    EXPECT_EQ(seen.Rows, cPhotographs + 1);
+    EXPECT_EQ(seen.Lines.filter(QStringLiteral("Nenalezena žádná chyba")).size(), 1)
+        << seen.Lines.join(u'|').toStdString();
     const TStored after = ReadStored(store);
     EXPECT_EQ(after.Documents, cPhotographs + 1) << testing::PrintToString(after);
     EXPECT_EQ(after.Broken, 0) << testing::PrintToString(after);
