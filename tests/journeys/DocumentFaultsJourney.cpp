@@ -63,13 +63,15 @@ QByteArray Photograph(int I)
 
 // The folder of the office's photographs and the large picture: a JPEG's
 // start and then bytes no compression shortens, written a chunk at a time.
-bool WriteOfficeFolder(const QString& Folder, qint64 LargeSize)
+bool WriteOfficeFolder(const QString& Folder, qint64 LargeSize, int Photographs = cPhotographs)
 {
     QDir().mkpath(Folder);
-    for (int i = 0; i < cPhotographs; ++i)
+    for (int i = 0; i < Photographs; ++i)
         if (!exiffixtures::WriteFile(QDir(Folder).filePath(QStringLiteral("foto-%1.jpg").arg(i, 4, 10, QLatin1Char('0'))),
                                      Photograph(i)))
             return false;
+    if (LargeSize == 0)
+        return true;
     QFile large(QDir(Folder).filePath(cLarge));
     if (!large.open(QIODevice::WriteOnly))
         return false;
@@ -247,6 +249,97 @@ TEST(DocumentFaultsJourney, AnOfficesPhotographsAndALargePictureImportWholeWitho
         << seen.Lines.join(u'|').toStdString();
     EXPECT_EQ(seen.Lines.filter(QStringLiteral("Nenalezena žádná chyba")).size(), 1)
         << seen.Lines.join(u'|').toStdString();
+}
+
+// ---- a store damaged on the disk
+
+// The office's photographs imported; the program ended; another program on
+// the machine damages the stored bytes of one photograph and takes away the
+// part of another; the next start's integrity test finds both and the rest
+// sound, and the damaged one does not go into a file.
+TEST(DocumentFaultsJourney, PhotographsDamagedInTheStoreFileAreFoundByTheIntegrityTestAndNotSaved)
+{
+    constexpr int photographs = 20;
+    karbo::test::TempDir office;
+    ASSERT_TRUE(WriteOfficeFolder(office.path(), 0, photographs));
+    TJourney j;
+    QStringList summary;
+    bool closed = false;
+    const int made = j.Run([&](TJourney& J) -> TScript {
+        QWidget* shown = nullptr;
+        auto opened = documentsteps::OpenFileDocumentation(J, shown);
+        co_await opened;
+        if (auto* site = qobject_cast<TBrwDocumentSite*>(shown)) {
+            auto imported = documentsteps::ImportFolder(J, site, office.path(), cPhotographType, summary);
+            co_await imported;
+        }
+        auto ended = documentsteps::CloseBrowserAndProgram(J, shown, closed);
+        co_await ended;
+    });
+    ASSERT_EQ(made, 0);
+    ASSERT_EQ(summary.filter(QStringLiteral("Uloženo: 20 dokumentů")).size(), 1)
+        << summary.join(QStringLiteral(" | ")).toStdString();
+    const QString store = QFileInfo(j.File(QStringLiteral("karbolinex.asc"))).absolutePath() + QStringLiteral("/data/grf");
+    const QString of = QStringLiteral("(SELECT DocId FROM \"%1\" WHERE SourceName = '%2')").arg(cStore);
+    karbo::test::StoreFileExec(store, QStringLiteral("UPDATE \"%1P\" SET Data = zeroblob(length(Data)) WHERE DocId = %2")
+                                          .arg(cStore, of.arg(QStringLiteral("foto-0007.jpg"))));
+    karbo::test::StoreFileExec(store, QStringLiteral("DELETE FROM \"%1P\" WHERE DocId = %2")
+                                          .arg(cStore, of.arg(QStringLiteral("foto-0008.jpg"))));
+
+    // The damage is what the integrity test and the save report.
+    j.ExpectInLog(QStringLiteral("TDocumentSiteFile.Read"));
+    j.ExpectInLog(QStringLiteral("Chyba při ukládání dokumentu"));
+    TTested seen;
+    QString saveSaid;
+    QStringList left;
+    closed = false;
+    const QString saved = office.file(QStringLiteral("poskozeny.jpg"));
+    const int code = j.Run([&](TJourney& J) -> TScript {
+        QWidget* shown = nullptr;
+        auto opened = documentsteps::LogInAndOpenDocumentation(J, cPassword, shown);
+        co_await opened;
+        if (auto* site = qobject_cast<TBrwDocumentSite*>(shown)) {
+            auto listed = J.UntilTrue(QStringLiteral("every photograph in the grid"),
+                                      [site] { return GridRows(site) == photographs; });
+            co_await listed;
+            seen.Rows = GridRows(site);
+            auto crossed =
+                documentsteps::RunCrossTest(J, site, {QStringLiteral("UseDocCorrect")}, seen.Offered, seen.Lines);
+            co_await crossed;
+            bool focused = false;
+            auto found = FocusDocument(J, site, QStringLiteral("foto-0007.jpg"), focused);
+            co_await found;
+            TBrwDocumentSite::SaveFileChooser = [saved](const QString&, const QString&) { return saved; };
+            QTimer::singleShot(0, site->mniDocumentsSave, &QAction::trigger);
+            auto said = J.Until(QStringLiteral("the failed save said"), [] {
+                QWidget* box = QApplication::activeModalWidget();
+                return TJourney::MessageText(box).isEmpty() ? nullptr : box;
+            });
+            QWidget* box = co_await said;
+            TBrwDocumentSite::SaveFileChooser = nullptr;
+            saveSaid = TJourney::MessageText(box);
+            J.Key(box, Qt::Key_Return);
+            auto boxGone = J.UntilTrue(QStringLiteral("the box to close"),
+                                       [box = QPointer<QWidget>(box)] { return !box || !box->isVisible(); });
+            co_await boxGone;
+            left = QDir(office.path()).entryList({QStringLiteral("poskozeny*")}, QDir::Files);
+        }
+        auto ended = documentsteps::CloseBrowserAndProgram(J, shown, closed);
+        co_await ended;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(seen.Rows, photographs);
+    const std::string lines = seen.Lines.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(seen.Lines.filter(QStringLiteral("Testováno 20 dokumentů")).size(), 1) << lines;
+    EXPECT_EQ(seen.Lines.filter(QStringLiteral("Poškozený dokument - 2")).size(), 1) << lines;
+    // Each with its cause: the bytes that do not match, the part that is not
+    // there and that no server brings.
+    EXPECT_EQ(seen.Lines.filter(QStringLiteral("Chyba kontrolního součtu dokumentu")).size(), 1) << lines;
+    EXPECT_EQ(seen.Lines.filter(QStringLiteral("Synchronizace: ")).size(), 1) << lines;
+    EXPECT_TRUE(seen.Lines.filter(QStringLiteral("Nenalezena žádná chyba")).isEmpty()) << lines;
+    EXPECT_TRUE(saveSaid.startsWith(QStringLiteral("Chyba při ukládání dokumentufoto-0007.jpg - ")))
+        << saveSaid.toStdString();
+    EXPECT_TRUE(left.isEmpty()) << left.join(u' ').toStdString();
 }
 
 // ---- killed in the middle of the large picture
