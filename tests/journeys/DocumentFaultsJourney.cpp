@@ -251,6 +251,29 @@ TEST(DocumentFaultsJourney, AnOfficesPhotographsAndALargePictureImportWholeWitho
         << seen.Lines.join(u'|').toStdString();
 }
 
+// "Export → Uložení dokumentů ...." of the focused document into the file
+// Path, which cannot take it: Title gets the title the file was asked with,
+// Said the message box that follows, which is closed.
+TScript SaveRefused(TJourney& J, TBrwDocumentSite* Site, QString Path, QString& Title, QString& Said)
+{
+    TBrwDocumentSite::SaveFileChooser = [Path, &Title](const QString& Asked, const QString&) {
+        Title = Asked;
+        return Path;
+    };
+    QTimer::singleShot(0, Site->mniDocumentsSave, &QAction::trigger);
+    auto said = J.Until(QStringLiteral("the failed save said"), [] {
+        QWidget* box = QApplication::activeModalWidget();
+        return TJourney::MessageText(box).isEmpty() ? nullptr : box;
+    });
+    QWidget* box = co_await said;
+    TBrwDocumentSite::SaveFileChooser = nullptr;
+    Said = TJourney::MessageText(box);
+    J.Key(box, Qt::Key_Return);
+    auto closed = J.UntilTrue(QStringLiteral("the box to close"),
+                              [box = QPointer<QWidget>(box)] { return !box || !box->isVisible(); });
+    co_await closed;
+}
+
 // ---- a store damaged on the disk
 
 // The office's photographs imported; the program ended; another program on
@@ -290,7 +313,7 @@ TEST(DocumentFaultsJourney, PhotographsDamagedInTheStoreFileAreFoundByTheIntegri
     j.ExpectInLog(QStringLiteral("TDocumentSiteFile.Read"));
     j.ExpectInLog(QStringLiteral("Chyba při ukládání dokumentu"));
     TTested seen;
-    QString saveSaid;
+    QString saveTitle, saveSaid;
     QStringList left;
     closed = false;
     const QString saved = office.file(QStringLiteral("poskozeny.jpg"));
@@ -309,19 +332,8 @@ TEST(DocumentFaultsJourney, PhotographsDamagedInTheStoreFileAreFoundByTheIntegri
             bool focused = false;
             auto found = FocusDocument(J, site, QStringLiteral("foto-0007.jpg"), focused);
             co_await found;
-            TBrwDocumentSite::SaveFileChooser = [saved](const QString&, const QString&) { return saved; };
-            QTimer::singleShot(0, site->mniDocumentsSave, &QAction::trigger);
-            auto said = J.Until(QStringLiteral("the failed save said"), [] {
-                QWidget* box = QApplication::activeModalWidget();
-                return TJourney::MessageText(box).isEmpty() ? nullptr : box;
-            });
-            QWidget* box = co_await said;
-            TBrwDocumentSite::SaveFileChooser = nullptr;
-            saveSaid = TJourney::MessageText(box);
-            J.Key(box, Qt::Key_Return);
-            auto boxGone = J.UntilTrue(QStringLiteral("the box to close"),
-                                       [box = QPointer<QWidget>(box)] { return !box || !box->isVisible(); });
-            co_await boxGone;
+            auto refused = SaveRefused(J, site, saved, saveTitle, saveSaid);
+            co_await refused;
             left = QDir(office.path()).entryList({QStringLiteral("poskozeny*")}, QDir::Files);
         }
         auto ended = documentsteps::CloseBrowserAndProgram(J, shown, closed);
@@ -337,6 +349,7 @@ TEST(DocumentFaultsJourney, PhotographsDamagedInTheStoreFileAreFoundByTheIntegri
     EXPECT_EQ(seen.Lines.filter(QStringLiteral("Chyba kontrolního součtu dokumentu")).size(), 1) << lines;
     EXPECT_EQ(seen.Lines.filter(QStringLiteral("Synchronizace: ")).size(), 1) << lines;
     EXPECT_TRUE(seen.Lines.filter(QStringLiteral("Nenalezena žádná chyba")).isEmpty()) << lines;
+    EXPECT_EQ(saveTitle, QStringLiteral("Uložit dokument foto-0007.jpg"));
     EXPECT_TRUE(saveSaid.startsWith(QStringLiteral("Chyba při ukládání dokumentufoto-0007.jpg - ")))
         << saveSaid.toStdString();
     EXPECT_TRUE(left.isEmpty()) << left.join(u' ').toStdString();
@@ -565,23 +578,8 @@ TEST(DocumentFaultsJourney, DISABLED_TheDiskFullUnderTheImportAndTheSave)
             auto focused = FocusDocument(J, site, cLarge, seen.Focused);
             co_await focused;
             seen.Refilled = journey::FillDiskToTheLastByte(disk);
-            TBrwDocumentSite::SaveFileChooser = [saved, &seen](const QString& Title, const QString&) {
-                seen.SaveTitle = Title;
-                return saved;
-            };
-            QTimer::singleShot(0, site->mniDocumentsSave, &QAction::trigger);
-            auto said = J.Until(QStringLiteral("the failed save said"), [] {
-                QWidget* box = QApplication::activeModalWidget();
-                return TJourney::MessageText(box).isEmpty() ? nullptr : box;
-            });
-            QWidget* box = co_await said;
-
-            TBrwDocumentSite::SaveFileChooser = nullptr;
-            seen.SaveSaid = TJourney::MessageText(box);
-            J.Key(box, Qt::Key_Return);
-            auto closed = J.UntilTrue(QStringLiteral("the box to close"),
-                                      [box = QPointer<QWidget>(box)] { return !box || !box->isVisible(); });
-            co_await closed;
+            auto refused = SaveRefused(J, site, saved, seen.SaveTitle, seen.SaveSaid);
+            co_await refused;
             for (const QFileInfo& f : QDir(disk).entryInfoList({QStringLiteral("snimek*")}, QDir::Files))
                 seen.Left << f.fileName() + QLatin1Char(' ') + QString::number(f.size());
             // The large picture given to his store on the disk, whose room
