@@ -11,6 +11,7 @@
 // base topic, "Křížový test" finds the photograph's content sound, and
 // "Odstranění dokumentu" removes it after the question. The browser
 // closes with Escape and the program ends through the menu.
+#include "journeys/DocumentSteps.h"
 #include "journeys/Journey.h"
 #include "journeys/ReportSteps.h"
 
@@ -58,105 +59,18 @@
 
 namespace documentsitejourney {
 
+using documentsteps::ClickRow;
+using documentsteps::CloseBrowserAndProgram;
+using documentsteps::ImportFolder;
+using documentsteps::ImportPhotograph;
+using documentsteps::LogInWithFileOfHisOwn;
+using documentsteps::OpenFileDocumentation;
+using documentsteps::RunCrossTest;
 using journey::ChooseSelectionMode;
 using journey::CreateGraphicFile;
 using journey::CreateObjectByHand;
 using journey::TJourney;
 using journey::TScript;
-
-// The administrator's first login (the notice of his first password
-// confirmed) and a graphic file of his own named Name, made active.
-TScript LogInWithFileOfHisOwn(TJourney& J, QString Name)
-{
-    auto noticeShown = J.Message(QStringLiteral("KARBOLINEX_ADMIN_PASSWORD"));
-    QWidget* notice = co_await noticeShown;
-    J.Click(notice, QStringLiteral("Ok"));
-    auto loggedIn = J.LogIn(TJourney::FirstPassword);
-    co_await loggedIn;
-    auto mapWindowUp =
-        J.UntilTrue(QStringLiteral("the first map window"), [] { return TJourney::ActiveMapWindow() != nullptr; });
-    co_await mapWindowUp;
-    auto file = CreateGraphicFile(J, Name);
-    co_await file;
-}
-
-// The administrator's first login, a graphic file of his own and its
-// documentation from "Seznamy → Dokumentace ...": the site browser comes up
-// (a store whose editing the server refuses says so first).
-TScript OpenFileDocumentation(TJourney& J, QWidget*& Browser)
-{
-    auto loggedIn = LogInWithFileOfHisOwn(J, QStringLiteral("SILNICE"));
-    co_await loggedIn;
-
-    J.ChooseMenu({QStringLiteral("Seznamy"), QStringLiteral("Dokumentace ...")});
-    // A store whose editing the server refuses says so first.
-    auto browserOrWarning = J.Until(QStringLiteral("the document site browser"), [] {
-        if (QWidget* w = TJourney::ShownWindow(QStringLiteral("úložiště dokumentace")))
-            return w;
-        QWidget* modal = QApplication::activeModalWidget();
-        return modal && TJourney::MessageText(modal).contains(QStringLiteral("Dokumenty nelze editovat")) ? modal
-                                                                                                       : nullptr;
-    });
-    QWidget* shown = co_await browserOrWarning;
-    if (!shown->windowTitle().contains(QStringLiteral("úložiště dokumentace"))) {
-        J.Key(shown, Qt::Key_Return);
-        auto browserShown = J.Window(QStringLiteral("úložiště dokumentace"));
-        shown = co_await browserShown;
-    }
-    Browser = shown;
-}
-
-// "Import → Hromadné připojení ..." of the documents of one type (its row in
-// the dialog's list) in Folder; Summary gets the progress's lines.
-TScript ImportFolder(TJourney& J, TBrwDocumentSite* Site, QString Folder, int Type, QStringList& Summary)
-{
-    QTimer::singleShot(0, Site->mniDocumentsImport, &QAction::trigger);
-    auto importShown = J.Window(QStringLiteral("Dávkové připojení dokumentů"));
-    QWidget* import = co_await importShown;
-    J.Type(import, QStringLiteral("dreInput"), Folder);
-    if (auto* types = import->findChild<QListWidget*>(QStringLiteral("lstTypDoc")))
-        types->item(Type)->setCheckState(Qt::Checked);
-    J.Click(import, QStringLiteral("btnAdd"));
-    auto ended = J.UntilTrue(QStringLiteral("the import's summary"),
-                             [] { return journey::EndedProgressWindow() != nullptr; });
-    co_await ended;
-    if (TMultiProgressDlg* progress = journey::EndedProgressWindow()) {
-        for (int i = 0; i < progress->MessageCount(); ++i)
-            Summary << progress->MessageText(i);
-        J.Click(progress->sbtClose);
-    }
-    auto importGone = J.Gone(QStringLiteral("Dávkové připojení dokumentů"));
-    co_await importGone;
-}
-
-// The one photograph of Folder imported (the photographs only: the first
-// type after the unsupported one); ends when the grid lists it.
-TScript ImportPhotograph(TJourney& J, TBrwDocumentSite* Site, QString Folder, QStringList& Summary)
-{
-    auto importedFolder = ImportFolder(J, Site, Folder, 1, Summary);
-    co_await importedFolder;
-    auto listed = J.UntilTrue(QStringLiteral("the photograph in the grid"), [Site] {
-        return Site->BrowseFile() && Site->BrowseFile()->GetRecordCount() == 1;
-    });
-    co_await listed;
-}
-
-// Escape closes the browser, "Systém → Konec" the program.
-TScript CloseBrowserAndProgram(TJourney& J, QWidget* Browser, bool& Closed)
-{
-    QPointer<QWidget> guard(Browser);
-    J.Key(Browser, Qt::Key_Escape);
-    auto gone = J.UntilTrue(QStringLiteral("the browser to close"), [guard] { return !guard || !guard->isVisible(); });
-    co_await gone;
-    Closed = true;
-
-    J.ChooseMenu({QStringLiteral("Systém"), QStringLiteral("Konec")});
-    auto questionShown = J.Message(QStringLiteral("Ukončit program?"));
-    QWidget* question = co_await questionShown;
-    J.Click(question, QStringLiteral("Ano"));
-    auto ended = J.UntilTrue(QStringLiteral("the program to end"), [] { return !TJourney::MainWindow(); });
-    co_await ended;
-}
 
 TEST(DocumentSiteJourney, TheFilesDocumentationOpensInTheSiteBrowser)
 {
@@ -253,33 +167,9 @@ TEST(DocumentSiteJourney, TheFilesDocumentationOpensInTheSiteBrowser)
                 return site->BrowseFile()->GetRecordCount() == 1;
             });
             co_await allShown;
-            QTimer::singleShot(0, site->mniCrossTest, &QAction::trigger);
-            auto crossShown = J.Window(QStringLiteral("Křížový test dokumentace"));
-            QWidget* cross = co_await crossShown;
-            if (auto* pages = cross->findChild<QTabWidget*>(QStringLiteral("Pages")))
-                pages->setCurrentIndex(1);
-            for (const char* name : {"UseDocUnlinked", "UseDocCorrect"})
-                if (auto* box = cross->findChild<QCheckBox*>(QLatin1String(name))) {
-                    box->setChecked(true);
-                    crossTests << QLatin1String(name);
-                }
-            auto testReady = J.UntilTrue(QStringLiteral("the test button enabled"), [cross] {
-                QWidget* test = TJourney::Control(cross, QStringLiteral("TestBtn"));
-                return test && test->isEnabled();
-            });
-            co_await testReady;
-            J.Click(cross, QStringLiteral("TestBtn"));
-            auto crossEnded = J.UntilTrue(QStringLiteral("the integrity test's summary"),
-                                          [] { return journey::EndedProgressWindow() != nullptr; });
-            co_await crossEnded;
-            if (TMultiProgressDlg* progress = journey::EndedProgressWindow()) {
-                for (int i = 0; i < progress->MessageCount(); ++i)
-                    crossLines << progress->MessageText(i);
-                J.Click(progress->sbtClose);
-            }
-            J.Click(cross, QStringLiteral("CloseBtn"));
-            auto crossGone = J.Gone(QStringLiteral("Křížový test dokumentace"));
-            co_await crossGone;
+            auto crossed = RunCrossTest(J, site, {QStringLiteral("UseDocUnlinked"), QStringLiteral("UseDocCorrect")},
+                                        crossTests, crossLines);
+            co_await crossed;
 
             // "Odstranění dokumentu" asks with the photograph's name and
             // empties the grid.
@@ -321,20 +211,6 @@ TEST(DocumentSiteJourney, TheFilesDocumentationOpensInTheSiteBrowser)
     EXPECT_EQ(crossLines.filter(QStringLiteral("Testováno 1 dokumentů")).size(), 1) << crossLines.join(u'|').toStdString();
     EXPECT_EQ(crossLines.filter(QStringLiteral("Nenalezena žádná chyba")).size(), 1);
     EXPECT_EQ(deletedRows, 0);
-}
-
-// A click on the grid's row Index (from 0), as a person picks a document.
-void ClickRow(TBrwDocumentSite* Site, int Index)
-{
-    QTimer::singleShot(0, Site->IdaBrowser, [tree = Site->IdaBrowser, Index] {
-        PVirtualNode row = tree->GetFirst();
-        for (int i = 0; row && i < Index; ++i)
-            row = tree->GetNext(row);
-        if (!row)
-            return;
-        tree->ScrollIntoView(row);
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->GetDisplayRect(row, 0).center());
-    });
 }
 
 // The preview's "Pro zobrazení náhledu klikněte zde", while it is offered.

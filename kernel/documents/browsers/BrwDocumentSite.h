@@ -130,8 +130,11 @@ public:
     void mniDocumentsSaveClick();
     void mniDocumentsExportClick();
     // Writes the document's content into FileName, which keeps its old
-    // content unless the whole new one was written.
-    TReadResult SaveDocumentFile(const TDocumentSiteRec& Head, const QString& FileName);
+    // content unless the whole new one was written; Why gets the cause of
+    // a failure.
+    TReadResult SaveDocumentFile(const TDocumentSiteRec& Head, const QString& FileName, QString& Why);
+    // The error of a document that was not saved, with the cause Why.
+    static QString SaveErrorText(const TDocumentSiteRec& Head, const QString& Why);
     // The choosers of the file and of the folder (tests answer through
     // them; an empty answer cancels); none: the desktop's.
     static std::function<QString(const QString& Title, const QString& Name)> SaveFileChooser;

@@ -201,9 +201,10 @@ void TBrwDocumentSite::CopyToStore(const QString& Session, const TIdaFullName& D
     ReadSelect(pmNone, QString(), [&](const TDocumentSiteRec& Head) { docs << Head.DocId; });
     if (docs.isEmpty())
         return;
+    TReadResult copied = lrOK;
     const auto copy = [&] {
-        FDocSiteFile->CopyDocsTo(dest, QStringLiteral("*"), docs, pmProgress, QStringLiteral("Export dokumentů"),
-                                 gcsRequest);
+        copied = FDocSiteFile->CopyDocsTo(dest, QStringLiteral("*"), docs, pmProgress,
+                                          QStringLiteral("Export dokumentů"), gcsRequest);
     };
     if (Recorded) {
         TArchiveMemoryBlock block(QStringLiteral("export dokumentů"), {Dest.DatabaseName});
@@ -211,6 +212,11 @@ void TBrwDocumentSite::CopyToStore(const QString& Session, const TIdaFullName& D
     } else {
         copy();
     }
+    // A copy takes nothing from here: the user learns what did not go.
+    if (copied == lrError)
+        MessageErrorFmt(QStringLiteral("Export dokumentů do %s se nezdařil: %s<BR>Dokumenty v tomto úložišti "
+                                       "zůstaly, jak byly."),
+                        {FullNameText(Dest), FDocSiteFile->GetLastErrorStr()});
 }
 
 void TBrwDocumentSite::mniDocumentsCopyToServerClick()

@@ -18,6 +18,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
+
 std::function<QString(const QString& Title, const QString& Name)> TBrwDocumentSite::SaveFileChooser;
 std::function<QString(const QString& Title)> TBrwDocumentSite::FolderChooser;
 
@@ -51,20 +53,32 @@ QString DocumentExportPath(const QString& Folder, const QString& Topic, const QS
     return path + QLatin1Char('/') + DocumentPlainName(SourceName);
 }
 
-TReadResult TBrwDocumentSite::SaveDocumentFile(const TDocumentSiteRec& Head, const QString& FileName)
+TReadResult TBrwDocumentSite::SaveDocumentFile(const TDocumentSiteRec& Head, const QString& FileName, QString& Why)
 {
     QSaveFile file(FileName);
-    if (!file.open(QIODevice::WriteOnly))
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly)) {
+        Why = WriteFailureText(file, errno);
         return lrError;
+    }
     const IStreamPtr stream = std::make_shared<TStreamAdapter2>(&file);
     const TReadResult r = FDocSiteFile->ReadDocData(Head.DocId, stream, pmProgress, Head.SourceName, nullptr);
     if (r != lrOK) {
+        // The file's own failure (a full disk) is the cause the user can
+        // mend; else the store's.
+        Why = file.error() != QFileDevice::NoError ? WriteFailureText(file, 0) : FDocSiteFile->GetLastErrorStr();
         // An existing file keeps its content; a new one is not made.
         file.cancelWriting();
         file.commit();
         return r;
     }
-    return CommitWritten(file) ? lrOK : lrError;
+    return CommitWritten(file, &Why) ? lrOK : lrError;
+}
+
+QString TBrwDocumentSite::SaveErrorText(const TDocumentSiteRec& Head, const QString& Why)
+{
+    return QStringLiteral("Chyba při ukládání dokumentu") + Head.SourceName +
+           (Why.isEmpty() ? QString() : QStringLiteral(" - ") + Why);
 }
 
 void TBrwDocumentSite::mniDocumentsSaveClick()
@@ -81,8 +95,9 @@ void TBrwDocumentSite::mniDocumentsSaveClick()
             SaveFileChooser ? SaveFileChooser(title, name) : QFileDialog::getSaveFileName(this, title, name);
         if (chosen.isEmpty())
             return;
-        if (SaveDocumentFile(FSelect, chosen) == lrError)
-            MessageError(QStringLiteral("Chyba při ukládání dokumentu") + FSelect.SourceName);
+        QString why;
+        if (SaveDocumentFile(FSelect, chosen, why) == lrError)
+            MessageError(SaveErrorText(FSelect, why));
         return;
     }
     const QString title = QStringLiteral("Uložit dokumenty (") + QString::number(marked) + u')';
@@ -96,11 +111,12 @@ void TBrwDocumentSite::mniDocumentsSaveClick()
         if (QFileInfo::exists(target) &&
             !ProgressQuestion(QStringLiteral("Owerride"), QStringLiteral("Přepsat existující dokumenty?")))
             return;
-        const TReadResult r = SaveDocumentFile(Head, target);
+        QString why;
+        const TReadResult r = SaveDocumentFile(Head, target, why);
         if (r == lrAbort)
             ProgressInterrupt();
         else if (r == lrError)
-            ProgressError(QStringLiteral("Chyba při ukládání dokumentu") + Head.SourceName);
+            ProgressError(SaveErrorText(Head, why));
     });
 }
 

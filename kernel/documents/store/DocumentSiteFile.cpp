@@ -646,30 +646,64 @@ bool TDocumentSiteFile::FindDuplicate(int32_t DocId, uint32_t Crc, TDocumentSite
 {
     if (!FTable)
         return false;
-    struct TPrimaryAgain
+    TDocumentSiteRec own;
+    const bool stored = FindHead(DocId, own);
+    TDocumentSiteRecs candidates;
     {
-        IidaTable& Table;
-        ~TPrimaryAgain() { Table.ActivatePrimaryIndex(); }
-    } again{*FTable};
-    FTable->SetActiveIndex(QStringLiteral("Crc"));
-    if (!FTable->SeekF({Crc}, true))
-        return false;
-    TidaRecordBuffer rec(FTable);
-    // The heads of one checksum follow one another in the index.
-    for (int i = 0; i < 2; ++i) {
-        if (!FTable->RecordRead(rec.Data(), false))
+        struct TPrimaryAgain
+        {
+            IidaTable& Table;
+            ~TPrimaryAgain() { Table.ActivatePrimaryIndex(); }
+        } again{*FTable};
+        FTable->SetActiveIndex(QStringLiteral("Crc"));
+        if (!FTable->SeekF({Crc}, true))
             return false;
-        const TDocumentSiteRec head = RecordToHead(rec.Data());
-        if (head.Crc != Crc)
-            return false;
-        if (head.DocId != DocId) {
+        TidaRecordBuffer rec(FTable);
+        // The heads of one checksum follow one another in the index.
+        do {
+            if (!FTable->RecordRead(rec.Data(), false))
+                break;
+            const TDocumentSiteRec head = RecordToHead(rec.Data());
+            if (head.Crc != Crc)
+                break;
+            if (head.DocId != DocId)
+                candidates << head;
+        } while (stored && FTable->Next());
+    }
+    // A short checksum is shared by contents that differ (two digits of a
+    // name swapped give the same one): a stored document is the twin only
+    // of a document whose bytes are its own.
+    for (const TDocumentSiteRec& head : candidates)
+        if (!stored || SameContent(own, head)) {
             Rec = head;
             return true;
         }
-        if (!FTable->Next())
-            return false;
-    }
     return false;
+}
+
+QByteArray TDocumentSiteFile::PartBytes(const TDocumentPartRec& Part)
+{
+    if (!Part.Data)
+        Raise(u("Chyba při čtení obsahu dokumentu  %d"), {Part.DocId});
+    QByteArray bytes = StreamBytes(Part.Data);
+    if (Part.Compress && !DecompressStreamInPlace(bytes, DocumentPartSize))
+        Raise(u("Chyba při dekompresi části dokumentu  %d"), {Part.DocId});
+    return bytes;
+}
+
+bool TDocumentSiteFile::SameContent(const TDocumentSiteRec& A, const TDocumentSiteRec& B)
+{
+    if (A.Size != B.Size || A.Crc != B.Crc)
+        return false;
+    try {
+        for (int i = 0; i < DocumentPartCount(A.Size); ++i)
+            if (PartBytes(ReadPartDownloading(A.DocId, i)) != PartBytes(ReadPartDownloading(B.DocId, i)))
+                return false;
+    } catch (const std::exception&) {
+        // A part that cannot be read proves nothing equal.
+        return false;
+    }
+    return true;
 }
 
 namespace {
@@ -828,11 +862,7 @@ TReadResult TDocumentSiteFile::ReadDocData(int32_t DocId, const IStreamPtr& Data
         uint32_t crc = 0;
         for (int i = 0; i < parts; ++i) {
             const TDocumentPartRec part = ReadPartDownloading(DocId, i);
-            if (!part.Data)
-                Raise(u("Chyba při čtení obsahu dokumentu  %d"), {DocId});
-            QByteArray bytes = StreamBytes(part.Data);
-            if (part.Compress && !DecompressStreamInPlace(bytes, DocumentPartSize))
-                Raise(u("Chyba při dekompresi části dokumentu  %d"), {DocId});
+            const QByteArray bytes = PartBytes(part);
             crc = CalcAdler32(crc, bytes.constData(), bytes.size(), 0);
             Data->Write(bytes.constData(), bytes.size());
             if (part.Crc != 0 && part.Crc != crc)
@@ -1177,7 +1207,10 @@ TReadResult TDocumentSiteFile::CopyDocsTo(const IDocumentSiteFilePtr& DestFile, 
                 if (content) {
                     for (int i = 0; i < count; ++i) {
                         if (!DestFile->AddPart(ReadPartDownloading(head.DocId, i)))
-                            Raise(u("chyba při zápisu těla dokumentu %d"), {head.DocId});
+                            // The destination's own cause (a full disk) is
+                            // what the user can mend.
+                            Raise(u("chyba při zápisu těla dokumentu %d (%s)"),
+                                  {head.DocId, dest ? dest->PartTable()->GetLastErrorText() : QString()});
                         ProgressIncrement(1);
                         if (ProgressInterrupted()) {
                             const bool own = transaction.Own();

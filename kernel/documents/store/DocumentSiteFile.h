@@ -161,6 +161,11 @@ private:
     // not hold it yet; raises when it cannot be had.
     bool ReadPartRec(int32_t DocId, int32_t Part, TDocumentPartRec& Rec);
     TDocumentPartRec ReadPartDownloading(int32_t DocId, int32_t Part);
+    // The bytes of a part as they were written (decompressed); raises when
+    // they cannot be had.
+    static QByteArray PartBytes(const TDocumentPartRec& Part);
+    // Whether two stored documents hold the same bytes.
+    bool SameContent(const TDocumentSiteRec& A, const TDocumentSiteRec& B);
     // Writes the parts of Data under StoreId, archived under ArchiveId, with
     // the checksum carried on; false when the user broke it off.
     bool WriteParts(int32_t StoreId, int32_t ArchiveId, TDocumentType Type, const IStreamPtr& Data,

@@ -275,26 +275,29 @@ void TConversion::ConvertBlob(const TDocumentSiteRecV27& Row)
         if (FOldParts->RecordFindF(PartKey(Row, int32_t((Row.Size - 1) / DocumentPartSize)), last.Data(), false))
             head.Crc = FOldParts->GetValue(last.Data(), QStringLiteral("Crc")).toUInt();
     }
+    // Written first and compared then: a content the store holds already,
+    // byte for byte, is linked there and written once; a short checksum
+    // alone is shared by contents that differ.
+    FOldParts->ActivatePrimaryIndex();
+    if (FOldParts->RangeApplyF(PartKey(Row, 0), PartKey(Row, INT_MAX))) {
+        ReadBatches(FOldParts, 4, [&](const void* Rec) {
+            TDocumentPartRec part = PartOf(*FOldParts, Rec);
+            part.DocId = newId;
+            if (!FStore->AddPart(part))
+                ProgressWarning(u("Chyba při zapsání dílu dokumentu ") + head.SourceName + QStringLiteral("\\")
+                                + QString::number(part.Part));
+            return true;
+        });
+    }
+    FOldParts->RangeClear();
+    if (!FStore->AddHead(head))
+        ProgressWarning(u("Chyba při zapsání hlavičky dokumentu ") + head.SourceName);
     TDocumentSiteRec existing;
     const bool duplicate = FStore->FindDuplicate(newId, head.Crc, existing);
     int32_t id = newId;
     if (duplicate) {
+        FStore->ClearDoc(newId);
         id = existing.DocId;
-    } else {
-        FOldParts->ActivatePrimaryIndex();
-        if (FOldParts->RangeApplyF(PartKey(Row, 0), PartKey(Row, INT_MAX))) {
-            ReadBatches(FOldParts, 4, [&](const void* Rec) {
-                TDocumentPartRec part = PartOf(*FOldParts, Rec);
-                part.DocId = newId;
-                if (!FStore->AddPart(part))
-                    ProgressWarning(u("Chyba při zapsání dílu dokumentu ") + head.SourceName + QStringLiteral("\\")
-                                    + QString::number(part.Part));
-                return true;
-            });
-        }
-        FOldParts->RangeClear();
-        if (!FStore->AddHead(head))
-            ProgressWarning(u("Chyba při zapsání hlavičky dokumentu ") + head.SourceName);
     }
     if (!FLinks->AddLink(Row.GrfIdt, {QString(), id}, Row.History))
         ProgressWarning(u("Chyba při zapsání odkazu na dokument ") + head.SourceName + u(" u objektu ")

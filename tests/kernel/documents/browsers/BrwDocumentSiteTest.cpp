@@ -1000,7 +1000,8 @@ TEST_F(BrwDocumentSiteSave, AFailedReadLeavesTheExistingFileAsItWas)
     ASSERT_FALSE(saved.isEmpty());
     EXPECT_EQ(Titles, QStringList{u("Uložit dokument ") + saved + u(" | ") + DocumentPlainName(saved)});
     EXPECT_EQ(Read(target), QByteArray("starý obsah"));
-    EXPECT_EQ(shown.Texts, QStringList{u("Chyba při ukládání dokumentu") + saved});
+    // The message names the store's cause: the part the server could not bring.
+    EXPECT_EQ(shown.Texts, QStringList{u("Chyba při ukládání dokumentu") + saved + u(" - Synchronizace: nic")});
     EXPECT_EQ(FilesBelow(), QStringList{u("cil/stary.jpg")});
 }
 

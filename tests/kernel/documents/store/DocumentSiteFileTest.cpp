@@ -263,6 +263,26 @@ const TEdgeCase EdgeCases[] = {
          ASSERT_TRUE(F->FindDuplicate(3, h.Crc, found));
          EXPECT_EQ(found.DocId, 1);
      }},
+    {"DuplicateNeedsTheSameBytesNotOnlyTheChecksum",
+     [](TStoreWorld&, const IDocumentSiteFilePtr& F) {
+         // Two digits of the name traded give the same short checksum.
+         ASSERT_EQ(Write(F, 1, dtPicture, "snimek 121"), lrOK);
+         ASSERT_EQ(Write(F, 2, dtPicture, "snimek 202"), lrOK);
+         TDocumentSiteRec one, two, found;
+         ASSERT_TRUE(F->ReadHead(1, one));
+         ASSERT_TRUE(F->ReadHead(2, two));
+         ASSERT_EQ(one.Crc, two.Crc);
+         EXPECT_FALSE(F->FindDuplicate(2, two.Crc, found));
+         EXPECT_FALSE(F->FindDuplicate(1, one.Crc, found));
+         // The same bytes are a twin also when one is stored compressed
+         // and past a document of the same checksum that differs.
+         ASSERT_EQ(Write(F, 3, dtTxt, "snimek 202"), lrOK);
+         ASSERT_TRUE(F->FindDuplicate(3, two.Crc, found));
+         EXPECT_EQ(found.DocId, 2);
+         ASSERT_TRUE(F->FindDuplicate(2, two.Crc, found));
+         EXPECT_EQ(found.DocId, 3);
+         EXPECT_FALSE(F->FindDuplicate(1, one.Crc, found));
+     }},
     {"CopyOfAnEqualHeadWritesNothing",
      [](TStoreWorld& W, const IDocumentSiteFilePtr& F) {
          const IDocumentSiteFilePtr dest = W.Open(u("Kopie_Doc"));

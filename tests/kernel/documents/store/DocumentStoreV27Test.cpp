@@ -232,6 +232,28 @@ TEST_F(DocumentStoreV27, OpeningConvertsEveryKindOfOlderDocument)
     EXPECT_EQ(converted, 0);
 }
 
+TEST_F(DocumentStoreV27, PhotographsOfOneChecksumButOtherBytesStayTwo)
+{
+    // Two digits traded give the same short checksum.
+    LayOut({{Obj(1), 1, dtPicture, u("Most"), dsBlob, u("most.jpg"), QByteArray("snimek 121"), {}, OldHistory(5)},
+            {Obj(2), 1, dtPicture, u("Lávka"), dsBlob, u("lavka.jpg"), QByteArray("snimek 202"), {}, OldHistory(6)},
+            {Obj(3), 1, dtPicture, u("Most znovu"), dsBlob, u("most2.jpg"), QByteArray("snimek 121"), {},
+             OldHistory(7)}});
+    TShownMessages shown;
+    const auto f = OpenConverted();
+    ASSERT_TRUE(f) << shown.Texts.join(u("|")).toStdString();
+    const IDocumentSiteFilePtr store = f->GetDocSite();
+    ASSERT_TRUE(store);
+    const TDocumentObjectRec most = Doc(f, Obj(1), u("most.jpg"));
+    const TDocumentObjectRec lavka = Doc(f, Obj(2), u("lavka.jpg"));
+    EXPECT_NE(lavka.Head.DocId, most.Head.DocId);
+    EXPECT_EQ(TStoreWorld::Content(store, most.Head.DocId), QByteArray("snimek 121"));
+    EXPECT_EQ(TStoreWorld::Content(store, lavka.Head.DocId), QByteArray("snimek 202"));
+    // The same bytes again are stored once and linked twice.
+    EXPECT_EQ(f->ReadDocLinks(Obj(3)).count(TDocumentLink{QString(), most.Head.DocId}), 1);
+    EXPECT_EQ(TStoreWorld::Heads(store).size(), 2);
+}
+
 TEST_F(DocumentStoreV27, ACancelledFolderSkipsTheStoredFilesOnly)
 {
     LayOut(Rows());
