@@ -648,7 +648,9 @@ bool TLayerPlotActions::SaveSelePlotGrf()
     const IidaSessionPtr sess = ida->SessionOpen(session);
     const IidaDatabasePtr db = sess ? sess->DatabaseOpen(database) : nullptr;
     if (!db) {
-        MessageOpenTableError(database, table, ida->GetLastError());
+        // The session, not the manager, knows why its database did not
+        // open (a full disk, a folder without rights).
+        MessageOpenTableError(database, table, sess ? sess->GetLastError() : ida->GetLastError());
         return false;
     }
     // The old table goes only together with a new one that opened.
