@@ -655,7 +655,8 @@ bool TLayerPlotActions::SaveSelePlotGrf()
     }
     // The old table goes only together with a new one that opened.
     TWriteTransaction transaction(db);
-    if (db->TableExists(table))
+    const bool existed = db->TableExists(table);
+    if (existed)
         db->TableDelete(table);
     uint32_t owner = 0;
     const QString app = AppName(owner);
@@ -671,7 +672,7 @@ bool TLayerPlotActions::SaveSelePlotGrf()
         MessageOpenTableError(database, table, error);
         return false;
     }
-    const auto close = qScopeGuard([&out] { out->Close(); });
+    auto close = qScopeGuard([&out] { out->Close(); });
     if (!out->ObjectInsert(std::dynamic_pointer_cast<IMapObject>(layer->GetDrawPalette()), false))
         MessageWarning(QStringLiteral("Chyba při zápisu palety do výstupního souboru !"));
     auto levels = NewMapObject<TObjLevels>();
@@ -697,8 +698,17 @@ bool TLayerPlotActions::SaveSelePlotGrf()
             },
             nullptr, TMapRectF());
     }
-    if (!transaction.Commit()) {
-        MessageError(db->GetLastErrorText());
+    // Closing writes the file's own records; they belong to the same step.
+    close.dismiss();
+    out->Close();
+    QString why;
+    if (!transaction.Commit(&why)) {
+        // The rollback keeps the file as it was before, or no file at all.
+        MessageErrorFmt(QStringLiteral("<B>Vybrané parcely se nepodařilo uložit do grafického souboru.</B><BR>"
+                                       "Databáze: <I>%s</I><BR>Tabulka: <I>%s</I><BR>Popis chyby: <I>%s</I><BR>%s"),
+                        {database, table, why,
+                         existed ? QStringLiteral("Soubor zůstal beze změny, jak byl před výstupem.")
+                                 : QStringLiteral("Nic z výstupu nezůstalo zapsáno.")});
         return false;
     }
     return true;
