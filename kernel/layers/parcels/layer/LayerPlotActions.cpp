@@ -41,6 +41,18 @@
 namespace {
 
 const QString ParCaption = QStringLiteral("Parcely");
+
+// Commits a run's one step; a commit that fails is rolled back and said
+// with the store's reason, read before the rollback clears it, and with
+// what the rollback kept.
+bool CommitOrSay(TWriteTransaction& Transaction, const QString& Failed, const QString& Kept)
+{
+    QString why;
+    if (Transaction.Commit(&why))
+        return true;
+    MessageErrorFmt(QStringLiteral("<B>%s</B><BR>Popis chyby: <I>%s</I><BR>%s"), {Failed, why, Kept});
+    return false;
+}
 const QString FindPlotCaption = QStringLiteral("Hranice parcel ...");
 const QString SavePlotCaption = QStringLiteral("Uložení vybraných parcel");
 
@@ -509,10 +521,9 @@ bool TLayerPlotActions::ConnectInfoGr()
     // A time the server cannot tell (it says so itself) is not stored.
     if (pileTime > 0)
         WriteGrfInfo(*table, pileTime);
-    if (!transaction.Commit()) {
-        MessageError(db->GetLastErrorText());
+    if (!CommitOrSay(transaction, QStringLiteral("Propojení hranic parcel s informačními daty se nepodařilo zapsat."),
+                     QStringLiteral("Propojení parcel zůstalo takové, jaké bylo před spuštěním.")))
         return false;
-    }
     MessageInfoFmt(QStringLiteral("Nalezen grafický popis parcel: %d<br>Zapsán odkaz na grafický popis parcel: %d"),
                    {int(FRed), int(FRep)});
     return true;
@@ -613,11 +624,8 @@ bool TLayerPlotActions::FindingDefPoint()
                 : lrError;
     if (result != lrOK || interrupted)
         return false;
-    if (!transaction.Commit()) {
-        MessageError(db ? db->GetLastErrorText() : QString());
-        return false;
-    }
-    return true;
+    return CommitOrSay(transaction, QStringLiteral("Umístění definičních bodů parcel se nepodařilo zapsat."),
+                       QStringLiteral("Definiční body parcel zůstaly takové, jaké byly před spuštěním."));
 }
 
 // ---------------------------------------------------------------- export of the selected parcels
@@ -701,17 +709,11 @@ bool TLayerPlotActions::SaveSelePlotGrf()
     // Closing writes the file's own records; they belong to the same step.
     close.dismiss();
     out->Close();
-    QString why;
-    if (!transaction.Commit(&why)) {
-        // The rollback keeps the file as it was before, or no file at all.
-        MessageErrorFmt(QStringLiteral("<B>Vybrané parcely se nepodařilo uložit do grafického souboru.</B><BR>"
-                                       "Databáze: <I>%s</I><BR>Tabulka: <I>%s</I><BR>Popis chyby: <I>%s</I><BR>%s"),
-                        {database, table, why,
-                         existed ? QStringLiteral("Soubor zůstal beze změny, jak byl před výstupem.")
-                                 : QStringLiteral("Nic z výstupu nezůstalo zapsáno.")});
-        return false;
-    }
-    return true;
+    return CommitOrSay(transaction,
+                       QStringLiteral("Vybrané parcely se nepodařilo uložit do grafického souboru %1 (%2).")
+                           .arg(table, database),
+                       existed ? QStringLiteral("Soubor zůstal beze změny, jak byl před výstupem.")
+                               : QStringLiteral("Nic z výstupu nezůstalo zapsáno."));
 }
 
 // ---------------------------------------------------------------- TTbParTool
