@@ -140,17 +140,24 @@ QString BrowserPanel(int Panel)
     return browser && browser->stbBaseBrowser ? browser->stbBaseBrowser->Panels().Items(Panel)->Text() : QString();
 }
 
+// "Propojení hranic parcel s informačními daty ...", its question answered Yes.
+TScript StartTheLink(TJourney& J)
+{
+    J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Parcely"),
+                  QStringLiteral("Propojení hranic parcel s informačními daty ...")});
+    auto asked = J.Message(QStringLiteral("Proběhne dohledání a propojení"));
+    QWidget* q = co_await asked;
+    J.Click(q, QStringLiteral("Ano"));
+}
+
 // "Propojení hranic parcel s informačními daty ...": the question, the
 // counts (a word on the pile's time before them); Counts gets them.
 TScript LinkTheGraphics(TJourney& J, QString& Counts)
 {
     QElapsedTimer clock;
     clock.start();
-    J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Parcely"),
-                  QStringLiteral("Propojení hranic parcel s informačními daty ...")});
-    auto asked = J.Message(QStringLiteral("Proběhne dohledání a propojení"));
-    QWidget* q = co_await asked;
-    J.Click(q, QStringLiteral("Ano"));
+    auto started = StartTheLink(J);
+    co_await started;
     auto told = J.Until(QStringLiteral("the counts"), []() -> QWidget* {
         QWidget* front = TJourney::FrontWindow();
         const QString text = TJourney::MessageText(front);
@@ -261,19 +268,22 @@ TScript StartTheExport(TJourney& J, QString Path)
     co_await gone;
 }
 
-// Until the export's run has ended; the messages of its progress window,
-// or of a box shown instead, go into Messages.
-TScript UntilTheExportEnds(TJourney& J, QStringList& Messages)
+// Until a run has ended; the messages shown on the way (a box in the middle
+// of the run, or instead of it) and those of its progress window go into
+// Messages, each box closed.
+TScript UntilTheRunEnds(TJourney& J, QStringList& Messages)
 {
-    auto ended = J.UntilTrue(QStringLiteral("the export to end"), [] {
-        return !journey::RunningProgress() &&
-               (journey::EndedProgressWindow() || !TJourney::MessageText(QApplication::activeModalWidget()).isEmpty() ||
-                !QApplication::activeModalWidget());
-    }, cLongRunMs);
-    co_await ended;
-    auto settled = J.Pause(200);
-    co_await settled;
-    if (QWidget* box = QApplication::activeModalWidget(); box && !TJourney::MessageText(box).isEmpty()) {
+    for (;;) {
+        auto moved = J.UntilTrue(QStringLiteral("the run to end"), [] {
+            return !TJourney::MessageText(QApplication::activeModalWidget()).isEmpty() ||
+                   (!journey::RunningProgress() && (journey::EndedProgressWindow() || !QApplication::activeModalWidget()));
+        }, cLongRunMs);
+        co_await moved;
+        auto settled = J.Pause(200);
+        co_await settled;
+        QWidget* box = QApplication::activeModalWidget();
+        if (TJourney::MessageText(box).isEmpty())
+            break;
         Messages << TJourney::MessageText(box);
         J.Key(box, Qt::Key_Return);
         auto answered = J.UntilTrue(QStringLiteral("the box to close"),
@@ -357,7 +367,7 @@ TEST(ParcelOfficeJourney, AnOfficesAreaIsLinkedListedSelectedSavedAndExported)
         exportClock.start();
         auto started = StartTheExport(J, outFolder + u'/' + cExport + QStringLiteral(".nx3"));
         co_await started;
-        auto ended = UntilTheExportEnds(J, exportMessages);
+        auto ended = UntilTheRunEnds(J, exportMessages);
         co_await ended;
         Report("the export of the selection", exportClock);
 
@@ -390,6 +400,13 @@ struct TFullSeen
     QString IntegrityOverFull;
     bool Filled = false;
 };
+
+// The one of Messages that holds Text; empty when none does.
+QString MessageWith(const QStringList& Messages, const QString& Text)
+{
+    const QStringList found = Messages.filter(Text);
+    return found.isEmpty() ? QString() : found.first();
+}
 
 // The messages the front window shows until none is left, each closed.
 TScript ReadMessages(TJourney& J, QStringList& Into)
@@ -454,10 +471,8 @@ TEST(ParcelOfficeJourney, DISABLED_TheSelectionSavedAndExportedOntoAFullDisk)
         co_await listed;
         auto started = StartTheExport(J, path);
         co_await started;
-        auto ended = UntilTheExportEnds(J, seen.ExportFull);
+        auto ended = UntilTheRunEnds(J, seen.ExportFull);
         co_await ended;
-        auto more = ReadMessages(J, seen.ExportFull);
-        co_await more;
         seen.ExportedFull = ExportedParcels(out);
 
         // The user makes room: the other file goes.
@@ -470,7 +485,7 @@ TEST(ParcelOfficeJourney, DISABLED_TheSelectionSavedAndExportedOntoAFullDisk)
         co_await listedAgain;
         auto again = StartTheExport(J, path);
         co_await again;
-        auto endedAgain = UntilTheExportEnds(J, seen.ExportAgain);
+        auto endedAgain = UntilTheRunEnds(J, seen.ExportAgain);
         co_await endedAgain;
         seen.ExportedAgain = ExportedParcels(out);
 
@@ -479,16 +494,14 @@ TEST(ParcelOfficeJourney, DISABLED_TheSelectionSavedAndExportedOntoAFullDisk)
         journey::FillDiskToTheLastByte(disk);
         auto over = StartTheExport(J, path);
         co_await over;
-        auto endedOver = UntilTheExportEnds(J, seen.OverFull);
+        auto endedOver = UntilTheRunEnds(J, seen.OverFull);
         co_await endedOver;
-        auto moreOver = ReadMessages(J, seen.OverFull);
-        co_await moreOver;
         seen.ExportedOverFull = ExportedParcels(out);
         seen.IntegrityOverFull = karbo::test::StoreFileIntegrity(out);
         QFile::remove(disk + QStringLiteral("/zaloha-fotografii.bin"));
         auto last = StartTheExport(J, path);
         co_await last;
-        auto endedLast = UntilTheExportEnds(J, seen.Last);
+        auto endedLast = UntilTheRunEnds(J, seen.Last);
         co_await endedLast;
         seen.ExportedLast = ExportedParcels(out);
         auto closed = journey::EndThroughTheMenu(J);
@@ -502,7 +515,9 @@ TEST(ParcelOfficeJourney, DISABLED_TheSelectionSavedAndExportedOntoAFullDisk)
     EXPECT_TRUE(savedFull.contains(QStringLiteral("disk je plný"))) << savedFull.toStdString();
     EXPECT_FALSE(seen.RowsFull.contains(cSaved)) << seen.RowsFull.join(u'|').toStdString();
     const QString exportFull = seen.ExportFull.join(QStringLiteral(" | "));
-    EXPECT_TRUE(exportFull.contains(QStringLiteral("disk je plný"))) << exportFull.left(2000).toStdString();
+    EXPECT_TRUE(MessageWith(seen.ExportFull, QStringLiteral("Nepodařilo se otevřít soubor"))
+                    .contains(QStringLiteral("disk je plný")))
+        << exportFull.left(2000).toStdString();
     EXPECT_LE(seen.ExportFull.size(), 3) << exportFull.left(2000).toStdString();
     EXPECT_LE(seen.ExportedFull, 0);
     EXPECT_TRUE(seen.SavedAgain.isEmpty()) << seen.SavedAgain.join(QStringLiteral(" | ")).toStdString();
@@ -511,8 +526,9 @@ TEST(ParcelOfficeJourney, DISABLED_TheSelectionSavedAndExportedOntoAFullDisk)
     EXPECT_TRUE(seen.ExportAgain.isEmpty()) << seen.ExportAgain.join(QStringLiteral(" | ")).toStdString();
     EXPECT_EQ(seen.ExportedAgain, cSelectionLimit);
     const QString overFull = seen.OverFull.join(QStringLiteral(" | "));
-    EXPECT_TRUE(overFull.contains(QStringLiteral("disk je plný"))) << overFull.left(2000).toStdString();
-    EXPECT_TRUE(overFull.contains(QStringLiteral("Soubor zůstal beze změny"))) << overFull.left(2000).toStdString();
+    const QString overSaid = MessageWith(seen.OverFull, QStringLiteral("nepodařilo uložit do grafického souboru"));
+    EXPECT_TRUE(overSaid.contains(QStringLiteral("disk je plný"))) << overFull.left(2000).toStdString();
+    EXPECT_TRUE(overSaid.contains(QStringLiteral("Soubor zůstal beze změny"))) << overFull.left(2000).toStdString();
     EXPECT_LE(seen.OverFull.size(), 3) << overFull.left(2000).toStdString();
     EXPECT_EQ(seen.ExportedOverFull, cSelectionLimit);
     EXPECT_EQ(seen.IntegrityOverFull, QStringLiteral("ok"));
@@ -524,12 +540,6 @@ TEST(ParcelOfficeJourney, TheSelectionSavedAndExportedOntoAFullDiskIsSaidKeepsNo
 {
     journey::RunOnASmallDisk(cFullDiskTest);
 }
-
-// ---- the program killed in the middle of a long command
-
-const char* const cFolderVariable = "KARBO_JOURNEY_KILLED_PARCELS_FOLDER";
-const char* const cCommandVariable = "KARBO_JOURNEY_KILLED_PARCELS_COMMAND";
-const char* const cKilledTest = "ParcelOfficeJourney.DISABLED_TheProgramKilledInTheMiddleOfAParcelCommand";
 
 // The export folder beside the installation of Folder.
 QString ExportFolder(const QString& Folder)
@@ -570,14 +580,93 @@ TScript StartTheDefinitionPoints(TJourney& J)
     J.Click(q, QStringLiteral("Ano"));
 }
 
-TScript StartTheLink(TJourney& J)
+
+// ---- a full disk under the long commands that write the parcel store
+
+const char* const cFullLinkTest = "ParcelOfficeJourney.DISABLED_TheLongParcelCommandsOntoAFullDisk";
+
+struct TLongSeen
 {
-    J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Parcely"),
-                  QStringLiteral("Propojení hranic parcel s informačními daty ...")});
-    auto asked = J.Message(QStringLiteral("Proběhne dohledání a propojení"));
-    QWidget* q = co_await asked;
-    J.Click(q, QStringLiteral("Ano"));
+    QStringList LinkFull, PointsFull, PointsAgain;
+    QString LinkAgain;
+    int LinkedFull = -2, LinkedAgain = -2, LabelledFull = -2, LabelledAgain = -2;
+    QString IntegrityFull;
+    bool Filled = false;
+};
+
+// The data folder on a small disk, filled to its last byte once the area is
+// in: the graphics linked, then the definition points placed; each again
+// once the other file is deleted.
+TEST(ParcelOfficeJourney, DISABLED_TheLongParcelCommandsOntoAFullDisk)
+{
+    TJourney j;
+    const QString disk = journey::DataOnASmallDisk(j, QStringLiteral("size=512m,mode=0700"));
+    ASSERT_FALSE(disk.isEmpty()) << "the small disk could not be mounted";
+    j.ExpectInLog(QStringLiteral("disk je plný"));
+    TLongSeen seen;
+    QString counts, counted, limitSaid, selected;
+    const int code = j.Run([&](TJourney& J) -> TScript {
+        auto area = LogInToTheArea(J, counts, counted, limitSaid, selected, false);
+        co_await area;
+        const QString store = ParcelStore(disk + QStringLiteral("/data"));
+        seen.Filled = journey::FillDiskToTheLastByte(disk);
+        auto link = StartTheLink(J);
+        co_await link;
+        auto linkEnded = UntilTheRunEnds(J, seen.LinkFull);
+        co_await linkEnded;
+        seen.LinkedFull = LinkedParcels(store);
+        seen.IntegrityFull = karbo::test::StoreFileIntegrity(store);
+        QFile::remove(disk + QStringLiteral("/zaloha-fotografii.bin"));
+        auto linked = LinkTheGraphics(J, seen.LinkAgain);
+        co_await linked;
+        seen.LinkedAgain = LinkedParcels(store);
+
+        journey::FillDiskToTheLastByte(disk);
+        auto points = StartTheDefinitionPoints(J);
+        co_await points;
+        auto pointsEnded = UntilTheRunEnds(J, seen.PointsFull);
+        co_await pointsEnded;
+        seen.LabelledFull = LabelledParcels(store);
+        QFile::remove(disk + QStringLiteral("/zaloha-fotografii.bin"));
+        auto again = StartTheDefinitionPoints(J);
+        co_await again;
+        auto againEnded = UntilTheRunEnds(J, seen.PointsAgain);
+        co_await againEnded;
+        seen.LabelledAgain = LabelledParcels(store);
+        auto closed = journey::EndThroughTheMenu(J);
+        co_await closed;
+    });
+    EXPECT_EQ(code, 0);
+    ASSERT_TRUE(seen.Filled);
+    const QString linkFull = seen.LinkFull.join(QStringLiteral(" | "));
+    const QString linkSaid = MessageWith(seen.LinkFull, QStringLiteral("se nepodařilo zapsat"));
+    EXPECT_TRUE(linkSaid.contains(QStringLiteral("disk je plný"))) << linkFull.left(2000).toStdString();
+    EXPECT_TRUE(linkSaid.contains(QStringLiteral("Propojení parcel zůstalo"))) << linkFull.left(2000).toStdString();
+    EXPECT_LE(seen.LinkFull.size(), 3) << linkFull.left(2000).toStdString();
+    EXPECT_EQ(seen.LinkedFull, 0);
+    EXPECT_EQ(seen.IntegrityFull, QStringLiteral("ok"));
+    EXPECT_TRUE(seen.LinkAgain.contains(QString::number(cParcels))) << seen.LinkAgain.toStdString();
+    EXPECT_EQ(seen.LinkedAgain, cParcels);
+    const QString pointsFull = seen.PointsFull.join(QStringLiteral(" | "));
+    const QString pointsSaid = MessageWith(seen.PointsFull, QStringLiteral("se nepodařilo zapsat"));
+    EXPECT_TRUE(pointsSaid.contains(QStringLiteral("disk je plný"))) << pointsFull.left(2000).toStdString();
+    EXPECT_TRUE(pointsSaid.contains(QStringLiteral("Definiční body parcel zůstaly"))) << pointsFull.left(2000).toStdString();
+    EXPECT_LE(seen.PointsFull.size(), 3) << pointsFull.left(2000).toStdString();
+    EXPECT_EQ(seen.LabelledFull, cParcels);
+    EXPECT_TRUE(seen.PointsAgain.isEmpty()) << seen.PointsAgain.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(seen.LabelledAgain, cParcels);
 }
+
+TEST(ParcelOfficeJourney, TheLongParcelCommandsOntoAFullDiskSayItKeepTheStoreAndWithRoomEndWhole)
+{
+    journey::RunOnASmallDisk(cFullLinkTest);
+}
+
+// ---- the program killed in the middle of a long command
+
+const char* const cFolderVariable = "KARBO_JOURNEY_KILLED_PARCELS_FOLDER";
+const char* const cCommandVariable = "KARBO_JOURNEY_KILLED_PARCELS_COMMAND";
+const char* const cKilledTest = "ParcelOfficeJourney.DISABLED_TheProgramKilledInTheMiddleOfAParcelCommand";
 
 struct TKilledCommand
 {
@@ -728,7 +817,7 @@ TEST_P(KilledParcelCommand, KilledInTheMiddleItLeavesTheStoreWholeAndTheNextStar
         }
         auto started = StartKilledCommand(J, command, folder);
         co_await started;
-        auto ended = UntilTheExportEnds(J, runMessages);
+        auto ended = UntilTheRunEnds(J, runMessages);
         co_await ended;
         auto closed = journey::EndThroughTheMenu(J);
         co_await closed;
