@@ -15,6 +15,7 @@
 #include "kernel/gui/ActionModuleCreator.h"
 #include "kernel/forms/cfg/Progress.h"
 #include "kernel/grffiles/GrfFile.h"
+#include "kernel/layers/parcels/layer/LayerPar.h"
 #include "kernel/ida/IdaIntf.h"
 #include "kernel/ida/IdaRoutines.h"
 #include "kernel/ida/IdaWriteTransaction.h"
@@ -42,17 +43,53 @@ namespace {
 
 const QString ParCaption = QStringLiteral("Parcely");
 
+// The layer's parcel graphics; without them the refusal names the table
+// and the reason its opening gives, before the run has changed anything.
+IGrfFilePtr ParcelGraphicsOrSay(ILayerPar& Layer, const QString& Database)
+{
+    if (IGrfFilePtr objects = Layer.GetParObjFile())
+        return objects;
+    TIdaError error;
+    if (const IGrfFilePtr tried = TGrfFile::Open(Database, TLayerPar::ObjTableName, QString(), false, error))
+        tried->Close();
+    MessageOpenError(QStringLiteral("grafický popis parcel"), Database, TLayerPar::ObjTableName, error);
+    return nullptr;
+}
+
 // Commits a run's one step; a commit that fails is rolled back and said
 // with the store's reason, read before the rollback clears it, and with
 // what the rollback kept.
+void SayFailed(const QString& Failed, const QString& Why, const QString& Kept)
+{
+    MessageErrorFmt(QStringLiteral("<B>%s</B><BR>Popis chyby: <I>%s</I><BR>%s"), {Failed, Why, Kept});
+}
+
 bool CommitOrSay(TWriteTransaction& Transaction, const QString& Failed, const QString& Kept)
 {
     QString why;
     if (Transaction.Commit(&why))
         return true;
-    MessageErrorFmt(QStringLiteral("<B>%s</B><BR>Popis chyby: <I>%s</I><BR>%s"), {Failed, why, Kept});
+    SayFailed(Failed, why, Kept);
     return false;
 }
+
+// A run over the parcel graphics that broke off (a damaged table under one
+// of the layer's names) is rolled back; the user is told, not left guessing.
+void SayReadFailed(const QString& Failed, const IGrfFile& Objects, const QString& Kept)
+{
+    // A failure inside the reading itself leaves no error on the file; the
+    // reading wrote its cause to the log.
+    SayFailed(Failed,
+              Objects.GetLastError().Number != idaNone
+                  ? Objects.GetLastErrorStr()
+                  : QStringLiteral("čtení parcel se nezdařilo, příčinu uvádí protokol programu"),
+              Kept);
+}
+
+const QString LinkFailed = QStringLiteral("Propojení hranic parcel s informačními daty se nepodařilo zapsat.");
+const QString LinkKept = QStringLiteral("Propojení parcel zůstalo takové, jaké bylo před spuštěním.");
+const QString PointsFailed = QStringLiteral("Umístění definičních bodů parcel se nepodařilo zapsat.");
+const QString PointsKept = QStringLiteral("Definiční body parcel zůstaly takové, jaké byly před spuštěním.");
 const QString FindPlotCaption = QStringLiteral("Hranice parcel ...");
 const QString SavePlotCaption = QStringLiteral("Uložení vybraných parcel");
 
@@ -471,9 +508,13 @@ bool TLayerPlotActions::ConnectInfoGr()
         return false;
     const IGrfFilePtr objects = layer->GetParObjFile();
     const QString database = IsknDatabaseName();
+    if (!objects) {
+        ParcelGraphicsOrSay(*layer, database);
+        return false;
+    }
     const IidaSessionPtr session = ida->SessionOpen(ida->GetDefaultSession());
     const IidaDatabasePtr db = session ? session->DatabaseOpen(database) : nullptr;
-    if (!db || !objects)
+    if (!db)
         return false;
     // The server reads the pile's time from the store itself, which it
     // cannot while this run writes: it is asked first.
@@ -490,7 +531,8 @@ bool TLayerPlotActions::ConnectInfoGr()
                       QStringLiteral("UPDATE %1 SET id_ent=0").arg(SqlQuotedIdent(BlockTypeToStr(btPAR))), 60000);
     }
     if (db->GetLastError().Number != idaNone) {
-        MessageErrorFmt(QStringLiteral("Chyba při nulování položky tabulky (%s)"), {db->GetLastErrorText()});
+        MessageErrorFmt(QStringLiteral("Chyba při nulování položky tabulky (%s)<BR>%s"),
+                        {db->GetLastErrorText(), LinkKept});
         return false;
     }
     TIdaError error;
@@ -516,13 +558,16 @@ bool TLayerPlotActions::ConnectInfoGr()
             if (ProgressInterrupted())
                 interrupted = true;
         });
-    if (result != lrOK || interrupted)
+    if (interrupted)
         return false;
+    if (result != lrOK) {
+        SayReadFailed(LinkFailed, *objects, LinkKept);
+        return false;
+    }
     // A time the server cannot tell (it says so itself) is not stored.
     if (pileTime > 0)
         WriteGrfInfo(*table, pileTime);
-    if (!CommitOrSay(transaction, QStringLiteral("Propojení hranic parcel s informačními daty se nepodařilo zapsat."),
-                     QStringLiteral("Propojení parcel zůstalo takové, jaké bylo před spuštěním.")))
+    if (!CommitOrSay(transaction, LinkFailed, LinkKept))
         return false;
     MessageInfoFmt(QStringLiteral("Nalezen grafický popis parcel: %d<br>Zapsán odkaz na grafický popis parcel: %d"),
                    {int(FRed), int(FRep)});
@@ -575,7 +620,9 @@ bool TLayerPlotActions::FindingDefPoint()
                                         "náročná a doporučujeme ji nepřerušovat.<br>Přejete si operaci zahájit ?")))
         return false;
     const QString database = IsknDatabaseName();
-    const IGrfFilePtr objects = layer->GetParObjFile();
+    const IGrfFilePtr objects = ParcelGraphicsOrSay(*layer, database);
+    if (!objects)
+        return false;
     TIdaError error;
     const IIsknParFilePtr par =
         TIsknParFile::Open(database, error, nullptr, BlockTypeToStr(btPAR), {ooCanRestructure, ooTestType});
@@ -611,21 +658,21 @@ bool TLayerPlotActions::FindingDefPoint()
     if (db && db->TableExists(browse))
         db->TableDelete(browse);
     bool interrupted = false;
-    const TReadResult result =
-        objects ? objects->ReadObjects(pmProgress, QStringLiteral("Umístění definičního bodu parcel"), AreaFrom,
-                                       AreaTo, QString(),
-                                       [&](const IGrfObjectPtr& O) {
-                                           if (interrupted || !O || O->GetIdt().Kind != 3)
-                                               return;
-                                           DefPointOf(*O, *list, *par);
-                                           if (ProgressInterrupted())
-                                               interrupted = true;
-                                       })
-                : lrError;
-    if (result != lrOK || interrupted)
+    const TReadResult result = objects->ReadObjects(pmProgress, QStringLiteral("Umístění definičního bodu parcel"),
+                                                    AreaFrom, AreaTo, QString(), [&](const IGrfObjectPtr& O) {
+                                                        if (interrupted || !O || O->GetIdt().Kind != 3)
+                                                            return;
+                                                        DefPointOf(*O, *list, *par);
+                                                        if (ProgressInterrupted())
+                                                            interrupted = true;
+                                                    });
+    if (interrupted)
         return false;
-    return CommitOrSay(transaction, QStringLiteral("Umístění definičních bodů parcel se nepodařilo zapsat."),
-                       QStringLiteral("Definiční body parcel zůstaly takové, jaké byly před spuštěním."));
+    if (result != lrOK) {
+        SayReadFailed(PointsFailed, *objects, PointsKept);
+        return false;
+    }
+    return CommitOrSay(transaction, PointsFailed, PointsKept);
 }
 
 // ---------------------------------------------------------------- export of the selected parcels
