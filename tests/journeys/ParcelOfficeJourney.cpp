@@ -36,6 +36,7 @@
 #include <QProcess>
 #include <QSettings>
 #include <QThread>
+#include <algorithm>
 #include <sys/resource.h>
 
 #include <gtest/gtest.h>
@@ -661,6 +662,220 @@ TEST(ParcelOfficeJourney, TheLongParcelCommandsOntoAFullDiskSayItKeepTheStoreAnd
 {
     journey::RunOnASmallDisk(cFullLinkTest);
 }
+
+// ---- the land register's load leaves a damaged table
+
+// One table of the parcel database as a damaged load leaves it: another
+// kind of table under its name, cut short, or its texts in another
+// encoding.
+struct TDamage
+{
+    const char* Name;
+    // Makes the damage in the parcel database, after the good tables are
+    // written (Store the folder of its store file).
+    std::function<void(const QString& Database, const QString& Store)> Make;
+    // Whether the parcel list opens.
+    bool Listed;
+    // What a message after the list, the link and the placing of the
+    // definition points holds (each part between "|"); empty where none
+    // is shown.
+    QString ListSaid, LinkSaid, PointsSaid;
+    // The parcel numbers left after the placing; -1 where it was done anew.
+    int Labels;
+};
+
+void PrintTo(const TDamage& D, std::ostream* Os)
+{
+    *Os << D.Name;
+}
+
+// The parcel tables of the small area, and the cadastre's parcel table.
+void WriteSmallArea(const QString& Database)
+{
+    const std::shared_ptr<IidaManager> ida = Map->GetIda();
+    WriteParObj(Database);
+    WriteParPile(ida->GetSession(cadtables::AreaSession), Database);
+    WriteParList(*ida, ida->GetDefaultSession(), Database);
+    cadastre_fixture::TCadastreBuilder b;
+    b.Ida = std::dynamic_pointer_cast<TidaManager>(ida);
+    b.StoreSession = b.Ida->GetDefaultSession();
+    b.StoreDb = Database;
+    b.CreateBlock(btPAR);
+    for (const TParcel& p : Parcels())
+        // The parcel in two parts is one row of the cadastre.
+        if (p.Number != 5)
+            b.Insert(QStringLiteral("PAR"), {{"ID", p.IsknId},
+                                         {"PAR_TYPE", "PKN"},
+                                         {"KATUZE_KOD", ParCad},
+                                         {"KMENOVE_CISLO_PAR", p.Tribe},
+                                         {"PODDELENI_CISLA_PAR", p.Sap},
+                                         {"DIL_PARCELY", 0},
+                                         {"DRUH_CISLOVANI_PAR", dcPozemkova},
+                                         {"ID_ENT", 0}});
+}
+
+// Table replaced by a table of the owners' block under its name.
+void OwnersUnder(const QString& Database, const QString& Table)
+{
+    const std::shared_ptr<IidaManager> ida = Map->GetIda();
+    ASSERT_TRUE(ida->TableDelete(ida->GetDefaultSession(), Database, Table));
+    cadastre_fixture::TCadastreBuilder b;
+    b.Ida = std::dynamic_pointer_cast<TidaManager>(ida);
+    b.StoreSession = b.Ida->GetDefaultSession();
+    b.StoreDb = Database;
+    b.CreateBlock(btOPSUB, {}, TVersion::Make(5, 5), Table);
+}
+
+const QString cLinkKept = QStringLiteral("Propojení parcel zůstalo takové, jaké bylo před spuštěním.");
+const QString cPointsKept = QStringLiteral("Definiční body parcel zůstaly takové, jaké byly před spuštěním.");
+// The small area's parcel numbers: parcel 14 in two parts has one.
+constexpr int cSmallLabels = 4;
+
+const TDamage cDamages[] = {
+    {"OwnersUnderTheParcelTable", [](const QString& D, const QString&) { OwnersUnder(D, QStringLiteral("PAR")); },
+     false, QStringLiteral("neodpovídá počtu položek"), cLinkKept, cPointsKept, cSmallLabels},
+    {"OwnersUnderTheParcelGraphics",
+     [](const QString& D, const QString&) { OwnersUnder(D, TLayerPar::ObjTableName); }, true, QString(),
+     QStringLiteral("nesouhlasí typ tabulky|") + cLinkKept, QStringLiteral("nesouhlasí typ tabulky|") + cPointsKept,
+     cSmallLabels},
+    {"OwnersUnderTheParcelPile", [](const QString& D, const QString&) { OwnersUnder(D, TLayerPar::PileTableName); },
+     true, QString(), QStringLiteral("Zapsán odkaz na grafický popis parcel: 4"), QString(), -1},
+    {"OwnersUnderTheParcelNumbers", [](const QString& D, const QString&) { OwnersUnder(D, PlotLstTableName); }, true,
+     QString(), QStringLiteral("Zapsán odkaz na grafický popis parcel: 4"),
+     QStringLiteral("Nepodařilo se otevřít soubor definičních bodů"), 0},
+    {"TextsInAnotherEncoding",
+     [](const QString&, const QString& Store) {
+         // The kind of the parcels in the code page of the old exchange
+         // files, not in UTF-8: none of them is a parcel of the land
+         // register's kind any more.
+         karbo::test::StoreFileExec(Store, QStringLiteral("UPDATE \"PAR\" SET \"PAR_TYPE\" = CAST(X'50cc8a9e4e' AS TEXT)"));
+     },
+     true, QString(), QStringLiteral("Zapsán odkaz na grafický popis parcel: 0"),
+     QStringLiteral("K parcele nenalezeno ID ISKN: (11) 12/3"), -1},
+};
+
+class DamagedParcelTable : public testing::TestWithParam<TDamage>
+{
+};
+
+// The user logs in, lists the parcels and links their graphics: a damaged
+// table is refused with a message that names it, nothing else breaks.
+TEST_P(DamagedParcelTable, IsRefusedClearlyAndTheProgramGoesOn)
+{
+    const TDamage& damage = GetParam();
+    TJourney j;
+    j.ReadsItsOwnLog();
+    const QString data = QFileInfo(j.File(QStringLiteral("karbolinex.asc"))).absolutePath() + QStringLiteral("/data");
+    QStringList seen, listSaid, linkSaid, pointsSaid;
+    bool listShown = false;
+    bool linkOffered = false;
+    bool listOffered = false;
+    bool pointsOffered = false;
+    const int code = j.Run([&](TJourney& J) -> TScript {
+        auto notice = J.Message(QStringLiteral("KARBOLINEX_ADMIN_PASSWORD"));
+        QWidget* n = co_await notice;
+        J.Click(n, QStringLiteral("Ok"));
+        auto loginDlg = J.Window(QStringLiteral("Přihlášení uživatele"));
+        co_await loginDlg;
+        const QString database = Map->GetAsc()->GetDbProxy(ltPar);
+        WriteSmallArea(database);
+        damage.Make(database, ParcelStore(data));
+        auto loggedIn = J.LogIn(TJourney::FirstPassword);
+        co_await loggedIn;
+        seen << J.LoginMessages;
+        auto layer = J.UntilTrue(QStringLiteral("the parcel layer"), [] {
+            const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
+            return layers && layers->GetPar();
+        });
+        co_await layer;
+        auto settled = J.Pause(500);
+        co_await settled;
+        auto early = ReadMessages(J, seen);
+        co_await early;
+        const QStringList list{QStringLiteral("Nástroje"), QStringLiteral("Parcely"), QStringLiteral("Seznam parcel...")};
+        QAction* listItem = TJourney::MenuItem(list);
+        listOffered = listItem && listItem->isVisible() && listItem->isEnabled();
+        if (listOffered) {
+            J.ChooseMenu(list);
+            auto answered = J.Until(QStringLiteral("the list or a message"), []() -> QWidget* {
+                if (QWidget* w = TJourney::ShownWindow(TLayerPar::ParBrowserCaption))
+                    return w;
+                QWidget* box = QApplication::activeModalWidget();
+                return TJourney::MessageText(box).isEmpty() ? nullptr : box;
+            });
+            QWidget* w = co_await answered;
+            if (TJourney::MessageText(w).isEmpty()) {
+                listShown = true;
+                J.Key(w, Qt::Key_Escape);
+                auto gone = J.Gone(TLayerPar::ParBrowserCaption);
+                co_await gone;
+            }
+            auto read = ReadMessages(J, listSaid);
+            co_await read;
+        }
+        const QStringList link{QStringLiteral("Nástroje"), QStringLiteral("Parcely"),
+                               QStringLiteral("Propojení hranic parcel s informačními daty ...")};
+        QAction* linkItem = TJourney::MenuItem(link);
+        linkOffered = linkItem && linkItem->isVisible() && linkItem->isEnabled();
+        if (linkOffered) {
+            J.ChooseMenu(link);
+            auto asked = J.Message(QString());
+            QWidget* q = co_await asked;
+            if (TJourney::MessageText(q).contains(QStringLiteral("Proběhne dohledání a propojení")))
+                J.Click(q, QStringLiteral("Ano"));
+            else {
+                linkSaid << TJourney::MessageText(q);
+                J.Key(q, Qt::Key_Return);
+            }
+            auto ran = UntilTheRunEnds(J, linkSaid);
+            co_await ran;
+        }
+        const QStringList points{QStringLiteral("Nástroje"), QStringLiteral("Parcely"),
+                                 QStringLiteral("Umístění definičního bodu parcely ...")};
+        QAction* pointsItem = TJourney::MenuItem(points);
+        pointsOffered = pointsItem && pointsItem->isVisible() && pointsItem->isEnabled();
+        if (pointsOffered) {
+            auto started = StartTheDefinitionPoints(J);
+            co_await started;
+            auto ran = UntilTheRunEnds(J, pointsSaid);
+            co_await ran;
+        }
+        auto closed = journey::EndThroughTheMenu(J);
+        co_await closed;
+    });
+    EXPECT_EQ(code, 0);
+    // A damaged table is said where the user meets it, and the store keeps
+    // what it held.
+    EXPECT_TRUE(listOffered && linkOffered && pointsOffered);
+    EXPECT_EQ(listShown, damage.Listed);
+    const auto said = [](const QStringList& Messages, const QString& Text) {
+        if (Text.isEmpty())
+            return Messages.isEmpty();
+        for (const QString& m : Messages)
+            if (std::ranges::all_of(Text.split(u'|'), [&m](const QString& Part) { return m.contains(Part); }))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(said(listSaid, damage.ListSaid)) << listSaid.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(said(linkSaid, damage.LinkSaid)) << linkSaid.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(said(pointsSaid, damage.PointsSaid)) << pointsSaid.join(QStringLiteral(" | ")).toStdString();
+    const QString store = ParcelStore(data);
+    EXPECT_EQ(karbo::test::StoreFileIntegrity(store), QStringLiteral("ok"));
+    if (damage.Labels >= 0) {
+        EXPECT_EQ(LabelledParcels(store), damage.Labels);
+    }
+    // The log holds what the screen said, nothing besides.
+    for (const QString& line : j.LogProblems())
+        EXPECT_TRUE(line.contains(QStringLiteral("ERR")) &&
+                    (line.contains(damage.ListSaid.isEmpty() ? QStringLiteral("\x01") : damage.ListSaid) ||
+                     line.contains(QStringLiteral("ExecQuery")) || line.contains(QStringLiteral("Error in ReadRecords")) ||
+                     line.contains(QStringLiteral("se nepodařilo")) || line.contains(QStringLiteral("Chyba při nulování")) ||
+                     line.contains(QStringLiteral("Nepodařilo se otevřít"))))
+            << line.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(ParcelOfficeJourney, DamagedParcelTable, testing::ValuesIn(cDamages),
+                         [](const testing::TestParamInfo<TDamage>& Info) { return std::string(Info.param.Name); });
 
 // ---- the program killed in the middle of a long command
 
