@@ -558,7 +558,8 @@ bool TLayerPlotActions::ConnectInfoGr()
             if (ProgressInterrupted())
                 interrupted = true;
         });
-    if (interrupted)
+    // Broken off by the user: taken back without a word, as asked.
+    if (interrupted || result == lrAbort)
         return false;
     if (result != lrOK) {
         SayReadFailed(LinkFailed, *objects, LinkKept);
@@ -666,7 +667,8 @@ bool TLayerPlotActions::FindingDefPoint()
                                                         if (ProgressInterrupted())
                                                             interrupted = true;
                                                     });
-    if (interrupted)
+    // Broken off by the user: taken back without a word, as asked.
+    if (interrupted || result == lrAbort)
         return false;
     if (result != lrOK) {
         SayReadFailed(PointsFailed, *objects, PointsKept);
