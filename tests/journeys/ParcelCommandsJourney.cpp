@@ -5,6 +5,7 @@
 // links the parcel graphics with the cadastral data (the question, then the
 // counts) and ends the program through the menu.
 #include "journeys/Journey.h"
+#include "journeys/ParcelSteps.h"
 
 #include "kernel/app/MapMainForm.h"
 #include "kernel/base/MapInterface.h"
@@ -100,30 +101,8 @@ TEST(ParcelCommandsJourney, TheParcelMenuOpensTheSavedSelectionsAndLinksTheParce
         auto closed = J.Gone(QStringLiteral("Nahrání uložených výběrů  parcel"));
         co_await closed;
 
-        J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Parcely"),
-                      QStringLiteral("Propojení hranic parcel s informačními daty ...")});
-        auto asked = J.Message(QStringLiteral("Proběhne dohledání a propojení"));
-        QWidget* q = co_await asked;
-        question = TJourney::MessageText(q);
-        J.Click(q, QStringLiteral("Ano"));
-        // The time of the pile imported behind the server's back may be
-        // unknown to it; it says so before the counts.
-        auto told = J.Until(QStringLiteral("the counts"), []() -> QWidget* {
-            QWidget* front = TJourney::FrontWindow();
-            const QString text = TJourney::MessageText(front);
-            return text.contains(QStringLiteral("Nalezen grafický popis parcel")) ||
-                           text.contains(QStringLiteral("Plot_Pile"))
-                       ? front
-                       : nullptr;
-        }, 20000);
-        QWidget* info = co_await told;
-        if (TJourney::MessageText(info).contains(QStringLiteral("Plot_Pile"))) {
-            J.Click(info, QStringLiteral("Ok"));
-            auto counted = J.Message(QStringLiteral("Nalezen grafický popis parcel"), 20000);
-            info = co_await counted;
-        }
-        counts = TJourney::MessageText(info);
-        J.Click(info, QStringLiteral("Ok"));
+        auto linked = journey::LinkTheGraphics(J, counts, 20000, &question);
+        co_await linked;
 
         J.ChooseMenu({QStringLiteral("Systém"), QStringLiteral("Konec")});
         auto questionShown = J.Message(QStringLiteral("Ukončit program?"));

@@ -11,6 +11,7 @@
 #include "journeys/DiskFullSteps.h"
 #include "journeys/Journey.h"
 #include "journeys/LayerDisplayRows.h"
+#include "journeys/ParcelSteps.h"
 #include "journeys/PoliceFiles.h"
 
 #include "kernel/app/MapMainForm.h"
@@ -139,44 +140,6 @@ QString BrowserPanel(int Panel)
 {
     auto* browser = dynamic_cast<TBrowserDlg*>(TJourney::ShownWindow(TLayerPar::ParBrowserCaption));
     return browser && browser->stbBaseBrowser ? browser->stbBaseBrowser->Panels().Items(Panel)->Text() : QString();
-}
-
-// "Propojení hranic parcel s informačními daty ...", its question answered Yes.
-TScript StartTheLink(TJourney& J)
-{
-    J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Parcely"),
-                  QStringLiteral("Propojení hranic parcel s informačními daty ...")});
-    auto asked = J.Message(QStringLiteral("Proběhne dohledání a propojení"));
-    QWidget* q = co_await asked;
-    J.Click(q, QStringLiteral("Ano"));
-}
-
-// "Propojení hranic parcel s informačními daty ...": the question, the
-// counts (a word on the pile's time before them); Counts gets them.
-TScript LinkTheGraphics(TJourney& J, QString& Counts)
-{
-    QElapsedTimer clock;
-    clock.start();
-    auto started = StartTheLink(J);
-    co_await started;
-    auto told = J.Until(QStringLiteral("the counts"), []() -> QWidget* {
-        QWidget* front = TJourney::FrontWindow();
-        const QString text = TJourney::MessageText(front);
-        return text.contains(QStringLiteral("Nalezen grafický popis parcel")) || text.contains(QStringLiteral("Plot_Pile"))
-                   ? front
-                   : nullptr;
-    }, cLongRunMs);
-    QWidget* info = co_await told;
-    if (TJourney::MessageText(info).contains(QStringLiteral("Plot_Pile"))) {
-        J.Click(info, QStringLiteral("Ok"));
-        auto counted = J.Message(QStringLiteral("Nalezen grafický popis parcel"), cLongRunMs);
-        info = co_await counted;
-    }
-    Counts = TJourney::MessageText(info);
-    J.Click(info, QStringLiteral("Ok"));
-    auto closed = J.UntilTrue(QStringLiteral("the counts closed"), [] { return !QApplication::activeModalWidget(); });
-    co_await closed;
-    Report("linking the graphics", clock);
 }
 
 // "Seznam parcel...": the list counted, Ctrl+End to its last row (LastRow
@@ -342,8 +305,10 @@ TScript LogInToTheArea(TJourney& J, QString& Counts, QString& Counted, QString& 
     Report("login with the area", clock);
     if (!Link)
         co_return;
-    auto linked = LinkTheGraphics(J, Counts);
+    clock.restart();
+    auto linked = journey::LinkTheGraphics(J, Counts, cLongRunMs);
     co_await linked;
+    Report("linking the graphics", clock);
     auto all = SelectAllInTheList(J, Counted, LimitSaid, Selected);
     co_await all;
 }
@@ -440,6 +405,22 @@ TScript ListSaved(TJourney& J, QStringList& Rows)
     co_await gone;
 }
 
+// The selection saved (SaveSaid gets what was said), the saved ones listed
+// (Rows), the selection exported to Path (ExportSaid).
+TScript SaveListAndExport(TJourney& J, QString Path, QStringList& SaveSaid, QStringList& Rows, QStringList& ExportSaid)
+{
+    auto saved = SaveTheSelection(J, cSaved);
+    co_await saved;
+    auto read = ReadMessages(J, SaveSaid);
+    co_await read;
+    auto listed = ListSaved(J, Rows);
+    co_await listed;
+    auto started = StartTheExport(J, Path);
+    co_await started;
+    auto ended = UntilTheRunEnds(J, ExportSaid);
+    co_await ended;
+}
+
 // The data folder on a small disk; once the area is in and selected, the
 // disk is filled to its last byte by somebody else's file: the selection
 // is saved and exported onto it; the file deleted, both again.
@@ -458,36 +439,14 @@ TEST(ParcelOfficeJourney, DISABLED_TheSelectionSavedAndExportedOntoAFullDisk)
         auto area = LogInToTheArea(J, counts, counted, limitSaid, selected);
         co_await area;
         seen.Filled = journey::FillDiskToTheLastByte(disk);
-        J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Parcely"), QStringLiteral("Uložení vybraných parcel"),
-                      QStringLiteral("Do selektivního souboru ...")});
-        auto nameShown = J.Window(QStringLiteral("Uložit výběr pod jménem"));
-        QWidget* d = co_await nameShown;
-        J.Type(d, QStringLiteral("Edi0"), cSaved);
-        J.Click(d, QStringLiteral("OkBtn"));
-        auto nameGone = J.Gone(QStringLiteral("Uložit výběr pod jménem"), cLongRunMs);
-        co_await nameGone;
-        auto savedFull = ReadMessages(J, seen.SavedFull);
-        co_await savedFull;
-        auto listed = ListSaved(J, seen.RowsFull);
-        co_await listed;
-        auto started = StartTheExport(J, path);
-        co_await started;
-        auto ended = UntilTheRunEnds(J, seen.ExportFull);
-        co_await ended;
+        auto full = SaveListAndExport(J, path, seen.SavedFull, seen.RowsFull, seen.ExportFull);
+        co_await full;
         seen.ExportedFull = ExportedParcels(out);
 
         // The user makes room: the other file goes.
         QFile::remove(disk + QStringLiteral("/zaloha-fotografii.bin"));
-        auto savedAgain = SaveTheSelection(J, cSaved);
-        co_await savedAgain;
-        auto readAgain = ReadMessages(J, seen.SavedAgain);
-        co_await readAgain;
-        auto listedAgain = ListSaved(J, seen.RowsAgain);
-        co_await listedAgain;
-        auto again = StartTheExport(J, path);
+        auto again = SaveListAndExport(J, path, seen.SavedAgain, seen.RowsAgain, seen.ExportAgain);
         co_await again;
-        auto endedAgain = UntilTheRunEnds(J, seen.ExportAgain);
-        co_await endedAgain;
         seen.ExportedAgain = ExportedParcels(out);
 
         // The disk full again, the same file exported over: the one there
@@ -611,14 +570,14 @@ TEST(ParcelOfficeJourney, DISABLED_TheLongParcelCommandsOntoAFullDisk)
         co_await area;
         const QString store = ParcelStore(disk + QStringLiteral("/data"));
         seen.Filled = journey::FillDiskToTheLastByte(disk);
-        auto link = StartTheLink(J);
+        auto link = journey::StartTheLink(J);
         co_await link;
         auto linkEnded = UntilTheRunEnds(J, seen.LinkFull);
         co_await linkEnded;
         seen.LinkedFull = LinkedParcels(store);
         seen.IntegrityFull = karbo::test::StoreFileIntegrity(store);
         QFile::remove(disk + QStringLiteral("/zaloha-fotografii.bin"));
-        auto linked = LinkTheGraphics(J, seen.LinkAgain);
+        auto linked = journey::LinkTheGraphics(J, seen.LinkAgain, cLongRunMs);
         co_await linked;
         seen.LinkedAgain = LinkedParcels(store);
 
@@ -915,7 +874,7 @@ TScript StartKilledCommand(TJourney& J, const TKilledCommand& C, const QString& 
 {
     const QString name = QLatin1String(C.Name);
     if (name == QLatin1String("Link")) {
-        auto s = StartTheLink(J);
+        auto s = journey::StartTheLink(J);
         co_await s;
     } else if (name == QLatin1String("DefinitionPoints")) {
         auto s = StartTheDefinitionPoints(J);
@@ -982,22 +941,12 @@ TEST_P(KilledParcelCommand, KilledInTheMiddleItLeavesTheStoreWholeAndTheNextStar
     const QString name = QLatin1String(command.Name);
     TJourney j;
     const QString folder = QFileInfo(j.File(QStringLiteral("karbolinex.asc"))).absolutePath();
-    QProcess killed;
-    journey::PrepareSecondProgram(killed, cFolderVariable, folder);
-    QProcessEnvironment env = killed.processEnvironment();
-    env.insert(QString::fromLatin1(cCommandVariable), name);
-    killed.setProcessEnvironment(env);
-    journey::StartSecondProgram(killed, cKilledTest);
-    ASSERT_TRUE(killed.waitForStarted(10000));
-    QElapsedTimer clock;
-    clock.start();
-    while (!journey::WasReached(folder, QStringLiteral("running")) && killed.state() != QProcess::NotRunning &&
-           clock.elapsed() < cLongRunMs)
-        killed.waitForFinished(20);
-    const bool running = journey::WasReached(folder, QStringLiteral("running"));
-    killed.kill();
-    killed.waitForFinished(10000);
-    const QByteArray output = killed.readAll();
+    // The killed program is told its command by its environment.
+    qputenv(cCommandVariable, QByteArray(command.Name));
+    QByteArray output;
+    const bool running =
+        journey::KillSecondProgramAt(cFolderVariable, folder, cKilledTest, QStringLiteral("running"), output);
+    qunsetenv(cCommandVariable);
     ASSERT_TRUE(running) << "the program never got to the middle of its command:\n" << output.toStdString();
     ASSERT_FALSE(journey::WasReached(folder, QStringLiteral("ended"))) << output.toStdString();
 

@@ -1,0 +1,19 @@
+#pragma once
+// Steps of the journeys through the parcel layer's commands.
+#include "journeys/Journey.h"
+
+#include <QString>
+
+namespace journey {
+
+// "Nástroje → Parcely → Propojení hranic parcel s informačními daty ...",
+// its question (its text into Question, when given) answered Yes; ends
+// once the run has been started.
+TScript StartTheLink(TJourney& J, QString* Question = nullptr);
+// The same run to its end: the counts (a word on the pile's time before
+// them, confirmed) read into Counts and closed. The run may take up to
+// TimeoutMs.
+TScript LinkTheGraphics(TJourney& J, QString& Counts, int TimeoutMs = TJourney::DefaultTimeoutMs,
+                        QString* Question = nullptr);
+
+} // namespace journey
