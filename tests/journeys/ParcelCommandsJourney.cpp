@@ -77,11 +77,7 @@ TEST(ParcelCommandsJourney, TheParcelMenuOpensTheSavedSelectionsAndLinksTheParce
         WriteParTable(database);
         auto loggedIn = J.LogIn(TJourney::FirstPassword);
         co_await loggedIn;
-        auto cadastre = J.UntilTrue(QStringLiteral("the parcel layer with the cadastre"), [] {
-            const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
-            const auto par = layers ? layers->GetPar() : nullptr;
-            return par && par->ExistIsknPar();
-        });
+        auto cadastre = journey::UntilTheCadastre(J);
         co_await cadastre;
         for (const QStringList& path : TJourney::MenuPaths())
             if (path.size() == 3 && path[0] == QStringLiteral("Nástroje") && path[1] == QStringLiteral("Parcely"))

@@ -296,11 +296,7 @@ TScript LogInToTheArea(TJourney& J, QString& Counts, QString& Counted, QString& 
     clock.start();
     auto loggedIn = J.LogIn(TJourney::FirstPassword);
     co_await loggedIn;
-    auto cadastre = J.UntilTrue(QStringLiteral("the parcel layer with the cadastre"), [] {
-        const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
-        const auto par = layers ? layers->GetPar() : nullptr;
-        return par && par->ExistIsknPar();
-    });
+    auto cadastre = journey::UntilTheCadastre(J);
     co_await cadastre;
     Report("login with the area", clock);
     if (!Link)
@@ -969,11 +965,7 @@ TEST_P(KilledParcelCommand, KilledInTheMiddleItLeavesTheStoreWholeAndTheNextStar
         auto loggedIn = journey::LogInAs(J, QStringLiteral("ADMIN"), cPassword, QString());
         co_await loggedIn;
         loginMessages = J.LoginMessages;
-        auto cadastre = J.UntilTrue(QStringLiteral("the parcel layer with the cadastre"), [] {
-            const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
-            const auto par = layers ? layers->GetPar() : nullptr;
-            return par && par->ExistIsknPar();
-        });
+        auto cadastre = journey::UntilTheCadastre(J);
         co_await cadastre;
         if (command.Prepared) {
             auto back = BringTheSelectionBack(J, savedRow, backSaid);

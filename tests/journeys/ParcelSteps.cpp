@@ -1,9 +1,23 @@
 #include "journeys/ParcelSteps.h"
 
+#include "kernel/base/MapInterface.h"
+#include "kernel/base/services/LayerMgr.h"
+#include "kernel/layers/parcels/layer/LayerPar.h"
+
 #include <QApplication>
 #include <QWidget>
 
 namespace journey {
+
+TScript UntilTheCadastre(TJourney& J)
+{
+    auto cadastre = J.UntilTrue(QStringLiteral("the parcel layer with the cadastre"), [] {
+        const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
+        const auto par = layers ? layers->GetPar() : nullptr;
+        return par && par->ExistIsknPar();
+    });
+    co_await cadastre;
+}
 
 TScript StartTheLink(TJourney& J, QString* Question)
 {

@@ -6,6 +6,8 @@
 
 namespace journey {
 
+// Until the parcel layer is up with the cadastre's parcel table.
+TScript UntilTheCadastre(TJourney& J);
 // "Nástroje → Parcely → Propojení hranic parcel s informačními daty ...",
 // its question (its text into Question, when given) answered Yes; ends
 // once the run has been started.
