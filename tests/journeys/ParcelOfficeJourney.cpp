@@ -58,6 +58,8 @@ constexpr int cLongRunMs = 300000;
 const QString cPassword = QStringLiteral("Nove-Heslo-2026");
 const QString cSaved = QStringLiteral("Kraj");
 const QString cExport = QStringLiteral("vyber_parcel");
+// The parcel under the middle of the area: row 50, column 100.
+const QString cMiddleParcel = QStringLiteral("plocha Hradčany %1").arg(50 * cColumns + 100 + 1);
 const QString cExportTitle = QStringLiteral("Výstup parcel do grafického souboru");
 
 const QList<TParcel>& OfficeParcels()
@@ -316,7 +318,8 @@ TEST(ParcelOfficeJourney, AnOfficesAreaIsLinkedListedSelectedSavedAndExported)
                               QStringLiteral("/vystup");
     ASSERT_TRUE(QDir().mkpath(outFolder));
     QString counts, counted, limitSaid, selected, backSaid;
-    QStringList savedRow, exportMessages;
+    QStringList savedRow, exportMessages, identified;
+    bool painted = false;
     const int code = j.Run([&](TJourney& J) -> TScript {
         auto area = LogInToTheArea(J, counts, counted, limitSaid, selected);
         co_await area;
@@ -324,6 +327,23 @@ TEST(ParcelOfficeJourney, AnOfficesAreaIsLinkedListedSelectedSavedAndExported)
         co_await saved;
         auto back = BringTheSelectionBack(J, savedRow, backSaid);
         co_await back;
+
+        // The middle of the area, close enough for the numbers; the
+        // parcels drawn, one identified by a click.
+        QElapsedTimer drawClock;
+        drawClock.start();
+        const TMapCoordF middle(704020, 1042020);
+        auto zoomed = journey::ZoomOnto(J, middle, 1000);
+        co_await zoomed;
+        auto drawn = J.UntilTrue(QStringLiteral("the parcels drawn"), [middle] { return journey::MapPainted(middle); },
+                                 cLongRunMs);
+        co_await drawn;
+        painted = true;
+        Report("the middle of the area drawn", drawClock);
+        drawClock.restart();
+        auto found = journey::IdentifyParcel(J, middle, cMiddleParcel, identified);
+        co_await found;
+        Report("a parcel identified", drawClock);
 
         QElapsedTimer exportClock;
         exportClock.start();
@@ -345,6 +365,8 @@ TEST(ParcelOfficeJourney, AnOfficesAreaIsLinkedListedSelectedSavedAndExported)
     EXPECT_TRUE(backSaid.contains(QString::number(cSelectionLimit))) << backSaid.toStdString();
     EXPECT_TRUE(exportMessages.isEmpty()) << exportMessages.join(QStringLiteral(" | ")).toStdString();
     EXPECT_EQ(ExportedParcels(outFolder), cSelectionLimit);
+    EXPECT_TRUE(painted);
+    EXPECT_TRUE(identified.contains(cMiddleParcel)) << identified.join(u'|').toStdString();
 }
 
 // ---- a full disk under the saved selection and the export

@@ -1,10 +1,17 @@
 #include "journeys/ParcelSteps.h"
 
+#include "journeys/LayerDisplayRows.h"
+
 #include "kernel/base/MapInterface.h"
+#include "kernel/base/MapProjectionIntf.h"
+#include "kernel/base/OperatingModeIntf.h"
+#include "kernel/base/services/MapOMD.h"
+#include "kernel/display/MapWindow.h"
 #include "kernel/base/services/LayerMgr.h"
 #include "kernel/layers/parcels/layer/LayerPar.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QWidget>
 
 namespace journey {
@@ -53,6 +60,54 @@ TScript LinkTheGraphics(TJourney& J, QString& Counts, int TimeoutMs, QString* Qu
     J.Click(info, QStringLiteral("Ok"));
     auto closed = J.UntilTrue(QStringLiteral("the counts closed"), [] { return !QApplication::activeModalWidget(); });
     co_await closed;
+}
+
+double ActiveScale()
+{
+    TMapWindow* w = TJourney::ActiveMapWindow();
+    return w ? w->GetProjection()->Scale() : 0;
+}
+
+TScript ZoomOnto(TJourney& J, TMapCoordF Centre, double Scale)
+{
+    J.ChooseMenu({QStringLiteral("Režimy"), QStringLiteral("Zvětšit/zmenšit výřez")});
+    auto zoomMode = J.UntilTrue(QStringLiteral("the zoom mode"), [] {
+        const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
+        return omd && omd->RunningModesStr().contains(QStringLiteral("Lupa"));
+    }, 5000);
+    co_await zoomMode;
+    double half = 8000;
+    for (int step = 0; step < 10 && ActiveScale() > Scale; ++step) {
+        const double before = ActiveScale();
+        J.MapDrag(TMapCoordF(Centre.Y - half, Centre.X - half), TMapCoordF(Centre.Y + half, Centre.X + half));
+        auto zoomed = J.UntilTrue(QStringLiteral("a zoom"), [before] { return ActiveScale() < before * 0.9; }, 5000);
+        co_await zoomed;
+        half = std::max(60.0, half / 6);
+    }
+}
+
+TScript IdentifyParcel(TJourney& J, TMapCoordF At, QString Text, QStringList& Identified)
+{
+    // The layer's identification is off until switched on in its row.
+    ClickLayerSwitch(LayerTypeCaptions[ltPar], 1);
+    auto switched = J.UntilTrue(QStringLiteral("the parcels identified in the window"), [] {
+        const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
+        const auto par = layers ? layers->GetPar() : nullptr;
+        return par && par->Cfg() && par->Cfg()->GetIdent(0);
+    }, 5000);
+    co_await switched;
+    J.ChooseMenu({QStringLiteral("Režimy"), QStringLiteral("Zvětšit/zmenšit výřez")});
+    auto identifying = J.UntilTrue(QStringLiteral("the identification mode"), [] {
+        const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
+        return omd && omd->ActiveMode() == omIdent;
+    }, 5000);
+    co_await identifying;
+    J.MapClick(At);
+    auto found = J.UntilTrue(QStringLiteral("the parcel in the identification window"), [&Identified, Text] {
+        Identified = IdentifiedTexts();
+        return Identified.contains(Text);
+    }, 10000);
+    co_await found;
 }
 
 } // namespace journey

@@ -1,6 +1,7 @@
 #pragma once
 // Steps of the journeys through the parcel layer's commands.
 #include "journeys/Journey.h"
+#include "kernel/base/MapTypes.h"
 
 #include <QString>
 
@@ -17,5 +18,17 @@ TScript StartTheLink(TJourney& J, QString* Question = nullptr);
 // TimeoutMs.
 TScript LinkTheGraphics(TJourney& J, QString& Counts, int TimeoutMs = TJourney::DefaultTimeoutMs,
                         QString* Question = nullptr);
+
+// The scale of the active map window; 0 without one.
+double ActiveScale();
+// Narrows the active map window with rubber bands of the zoom mode (chosen
+// from "Režimy") about Centre until its scale is Scale or finer; the zoom
+// mode is left running.
+TScript ZoomOnto(TJourney& J, TMapCoordF Centre, double Scale);
+// The parcel layer's identification switched on in its row of the display
+// tree, the zoom mode ended (its menu item again) to the identification
+// mode, and a click at At; Identified gets the texts of the
+// identification window once they hold Text.
+TScript IdentifyParcel(TJourney& J, TMapCoordF At, QString Text, QStringList& Identified);
 
 } // namespace journey
