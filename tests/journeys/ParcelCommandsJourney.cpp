@@ -29,28 +29,6 @@ using journey::TJourney;
 using journey::TScript;
 using namespace partest;
 
-// The cadastre's parcel table with every parcel not yet linked.
-void WriteParTable(const QString& Database)
-{
-    cadastre_fixture::TCadastreBuilder b;
-    b.Ida = std::dynamic_pointer_cast<TidaManager>(Map->GetIda());
-    b.StoreSession = b.Ida->GetDefaultSession();
-    b.StoreDb = Database;
-    b.CreateBlock(btPAR);
-    for (const TParcel& p : Parcels()) {
-        if (p.Number == 5)
-            continue;
-        b.Insert(QStringLiteral("PAR"), {{"ID", p.IsknId},
-                                         {"PAR_TYPE", "PKN"},
-                                         {"KATUZE_KOD", ParCad},
-                                         {"KMENOVE_CISLO_PAR", p.Tribe},
-                                         {"PODDELENI_CISLA_PAR", p.Sap},
-                                         {"DIL_PARCELY", 0},
-                                         {"DRUH_CISLOVANI_PAR", p.Number == 3 ? dcStavebni : dcPozemkova},
-                                         {"ID_ENT", 0}});
-    }
-}
-
 TEST(ParcelCommandsJourney, TheParcelMenuOpensTheSavedSelectionsAndLinksTheParcelGraphics)
 {
     TJourney j;
@@ -74,7 +52,7 @@ TEST(ParcelCommandsJourney, TheParcelMenuOpensTheSavedSelectionsAndLinksTheParce
         WriteParObj(database);
         WriteParPile(ida->GetSession(cadtables::AreaSession), database);
         WriteParList(*ida, ida->GetDefaultSession(), database);
-        WriteParTable(database);
+        journey::WriteSmallParTable(database);
         auto loggedIn = J.LogIn(TJourney::FirstPassword);
         co_await loggedIn;
         auto cadastre = journey::UntilTheCadastre(J);

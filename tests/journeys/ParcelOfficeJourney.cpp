@@ -333,7 +333,7 @@ TEST(ParcelOfficeJourney, AnOfficesAreaIsLinkedListedSelectedSavedAndExported)
         QElapsedTimer drawClock;
         drawClock.start();
         const TMapCoordF middle(704020, 1042020);
-        auto zoomed = journey::ZoomOnto(J, middle, 1000);
+        auto zoomed = journey::ZoomInAt(J, middle, 1000);
         co_await zoomed;
         auto drawn = J.UntilTrue(QStringLiteral("the parcels drawn"), [middle] { return journey::MapPainted(middle); },
                                  cLongRunMs);
@@ -673,22 +673,7 @@ void WriteSmallArea(const QString& Database)
     WriteParObj(Database);
     WriteParPile(ida->GetSession(cadtables::AreaSession), Database);
     WriteParList(*ida, ida->GetDefaultSession(), Database);
-    cadastre_fixture::TCadastreBuilder b;
-    b.Ida = std::dynamic_pointer_cast<TidaManager>(ida);
-    b.StoreSession = b.Ida->GetDefaultSession();
-    b.StoreDb = Database;
-    b.CreateBlock(btPAR);
-    for (const TParcel& p : Parcels())
-        // The parcel in two parts is one row of the cadastre.
-        if (p.Number != 5)
-            b.Insert(QStringLiteral("PAR"), {{"ID", p.IsknId},
-                                         {"PAR_TYPE", "PKN"},
-                                         {"KATUZE_KOD", ParCad},
-                                         {"KMENOVE_CISLO_PAR", p.Tribe},
-                                         {"PODDELENI_CISLA_PAR", p.Sap},
-                                         {"DIL_PARCELY", 0},
-                                         {"DRUH_CISLOVANI_PAR", dcPozemkova},
-                                         {"ID_ENT", 0}});
+    journey::WriteSmallParTable(Database);
 }
 
 // Table replaced by a table of the owners' block under its name.

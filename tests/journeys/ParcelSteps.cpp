@@ -3,15 +3,15 @@
 #include "journeys/LayerDisplayRows.h"
 
 #include "kernel/base/MapInterface.h"
-#include "kernel/base/MapProjectionIntf.h"
 #include "kernel/base/OperatingModeIntf.h"
 #include "kernel/base/services/MapOMD.h"
-#include "kernel/display/MapWindow.h"
+#include "kernel/ida/IdaIntf.h"
+#include "kernel/layers/parcels/CadastreFixture.h"
+#include "kernel/layers/parcels/layer/ParTablesWriter.h"
 #include "kernel/base/services/LayerMgr.h"
 #include "kernel/layers/parcels/layer/LayerPar.h"
 
 #include <QApplication>
-#include <algorithm>
 #include <QWidget>
 
 namespace journey {
@@ -62,27 +62,26 @@ TScript LinkTheGraphics(TJourney& J, QString& Counts, int TimeoutMs, QString* Qu
     co_await closed;
 }
 
-double ActiveScale()
+void WriteSmallParTable(const QString& Database)
 {
-    TMapWindow* w = TJourney::ActiveMapWindow();
-    return w ? w->GetProjection()->Scale() : 0;
-}
-
-TScript ZoomOnto(TJourney& J, TMapCoordF Centre, double Scale)
-{
-    J.ChooseMenu({QStringLiteral("Režimy"), QStringLiteral("Zvětšit/zmenšit výřez")});
-    auto zoomMode = J.UntilTrue(QStringLiteral("the zoom mode"), [] {
-        const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
-        return omd && omd->RunningModesStr().contains(QStringLiteral("Lupa"));
-    }, 5000);
-    co_await zoomMode;
-    double half = 8000;
-    for (int step = 0; step < 10 && ActiveScale() > Scale; ++step) {
-        const double before = ActiveScale();
-        J.MapDrag(TMapCoordF(Centre.Y - half, Centre.X - half), TMapCoordF(Centre.Y + half, Centre.X + half));
-        auto zoomed = J.UntilTrue(QStringLiteral("a zoom"), [before] { return ActiveScale() < before * 0.9; }, 5000);
-        co_await zoomed;
-        half = std::max(60.0, half / 6);
+    using namespace partest;
+    cadastre_fixture::TCadastreBuilder b;
+    b.Ida = std::dynamic_pointer_cast<TidaManager>(Map->GetIda());
+    b.StoreSession = b.Ida->GetDefaultSession();
+    b.StoreDb = Database;
+    b.CreateBlock(btPAR);
+    for (const TParcel& p : Parcels()) {
+        // The parcel in two parts is one row of the cadastre.
+        if (p.Number == 5)
+            continue;
+        b.Insert(QStringLiteral("PAR"), {{"ID", p.IsknId},
+                                         {"PAR_TYPE", "PKN"},
+                                         {"KATUZE_KOD", ParCad},
+                                         {"KMENOVE_CISLO_PAR", p.Tribe},
+                                         {"PODDELENI_CISLA_PAR", p.Sap},
+                                         {"DIL_PARCELY", 0},
+                                         {"DRUH_CISLOVANI_PAR", p.Number == 3 ? dcStavebni : dcPozemkova},
+                                         {"ID_ENT", 0}});
     }
 }
 

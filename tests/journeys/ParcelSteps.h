@@ -19,12 +19,10 @@ TScript StartTheLink(TJourney& J, QString* Question = nullptr);
 TScript LinkTheGraphics(TJourney& J, QString& Counts, int TimeoutMs = TJourney::DefaultTimeoutMs,
                         QString* Question = nullptr);
 
-// The scale of the active map window; 0 without one.
-double ActiveScale();
-// Narrows the active map window with rubber bands of the zoom mode (chosen
-// from "Režimy") about Centre until its scale is Scale or finer; the zoom
-// mode is left running.
-TScript ZoomOnto(TJourney& J, TMapCoordF Centre, double Scale);
+// The cadastre's parcel table of the small area (partest's parcels) in
+// Database, every parcel not yet linked with its graphics, as the land
+// register's load leaves it.
+void WriteSmallParTable(const QString& Database);
 // The parcel layer's identification switched on in its row of the display
 // tree, the zoom mode ended (its menu item again) to the identification
 // mode, and a click at At; Identified gets the texts of the
