@@ -42,10 +42,7 @@ TEST(ParcelCommandsJourney, TheParcelMenuOpensTheSavedSelectionsAndLinksTheParce
         // The parcels and the cadastre's parcel table are put into the
         // parcel layer's database before the administrator logs in, as an
         // import by another program would leave them.
-        auto notice = J.Message(QStringLiteral("KARBOLINEX_ADMIN_PASSWORD"));
-        QWidget* n = co_await notice;
-        J.Click(n, QStringLiteral("Ok"));
-        auto loginDlg = J.Window(QStringLiteral("Přihlášení uživatele"));
+        auto loginDlg = journey::UntilTheFirstLoginDialog(J);
         co_await loginDlg;
         const QString database = Map->GetAsc() ? Map->GetAsc()->GetDbProxy(ltPar) : QString();
         const std::shared_ptr<IidaManager> ida = Map->GetIda();

@@ -288,10 +288,7 @@ int ExportedParcels(const QString& Folder)
 TScript LogInToTheArea(TJourney& J, QString& Counts, QString& Counted, QString& LimitSaid, QString& Selected,
                        bool Link = true)
 {
-    auto notice = J.Message(QStringLiteral("KARBOLINEX_ADMIN_PASSWORD"));
-    QWidget* n = co_await notice;
-    J.Click(n, QStringLiteral("Ok"));
-    auto loginDlg = J.Window(QStringLiteral("Přihlášení uživatele"));
+    auto loginDlg = journey::UntilTheFirstLoginDialog(J);
     co_await loginDlg;
     LoadTheArea(Map->GetAsc()->GetDbProxy(ltPar));
     QElapsedTimer clock;
@@ -734,10 +731,7 @@ TEST_P(DamagedParcelTable, IsRefusedClearlyAndTheProgramGoesOn)
     bool listOffered = false;
     bool pointsOffered = false;
     const int code = j.Run([&](TJourney& J) -> TScript {
-        auto notice = J.Message(QStringLiteral("KARBOLINEX_ADMIN_PASSWORD"));
-        QWidget* n = co_await notice;
-        J.Click(n, QStringLiteral("Ok"));
-        auto loginDlg = J.Window(QStringLiteral("Přihlášení uživatele"));
+        auto loginDlg = journey::UntilTheFirstLoginDialog(J);
         co_await loginDlg;
         const QString database = Map->GetAsc()->GetDbProxy(ltPar);
         WriteSmallArea(database);

@@ -16,6 +16,15 @@
 
 namespace journey {
 
+TScript UntilTheFirstLoginDialog(TJourney& J)
+{
+    auto notice = J.Message(QStringLiteral("KARBOLINEX_ADMIN_PASSWORD"));
+    QWidget* n = co_await notice;
+    J.Click(n, QStringLiteral("Ok"));
+    auto loginDlg = J.Window(QStringLiteral("Přihlášení uživatele"));
+    co_await loginDlg;
+}
+
 TScript UntilTheCadastre(TJourney& J)
 {
     auto cadastre = J.UntilTrue(QStringLiteral("the parcel layer with the cadastre"), [] {
@@ -64,25 +73,11 @@ TScript LinkTheGraphics(TJourney& J, QString& Counts, int TimeoutMs, QString* Qu
 
 void WriteSmallParTable(const QString& Database)
 {
-    using namespace partest;
     cadastre_fixture::TCadastreBuilder b;
     b.Ida = std::dynamic_pointer_cast<TidaManager>(Map->GetIda());
     b.StoreSession = b.Ida->GetDefaultSession();
     b.StoreDb = Database;
-    b.CreateBlock(btPAR);
-    for (const TParcel& p : Parcels()) {
-        // The parcel in two parts is one row of the cadastre.
-        if (p.Number == 5)
-            continue;
-        b.Insert(QStringLiteral("PAR"), {{"ID", p.IsknId},
-                                         {"PAR_TYPE", "PKN"},
-                                         {"KATUZE_KOD", ParCad},
-                                         {"KMENOVE_CISLO_PAR", p.Tribe},
-                                         {"PODDELENI_CISLA_PAR", p.Sap},
-                                         {"DIL_PARCELY", 0},
-                                         {"DRUH_CISLOVANI_PAR", p.Number == 3 ? dcStavebni : dcPozemkova},
-                                         {"ID_ENT", 0}});
-    }
+    b.InsertParcels(false);
 }
 
 TScript IdentifyParcel(TJourney& J, TMapCoordF At, QString Text, QStringList& Identified)

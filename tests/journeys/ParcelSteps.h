@@ -7,6 +7,10 @@
 
 namespace journey {
 
+// A fresh installation's start: the notice of the administrator's first
+// password confirmed, until the login dialog is shown (the land register's
+// load may put its tables in before the login).
+TScript UntilTheFirstLoginDialog(TJourney& J);
 // Until the parcel layer is up with the cadastre's parcel table.
 TScript UntilTheCadastre(TJourney& J);
 // "Nástroje → Parcely → Propojení hranic parcel s informačními daty ...",
