@@ -15,7 +15,6 @@
 #include "kernel/gui/ActionModuleCreator.h"
 #include "kernel/forms/cfg/Progress.h"
 #include "kernel/grffiles/GrfFile.h"
-#include "kernel/layers/parcels/layer/LayerPar.h"
 #include "kernel/ida/IdaIntf.h"
 #include "kernel/ida/IdaRoutines.h"
 #include "kernel/ida/IdaWriteTransaction.h"
@@ -43,27 +42,14 @@ namespace {
 
 const QString ParCaption = QStringLiteral("Parcely");
 
-// The layer's parcel graphics; without them the refusal names the table
-// and the reason its opening gives, before the run has changed anything.
-IGrfFilePtr ParcelGraphicsOrSay(ILayerPar& Layer, const QString& Database)
-{
-    if (IGrfFilePtr objects = Layer.GetParObjFile())
-        return objects;
-    TIdaError error;
-    if (const IGrfFilePtr tried = TGrfFile::Open(Database, TLayerPar::ObjTableName, QString(), false, error))
-        tried->Close();
-    MessageOpenError(QStringLiteral("grafický popis parcel"), Database, TLayerPar::ObjTableName, error);
-    return nullptr;
-}
-
-// Commits a run's one step; a commit that fails is rolled back and said
-// with the store's reason, read before the rollback clears it, and with
-// what the rollback kept.
+// A run that failed: what failed, why, and what the rollback kept.
 void SayFailed(const QString& Failed, const QString& Why, const QString& Kept)
 {
     MessageErrorFmt(QStringLiteral("<B>%s</B><BR>Popis chyby: <I>%s</I><BR>%s"), {Failed, Why, Kept});
 }
 
+// Commits a run's one step; a commit that fails is rolled back and said
+// with the store's reason, read before the rollback clears it.
 bool CommitOrSay(TWriteTransaction& Transaction, const QString& Failed, const QString& Kept)
 {
     QString why;
@@ -508,13 +494,9 @@ bool TLayerPlotActions::ConnectInfoGr()
         return false;
     const IGrfFilePtr objects = layer->GetParObjFile();
     const QString database = IsknDatabaseName();
-    if (!objects) {
-        ParcelGraphicsOrSay(*layer, database);
-        return false;
-    }
     const IidaSessionPtr session = ida->SessionOpen(ida->GetDefaultSession());
     const IidaDatabasePtr db = session ? session->DatabaseOpen(database) : nullptr;
-    if (!db)
+    if (!db || !objects)
         return false;
     // The server reads the pile's time from the store itself, which it
     // cannot while this run writes: it is asked first.
@@ -621,7 +603,7 @@ bool TLayerPlotActions::FindingDefPoint()
                                         "náročná a doporučujeme ji nepřerušovat.<br>Přejete si operaci zahájit ?")))
         return false;
     const QString database = IsknDatabaseName();
-    const IGrfFilePtr objects = ParcelGraphicsOrSay(*layer, database);
+    const IGrfFilePtr objects = layer->GetParObjFile();
     if (!objects)
         return false;
     TIdaError error;
