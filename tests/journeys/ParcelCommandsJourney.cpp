@@ -5,6 +5,7 @@
 // links the parcel graphics with the cadastral data (the question, then the
 // counts) and ends the program through the menu.
 #include "journeys/Journey.h"
+#include "journeys/ParcelSteps.h"
 
 #include "kernel/app/MapMainForm.h"
 #include "kernel/base/MapInterface.h"
@@ -28,28 +29,6 @@ using journey::TJourney;
 using journey::TScript;
 using namespace partest;
 
-// The cadastre's parcel table with every parcel not yet linked.
-void WriteParTable(const QString& Database)
-{
-    cadastre_fixture::TCadastreBuilder b;
-    b.Ida = std::dynamic_pointer_cast<TidaManager>(Map->GetIda());
-    b.StoreSession = b.Ida->GetDefaultSession();
-    b.StoreDb = Database;
-    b.CreateBlock(btPAR);
-    for (const TParcel& p : Parcels()) {
-        if (p.Number == 5)
-            continue;
-        b.Insert(QStringLiteral("PAR"), {{"ID", p.IsknId},
-                                         {"PAR_TYPE", "PKN"},
-                                         {"KATUZE_KOD", ParCad},
-                                         {"KMENOVE_CISLO_PAR", p.Tribe},
-                                         {"PODDELENI_CISLA_PAR", p.Sap},
-                                         {"DIL_PARCELY", 0},
-                                         {"DRUH_CISLOVANI_PAR", p.Number == 3 ? dcStavebni : dcPozemkova},
-                                         {"ID_ENT", 0}});
-    }
-}
-
 TEST(ParcelCommandsJourney, TheParcelMenuOpensTheSavedSelectionsAndLinksTheParcelGraphics)
 {
     TJourney j;
@@ -63,24 +42,17 @@ TEST(ParcelCommandsJourney, TheParcelMenuOpensTheSavedSelectionsAndLinksTheParce
         // The parcels and the cadastre's parcel table are put into the
         // parcel layer's database before the administrator logs in, as an
         // import by another program would leave them.
-        auto notice = J.Message(QStringLiteral("KARBOLINEX_ADMIN_PASSWORD"));
-        QWidget* n = co_await notice;
-        J.Click(n, QStringLiteral("Ok"));
-        auto loginDlg = J.Window(QStringLiteral("Přihlášení uživatele"));
+        auto loginDlg = journey::UntilTheFirstLoginDialog(J);
         co_await loginDlg;
         const QString database = Map->GetAsc() ? Map->GetAsc()->GetDbProxy(ltPar) : QString();
         const std::shared_ptr<IidaManager> ida = Map->GetIda();
         WriteParObj(database);
         WriteParPile(ida->GetSession(cadtables::AreaSession), database);
         WriteParList(*ida, ida->GetDefaultSession(), database);
-        WriteParTable(database);
+        journey::WriteSmallParTable(database);
         auto loggedIn = J.LogIn(TJourney::FirstPassword);
         co_await loggedIn;
-        auto cadastre = J.UntilTrue(QStringLiteral("the parcel layer with the cadastre"), [] {
-            const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
-            const auto par = layers ? layers->GetPar() : nullptr;
-            return par && par->ExistIsknPar();
-        });
+        auto cadastre = journey::UntilTheCadastre(J);
         co_await cadastre;
         for (const QStringList& path : TJourney::MenuPaths())
             if (path.size() == 3 && path[0] == QStringLiteral("Nástroje") && path[1] == QStringLiteral("Parcely"))
@@ -100,30 +72,8 @@ TEST(ParcelCommandsJourney, TheParcelMenuOpensTheSavedSelectionsAndLinksTheParce
         auto closed = J.Gone(QStringLiteral("Nahrání uložených výběrů  parcel"));
         co_await closed;
 
-        J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Parcely"),
-                      QStringLiteral("Propojení hranic parcel s informačními daty ...")});
-        auto asked = J.Message(QStringLiteral("Proběhne dohledání a propojení"));
-        QWidget* q = co_await asked;
-        question = TJourney::MessageText(q);
-        J.Click(q, QStringLiteral("Ano"));
-        // The time of the pile imported behind the server's back may be
-        // unknown to it; it says so before the counts.
-        auto told = J.Until(QStringLiteral("the counts"), []() -> QWidget* {
-            QWidget* front = TJourney::FrontWindow();
-            const QString text = TJourney::MessageText(front);
-            return text.contains(QStringLiteral("Nalezen grafický popis parcel")) ||
-                           text.contains(QStringLiteral("Plot_Pile"))
-                       ? front
-                       : nullptr;
-        }, 20000);
-        QWidget* info = co_await told;
-        if (TJourney::MessageText(info).contains(QStringLiteral("Plot_Pile"))) {
-            J.Click(info, QStringLiteral("Ok"));
-            auto counted = J.Message(QStringLiteral("Nalezen grafický popis parcel"), 20000);
-            info = co_await counted;
-        }
-        counts = TJourney::MessageText(info);
-        J.Click(info, QStringLiteral("Ok"));
+        auto linked = journey::LinkTheGraphics(J, counts, 20000, &question);
+        co_await linked;
 
         J.ChooseMenu({QStringLiteral("Systém"), QStringLiteral("Konec")});
         auto questionShown = J.Message(QStringLiteral("Ukončit program?"));

@@ -9,6 +9,7 @@
 // it by its name. The program ends through the menu.
 #include "journeys/Journey.h"
 #include "journeys/LayerDisplayRows.h"
+#include "journeys/ParcelSteps.h"
 
 #include "kernel/app/MapMainForm.h"
 #include "kernel/base/MapInterface.h"
@@ -161,27 +162,9 @@ TEST(ParcelLayerJourney, TheParcelsComeWithTheLoginAndAreDrawnAndIdentifiedOnceI
         boundaryDrawn = OtherColourNear(TMapCoordF(700100, 1040085), fill1, fill2, 2);
         numberDrawn = OtherColourNear(TMapCoordF(700150, 1040050), fill2, fill2, 6);
 
-        // The layer's identification is off until switched on in its row.
-        journey::ClickLayerSwitch(LayerTypeCaptions[ltPar], 1);
-        auto switched = J.UntilTrue(QStringLiteral("the parcels identified in the window"), [] {
-            const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
-            const auto par = layers ? layers->GetPar() : nullptr;
-            return par && par->Cfg() && par->Cfg()->GetIdent(0);
-        }, 5000);
-        co_await switched;
-        J.ChooseMenu({QStringLiteral("Režimy"), QStringLiteral("Zvětšit/zmenšit výřez")});
-        auto identifying = J.UntilTrue(QStringLiteral("the identification mode"), [] {
-            const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
-            return omd && omd->ActiveMode() == omIdent;
-        }, 5000);
-        co_await identifying;
-        J.MapClick(TMapCoordF(700150, 1040020));
-        auto found = J.UntilTrue(QStringLiteral("the parcel in the identification window"), [&identified] {
-            identified = journey::IdentifiedTexts();
-            return identified.contains(QStringLiteral("plocha Hradčany 12/4"));
-        }, 5000);
+        auto found = journey::IdentifyParcel(J, TMapCoordF(700150, 1040020), QStringLiteral("plocha Hradčany 12/4"),
+                                             identified);
         co_await found;
-        identified = journey::IdentifiedTexts();
 
         J.ChooseMenu({QStringLiteral("Systém"), QStringLiteral("Konec")});
         auto questionShown = J.Message(QStringLiteral("Ukončit program?"));

@@ -41,6 +41,41 @@
 namespace {
 
 const QString ParCaption = QStringLiteral("Parcely");
+
+// A run that failed: what failed, why, and what the rollback kept.
+void SayFailed(const QString& Failed, const QString& Why, const QString& Kept)
+{
+    MessageErrorFmt(QStringLiteral("<B>%s</B><BR>Popis chyby: <I>%s</I><BR>%s"), {Failed, Why, Kept});
+}
+
+// Commits a run's one step; a commit that fails is rolled back and said
+// with the store's reason, read before the rollback clears it.
+bool CommitOrSay(TWriteTransaction& Transaction, const QString& Failed, const QString& Kept)
+{
+    QString why;
+    if (Transaction.Commit(&why))
+        return true;
+    SayFailed(Failed, why, Kept);
+    return false;
+}
+
+// A run over the parcel graphics that broke off (a damaged table under one
+// of the layer's names) is rolled back; the user is told, not left guessing.
+void SayReadFailed(const QString& Failed, const IGrfFile& Objects, const QString& Kept)
+{
+    // A failure inside the reading itself leaves no error on the file; the
+    // reading wrote its cause to the log.
+    SayFailed(Failed,
+              Objects.GetLastError().Number != idaNone
+                  ? Objects.GetLastErrorStr()
+                  : QStringLiteral("čtení parcel se nezdařilo, příčinu uvádí protokol programu"),
+              Kept);
+}
+
+const QString LinkFailed = QStringLiteral("Propojení hranic parcel s informačními daty se nepodařilo zapsat.");
+const QString LinkKept = QStringLiteral("Propojení parcel zůstalo takové, jaké bylo před spuštěním.");
+const QString PointsFailed = QStringLiteral("Umístění definičních bodů parcel se nepodařilo zapsat.");
+const QString PointsKept = QStringLiteral("Definiční body parcel zůstaly takové, jaké byly před spuštěním.");
 const QString FindPlotCaption = QStringLiteral("Hranice parcel ...");
 const QString SavePlotCaption = QStringLiteral("Uložení vybraných parcel");
 
@@ -478,7 +513,8 @@ bool TLayerPlotActions::ConnectInfoGr()
                       QStringLiteral("UPDATE %1 SET id_ent=0").arg(SqlQuotedIdent(BlockTypeToStr(btPAR))), 60000);
     }
     if (db->GetLastError().Number != idaNone) {
-        MessageErrorFmt(QStringLiteral("Chyba při nulování položky tabulky (%s)"), {db->GetLastErrorText()});
+        MessageErrorFmt(QStringLiteral("Chyba při nulování položky tabulky (%s)<BR>%s"),
+                        {db->GetLastErrorText(), LinkKept});
         return false;
     }
     TIdaError error;
@@ -504,15 +540,18 @@ bool TLayerPlotActions::ConnectInfoGr()
             if (ProgressInterrupted())
                 interrupted = true;
         });
-    if (result != lrOK || interrupted)
+    // Broken off by the user: taken back without a word, as asked.
+    if (interrupted || result == lrAbort)
         return false;
+    if (result != lrOK) {
+        SayReadFailed(LinkFailed, *objects, LinkKept);
+        return false;
+    }
     // A time the server cannot tell (it says so itself) is not stored.
     if (pileTime > 0)
         WriteGrfInfo(*table, pileTime);
-    if (!transaction.Commit()) {
-        MessageError(db->GetLastErrorText());
+    if (!CommitOrSay(transaction, LinkFailed, LinkKept))
         return false;
-    }
     MessageInfoFmt(QStringLiteral("Nalezen grafický popis parcel: %d<br>Zapsán odkaz na grafický popis parcel: %d"),
                    {int(FRed), int(FRep)});
     return true;
@@ -565,6 +604,8 @@ bool TLayerPlotActions::FindingDefPoint()
         return false;
     const QString database = IsknDatabaseName();
     const IGrfFilePtr objects = layer->GetParObjFile();
+    if (!objects)
+        return false;
     TIdaError error;
     const IIsknParFilePtr par =
         TIsknParFile::Open(database, error, nullptr, BlockTypeToStr(btPAR), {ooCanRestructure, ooTestType});
@@ -600,24 +641,22 @@ bool TLayerPlotActions::FindingDefPoint()
     if (db && db->TableExists(browse))
         db->TableDelete(browse);
     bool interrupted = false;
-    const TReadResult result =
-        objects ? objects->ReadObjects(pmProgress, QStringLiteral("Umístění definičního bodu parcel"), AreaFrom,
-                                       AreaTo, QString(),
-                                       [&](const IGrfObjectPtr& O) {
-                                           if (interrupted || !O || O->GetIdt().Kind != 3)
-                                               return;
-                                           DefPointOf(*O, *list, *par);
-                                           if (ProgressInterrupted())
-                                               interrupted = true;
-                                       })
-                : lrError;
-    if (result != lrOK || interrupted)
+    const TReadResult result = objects->ReadObjects(pmProgress, QStringLiteral("Umístění definičního bodu parcel"),
+                                                    AreaFrom, AreaTo, QString(), [&](const IGrfObjectPtr& O) {
+                                                        if (interrupted || !O || O->GetIdt().Kind != 3)
+                                                            return;
+                                                        DefPointOf(*O, *list, *par);
+                                                        if (ProgressInterrupted())
+                                                            interrupted = true;
+                                                    });
+    // Broken off by the user: taken back without a word, as asked.
+    if (interrupted || result == lrAbort)
         return false;
-    if (!transaction.Commit()) {
-        MessageError(db ? db->GetLastErrorText() : QString());
+    if (result != lrOK) {
+        SayReadFailed(PointsFailed, *objects, PointsKept);
         return false;
     }
-    return true;
+    return CommitOrSay(transaction, PointsFailed, PointsKept);
 }
 
 // ---------------------------------------------------------------- export of the selected parcels
@@ -648,12 +687,15 @@ bool TLayerPlotActions::SaveSelePlotGrf()
     const IidaSessionPtr sess = ida->SessionOpen(session);
     const IidaDatabasePtr db = sess ? sess->DatabaseOpen(database) : nullptr;
     if (!db) {
-        MessageOpenTableError(database, table, ida->GetLastError());
+        // The session, not the manager, knows why its database did not
+        // open (a full disk, a folder without rights).
+        MessageOpenTableError(database, table, sess ? sess->GetLastError() : ida->GetLastError());
         return false;
     }
     // The old table goes only together with a new one that opened.
     TWriteTransaction transaction(db);
-    if (db->TableExists(table))
+    const bool existed = db->TableExists(table);
+    if (existed)
         db->TableDelete(table);
     uint32_t owner = 0;
     const QString app = AppName(owner);
@@ -669,7 +711,7 @@ bool TLayerPlotActions::SaveSelePlotGrf()
         MessageOpenTableError(database, table, error);
         return false;
     }
-    const auto close = qScopeGuard([&out] { out->Close(); });
+    auto close = qScopeGuard([&out] { out->Close(); });
     if (!out->ObjectInsert(std::dynamic_pointer_cast<IMapObject>(layer->GetDrawPalette()), false))
         MessageWarning(QStringLiteral("Chyba při zápisu palety do výstupního souboru !"));
     auto levels = NewMapObject<TObjLevels>();
@@ -695,11 +737,14 @@ bool TLayerPlotActions::SaveSelePlotGrf()
             },
             nullptr, TMapRectF());
     }
-    if (!transaction.Commit()) {
-        MessageError(db->GetLastErrorText());
-        return false;
-    }
-    return true;
+    // Closing writes the file's own records; they belong to the same step.
+    close.dismiss();
+    out->Close();
+    return CommitOrSay(transaction,
+                       QStringLiteral("Vybrané parcely se nepodařilo uložit do grafického souboru %1 (%2).")
+                           .arg(table, database),
+                       existed ? QStringLiteral("Soubor zůstal beze změny, jak byl před výstupem.")
+                               : QStringLiteral("Nic z výstupu nezůstalo zapsáno."));
 }
 
 // ---------------------------------------------------------------- TTbParTool

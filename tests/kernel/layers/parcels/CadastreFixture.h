@@ -22,6 +22,7 @@
 #include "kernel/layers/parcels/IsknTables.h"
 #include "kernel/layers/parcels/ParFile.h"
 #include "kernel/layers/parcels/ParTypes.h"
+#include "kernel/layers/parcels/layer/ParTablesWriter.h"
 #include "support/AscDouble.h"
 #include "support/EngineSession.h"
 #include "support/TestSupport.h"
@@ -125,6 +126,26 @@ public:
                        {"DRUH_CISLOVANI_PAR", r.Kind},
                        {"BUD_ID", r.BudId},
                        {"TEL_ID", r.TelId}});
+    }
+
+    // The parcel table "PAR" of the layer tests' parcels (one row for the
+    // parcel in two parts; 13 a building parcel, the others land
+    // parcels), each linked with its object or, without Linked, with none.
+    void InsertParcels(bool Linked)
+    {
+        CreateBlock(btPAR);
+        for (const partest::TParcel& p : partest::Parcels()) {
+            if (p.Number == 5)
+                continue;
+            Insert(QStringLiteral("PAR"), {{"ID", p.IsknId},
+                                           {"PAR_TYPE", "PKN"},
+                                           {"KATUZE_KOD", partest::ParCad},
+                                           {"KMENOVE_CISLO_PAR", p.Tribe},
+                                           {"PODDELENI_CISLA_PAR", p.Sap},
+                                           {"DIL_PARCELY", 0},
+                                           {"DRUH_CISLOVANI_PAR", p.Number == 3 ? dcStavebni : dcPozemkova},
+                                           {"ID_ENT", Linked ? p.Number : 0}});
+        }
     }
 
     void InsertKatuze(uint32_t Kod, const char* Name)

@@ -103,19 +103,7 @@ protected:
     {
         Builder.CreateBlock(btKATUZE);
         Builder.InsertKatuze(ParCad, "Hradčany (ISKN)");
-        Builder.CreateBlock(btPAR);
-        for (const TParcel& p : Parcels()) {
-            if (p.Number == 5)
-                continue;
-            Builder.Insert(QStringLiteral("PAR"), {{"ID", p.IsknId},
-                                                   {"PAR_TYPE", "PKN"},
-                                                   {"KATUZE_KOD", ParCad},
-                                                   {"KMENOVE_CISLO_PAR", p.Tribe},
-                                                   {"PODDELENI_CISLA_PAR", p.Sap},
-                                                   {"DIL_PARCELY", 0},
-                                                   {"DRUH_CISLOVANI_PAR", p.Number == 3 ? dcStavebni : dcPozemkova},
-                                                   {"ID_ENT", p.Number}});
-        }
+        Builder.InsertParcels(true);
     }
 
     // Everything: the cadastral-areas layer's table, the parcel files and
