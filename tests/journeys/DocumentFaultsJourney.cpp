@@ -243,7 +243,11 @@ TEST(DocumentFaultsJourney, AnOfficesPhotographsAndALargePictureImportWholeWitho
                 static_cast<long long>(cLargeSize >> 20), static_cast<long long>(peak - rssBefore));
     // The picture goes through part by part: the program grows by much less
     // than the picture's size while it stores it.
+#if !defined(__SANITIZE_ADDRESS__)
+    // Under the address sanitizer freed blocks stay resident in its
+    // quarantine (256 MB), and the resident size measures the sanitizer.
     EXPECT_LT((peak - rssBefore) * 1024, cLargeSize / 2) << "peak " << peak << " kB, before " << rssBefore << " kB";
+#endif
     EXPECT_EQ(seen.Offered, QStringList{QStringLiteral("UseDocCorrect")});
     EXPECT_EQ(seen.Lines.filter(QStringLiteral("Testováno 301 dokumentů")).size(), 1)
         << seen.Lines.join(u'|').toStdString();
