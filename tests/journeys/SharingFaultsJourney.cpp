@@ -1,0 +1,251 @@
+// The administrator's sharings when things go wrong.
+//
+// A mask file damaged on its way: the administrator adds the sharing
+// "Vodstvo" in "Nástroje" → "Správa sdílených souborů ...", binds the
+// table of the network's nodes to it on the page "Databázové soubory" and
+// opens "Maska ..." on that binding. In the designer the standard mask of
+// the table is laid out ("Šablona" → "Standardní") and exported to a file
+// ("Šablona" → "Exportovat ..."); the file is then damaged as a copy on a
+// stick or in a mail is (cut short, made of another kind, a value or a
+// version that no mask has) and imported again ("Šablona" → "Importovat
+// ..."). The import refuses it in a message that names the file and says
+// the mask in the designer is kept, and the designer still holds the
+// mask it had; the whole file imports without a word. The designer and
+// the dialogs are left without saving, and the program ends.
+#include "journeys/Journey.h"
+
+#include "kernel/controls/CrTreeView.h"
+#include "kernel/controls/CommonDialogs.h"
+#include "kernel/tools/masks/MaskWizard.h"
+#include "kernel/tools/masks/MaskWizardDlg.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+
+namespace sharingfaultsjourney {
+
+using journey::TJourney;
+using journey::TScript;
+
+// How a mask file is damaged; the whole one is imported as it was written.
+struct TDamage
+{
+    const char* Name;
+    std::function<QByteArray(const QByteArray&)> Make;
+    // Whether the import refuses it.
+    bool Refused;
+    // What the reader of the file logs of its own beside the refusal.
+    const char* AlsoLogged = nullptr;
+};
+
+void PrintTo(const TDamage& D, std::ostream* Os) { *Os << D.Name; }
+
+QByteArray Replaced(QByteArray Text, const QString& Pattern, const QString& By)
+{
+    return QString::fromUtf8(Text).replace(QRegularExpression(Pattern), By).toUtf8();
+}
+
+const TDamage cDamages[] = {
+    {"whole", [](const QByteArray& M) { return M; }, false},
+    {"cutShort", [](const QByteArray& M) { return M.left(M.size() / 2); }, true, "TXmlNode.ReadData"},
+    {"anotherKind",
+     [](const QByteArray& M) { return Replaced(M, QStringLiteral("db-mask-file"), QStringLiteral("db-report-file")); },
+     true},
+    {"wordForANumber",
+     [](const QByteArray& M) { return Replaced(M, QStringLiteral("<left>[0-9]+</left>"), QStringLiteral("<left>vlevo</left>")); },
+     true},
+    {"unknownComponent",
+     [](const QByteArray& M) { return Replaced(M, QStringLiteral("type=\"[0-9]+\""), QStringLiteral("type=\"99\"")); },
+     true},
+    {"laterVersion",
+     [](const QByteArray& M) {
+         return Replaced(M, QStringLiteral("db-mask-file version=\"[0-9]+\""), QStringLiteral("db-mask-file version=\"9\""));
+     },
+     true},
+};
+
+// What the designer holds, as a person sees it: its pages and the
+// components of each.
+QList<int> Laid(const TfrmMaskWizard* Designer)
+{
+    QList<int> laid;
+    const TcrMaskWizard* mask = Designer ? Designer->MaskWizard() : nullptr;
+    if (!mask)
+        return laid;
+    for (int p = 0; p < mask->PageCount(); ++p)
+        laid << mask->ComponentCount(p);
+    return laid;
+}
+
+// Names File in the open or save dialog in front and confirms it; ends
+// when the dialog has closed.
+TScript NameFile(TJourney& J, QString File)
+{
+    auto asked = J.Until(QStringLiteral("the file dialog"),
+                         [] { return qobject_cast<TFileDialog*>(QApplication::activeModalWidget()); });
+    QWidget* dialog = co_await asked;
+    J.Type(dialog, QStringLiteral("fileNameEdit"), File);
+    J.Key(TJourney::Control(dialog, QStringLiteral("fileNameEdit")), Qt::Key_Return);
+    const QPointer<QWidget> asking(dialog);
+    auto named = J.UntilTrue(QStringLiteral("the file dialog to close"),
+                             [asking] { return !asking || QApplication::activeModalWidget() != asking; });
+    co_await named;
+}
+
+class SharingFaultsJourneyOf : public testing::TestWithParam<TDamage>
+{
+};
+
+TEST_P(SharingFaultsJourneyOf, AMaskFileDamagedOnItsWayIsRefusedAndTheDesignerKeepsItsMask)
+{
+    const TDamage& damage = GetParam();
+    TJourney j;
+    const QString exported = j.File(QStringLiteral("uzel.mask"));
+    const QString damaged = j.File(QStringLiteral("uzel-poslany.mask"));
+    QList<int> before, after;
+    QString refusal;
+    bool exportedWhole = false;
+    if (damage.Refused) {
+        j.ExpectInLog(QFileInfo(damaged).fileName());
+        if (damage.AlsoLogged)
+            j.ExpectInLog(QString::fromLatin1(damage.AlsoLogged));
+    }
+    const int code = j.Run([&](TJourney& J) -> TScript {
+        auto noticeShown = J.Message(QStringLiteral("KARBOLINEX_ADMIN_PASSWORD"));
+        QWidget* notice = co_await noticeShown;
+        J.Click(notice, QStringLiteral("Ok"));
+        auto loggedIn = J.LogIn(TJourney::FirstPassword);
+        co_await loggedIn;
+
+        J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Správa sdílených souborů ...")});
+        auto listShown = J.Window(QStringLiteral("Správa sdílených souborů"));
+        QWidget* list = co_await listShown;
+        J.Click(list, QStringLiteral("btnAdd"));
+        auto editShown = J.Window(QStringLiteral("Nastavení sdílení"));
+        QWidget* edit = co_await editShown;
+        J.Type(edit, QStringLiteral("edtName"), QStringLiteral("Vodstvo"));
+        auto* pages = edit->findChild<QTabWidget*>(QStringLiteral("PageControl"));
+        J.Key(pages, Qt::Key_Tab, Qt::ControlModifier);
+        auto paged = J.UntilTrue(QStringLiteral("the page of the bindings"),
+                                 [pages] { return pages->currentIndex() == 1; });
+        co_await paged;
+        J.Click(edit, QStringLiteral("btnDatAdd"));
+        auto chooserShown = J.Window(QStringLiteral("Výběr databází a tabulek"));
+        QWidget* chooser = co_await chooserShown;
+        auto nodesChosen = journey::ClickTreeRow(J, chooser->findChild<TcrTreeView*>(QStringLiteral("Tree")),
+                                                 {QStringLiteral("KARBOLINEXGRF"), QStringLiteral("Nehody_Uzel")}, 0);
+        co_await nodesChosen;
+        J.Click(chooser, QStringLiteral("OkBtn"));
+        auto chooserGone = J.Gone(QStringLiteral("Výběr databází a tabulek"));
+        co_await chooserGone;
+        auto* bindings = edit->findChild<QTreeWidget*>(QStringLiteral("trvDat"));
+        auto bound = J.UntilTrue(QStringLiteral("the binding listed"),
+                                 [bindings] { return bindings->topLevelItemCount() == 1; });
+        co_await bound;
+        QPointer<QTreeWidget> rows(bindings);
+        QTimer::singleShot(0, qApp, [rows] {
+            if (rows)
+                QTest::mouseClick(rows->viewport(), Qt::LeftButton, {},
+                                  rows->visualItemRect(rows->topLevelItem(0)).center());
+        });
+        auto maskReady = J.UntilTrue(QStringLiteral("\"Maska ...\" enabled"), [edit] {
+            QWidget* mask = TJourney::Control(edit, QStringLiteral("btnDatMask"));
+            return mask && mask->isEnabled();
+        });
+        co_await maskReady;
+        J.Click(edit, QStringLiteral("btnDatMask"));
+        auto designerShown = J.Window(QStringLiteral("Vytváření nové šablony"));
+        auto* designer = qobject_cast<TfrmMaskWizard*>(co_await designerShown);
+
+        J.ChooseWindowMenu(designer, {QStringLiteral("Šablona"), QStringLiteral("Standardní")});
+        auto laidOut = J.UntilTrue(QStringLiteral("the standard mask laid out"), [designer] {
+            const QList<int> laid = Laid(designer);
+            return !laid.isEmpty() && laid.first() > 0;
+        });
+        co_await laidOut;
+        before = Laid(designer);
+        J.ChooseWindowMenu(designer, {QStringLiteral("Šablona"), QStringLiteral("Exportovat ...")});
+        auto exportNamed = NameFile(J, exported);
+        co_await exportNamed;
+        auto written_ = J.UntilTrue(QStringLiteral("the mask file written"),
+                                    [&exported] { return QFileInfo(exported).size() > 0; });
+        co_await written_;
+        QFile written(exported);
+        exportedWhole = written.open(QIODevice::ReadOnly) && written.size() > 0;
+        const QByteArray mask = written.readAll();
+        QFile sent(damaged);
+        if (sent.open(QIODevice::WriteOnly))
+            sent.write(damage.Make(mask));
+        sent.close();
+
+        J.ChooseWindowMenu(designer, {QStringLiteral("Šablona"), QStringLiteral("Importovat ...")});
+        auto importNamed = NameFile(J, damaged);
+        co_await importNamed;
+        if (damage.Refused) {
+            auto refused = J.Until(QStringLiteral("the refusal"), [] {
+                QWidget* front = QApplication::activeModalWidget();
+                return front && !TJourney::MessageText(front).isEmpty() ? front : nullptr;
+            });
+            QWidget* message = co_await refused;
+            refusal = TJourney::MessageText(message);
+            J.Key(message, Qt::Key_Return);
+            auto read = J.UntilTrue(QStringLiteral("the refusal read"),
+                                    [] { return QApplication::activeModalWidget() &&
+                                                qobject_cast<TfrmMaskWizard*>(QApplication::activeModalWidget()); });
+            co_await read;
+        } else {
+            auto settled = J.Pause(300);
+            co_await settled;
+            refusal = TJourney::MessageText(QApplication::activeModalWidget());
+        }
+        after = Laid(designer);
+
+        // Left without saving.
+        J.Click(designer, QStringLiteral("btnCancel"));
+        auto leaving = J.UntilTrue(QStringLiteral("the designer left or asking"), [] {
+            return !TJourney::ShownWindow(QStringLiteral("Vytváření nové šablony")) ||
+                   !TJourney::MessageText(QApplication::activeModalWidget()).isEmpty();
+        });
+        co_await leaving;
+        if (QWidget* ask = QApplication::activeModalWidget(); !TJourney::MessageText(ask).isEmpty())
+            J.Click(ask, QStringLiteral("Ne"));
+        auto designerGone = J.Gone(QStringLiteral("Vytváření nové šablony"));
+        co_await designerGone;
+        J.Click(edit, QStringLiteral("btnCancel"));
+        auto editGone = J.Gone(QStringLiteral("Nastavení sdílení"));
+        co_await editGone;
+        J.Click(list, QStringLiteral("btnCancel"));
+        auto listGone = J.Gone(QStringLiteral("Správa sdílených souborů"));
+        co_await listGone;
+        auto closed = J.CloseProgram();
+        co_await closed;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(exportedWhole);
+    ASSERT_FALSE(before.isEmpty());
+    EXPECT_EQ(after, before);
+    if (!damage.Refused) {
+        EXPECT_TRUE(refusal.isEmpty()) << refusal.toStdString();
+    } else {
+        EXPECT_TRUE(refusal.contains(QFileInfo(damaged).fileName())) << refusal.toStdString();
+        EXPECT_TRUE(refusal.contains(QStringLiteral("beze změny"))) << refusal.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SharingFaultsJourney, SharingFaultsJourneyOf, testing::ValuesIn(cDamages),
+                         [](const testing::TestParamInfo<TDamage>& Info) { return std::string(Info.param.Name); });
+
+} // namespace sharingfaultsjourney
