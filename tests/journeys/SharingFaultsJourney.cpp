@@ -12,17 +12,30 @@
 // the mask in the designer is kept, and the designer still holds the
 // mask it had; the whole file imports without a word. The designer and
 // the dialogs are left without saving, and the program ends.
+//
+// Two programs on one data folder: an administrator's program stores the
+// sharing "Vodstvo", opens the list of sharings again and adds "Silnice
+// kraje" there without confirming it. Meanwhile the other program's
+// administrator opens the list and is refused while the first one edits
+// it; the first program is then killed (kill -9) with its list open. The
+// list opens to the other administrator at once, with the stored sharing
+// alone, he confirms it, and the program ends.
 #include "journeys/Journey.h"
+#include "journeys/PgTwoPrograms.h"
+#include "journeys/SharingSteps.h"
 
 #include "kernel/controls/CrTreeView.h"
+#include "kernel/layers/sharing/LayerSgf.h"
 #include "kernel/controls/CommonDialogs.h"
 #include "kernel/tools/masks/MaskWizard.h"
 #include "kernel/tools/masks/MaskWizardDlg.h"
+#include "support/PgCluster.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
@@ -243,6 +256,96 @@ TEST_P(SharingFaultsJourneyOf, AMaskFileDamagedOnItsWayIsRefusedAndTheDesignerKe
         EXPECT_TRUE(refusal.contains(QFileInfo(damaged).fileName())) << refusal.toStdString();
         EXPECT_TRUE(refusal.contains(QStringLiteral("beze změny"))) << refusal.toStdString();
     }
+}
+
+constexpr const char* cHoldingTest = "SharingFaultsJourney.DISABLED_TheOtherProgramHoldsTheListWhenKilled";
+const QString cPassword = QStringLiteral("Spravce-Heslo-2026");
+constexpr int cPeerPatienceMs = 90000;
+
+// The administrator's program on another machine, killed by the journey
+// beside it: once "Vodstvo" is stored, the list opened with "Silnice kraje"
+// added and not confirmed; then it says so and waits to be killed.
+TEST(SharingFaultsJourney, DISABLED_TheOtherProgramHoldsTheListWhenKilled)
+{
+    const QString folder = qEnvironmentVariable(journey::cPgPeerFolder);
+    ASSERT_FALSE(folder.isEmpty()) << "run by the journey beside it, which names " << journey::cPgPeerFolder;
+    TJourney j;
+    ASSERT_TRUE(journey::TakeConnectionFile(j, folder));
+    j.Run([&](TJourney& J) -> TScript {
+        auto loggedIn = journey::LogInAs(J, QStringLiteral("ADMIN"), cPassword, QString());
+        co_await loggedIn;
+        QWidget* list = nullptr;
+        auto opened = sharingsteps::OpenSharings(J, 1, list);
+        co_await opened;
+        auto added = sharingsteps::AddSharing(J, list, QStringLiteral("Silnice kraje"), 2, nullptr);
+        co_await added;
+        journey::MarkReached(folder, QStringLiteral("holding"));
+        auto killed = J.UntilTrue(QStringLiteral("the kill"), [] { return false; }, 600000);
+        co_await killed;
+    });
+    ADD_FAILURE() << "the program was not killed";
+}
+
+TEST(SharingFaultsJourney, TheListHeldByAProgramKilledOnAnotherMachineIsFreeAtOnceWithWhatWasStored)
+{
+    KARBO_REQUIRE_PG();
+    TJourney j;
+    journey::TTwoProgramServer server(j, QStringLiteral("isgfkl"));
+    ASSERT_EQ(server.SetupCode, 0);
+    const QString& folder = server.Folder;
+    QProcess& peer = server.Peer;
+    j.ExpectInLog(QStringLiteral("právě edituje jiný uživatel"));
+    QString refusal;
+    QStringList listed, shown;
+    const int code = j.Run([&](TJourney& J) -> TScript {
+        auto loggedIn = journey::FirstLogIn(J, cPassword);
+        co_await loggedIn;
+        QWidget* list = nullptr;
+        auto opened = sharingsteps::OpenSharings(J, 0, list);
+        co_await opened;
+        auto stored = sharingsteps::AddSharing(J, list, QStringLiteral("Vodstvo"), 1, nullptr);
+        co_await stored;
+        J.Click(list, QStringLiteral("btnOk"));
+        auto listGone = J.Gone(QStringLiteral("Správa sdílených souborů"));
+        co_await listGone;
+
+        // The other machine's program takes the list meanwhile.
+        journey::StartSecondProgram(peer, cHoldingTest);
+        auto holding = J.UntilTrue(QStringLiteral("the other program holding the list"),
+                                   [folder] { return journey::WasReached(folder, QStringLiteral("holding")); },
+                                   cPeerPatienceMs);
+        co_await holding;
+        J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Správa sdílených souborů ...")});
+        auto refused = J.Message(QStringLiteral("Tabulku sdílených souborů"));
+        QWidget* message = co_await refused;
+        refusal = TJourney::MessageText(message);
+        J.Key(message, Qt::Key_Return);
+        auto read = J.UntilTrue(QStringLiteral("the refusal read"),
+                                [] { return QApplication::activeModalWidget() == nullptr; });
+        co_await read;
+
+        peer.kill();
+        peer.waitForFinished(10000);
+        auto again = sharingsteps::OpenSharings(J, 1, list);
+        co_await again;
+        listed = sharingsteps::ListedSharings(list);
+        J.Click(list, QStringLiteral("btnOk"));
+        auto againGone = J.Gone(QStringLiteral("Správa sdílených souborů"));
+        co_await againGone;
+        auto layerTook = J.UntilTrue(QStringLiteral("the layer with the stored sharing"), [] {
+            return sharingsteps::SharingLayer() && sharingsteps::SharingLayer()->GetInfoCount() == 1;
+        });
+        co_await layerTook;
+        shown << sharingsteps::SharingLayer()->GetInfoName(0);
+        auto closed = J.CloseProgram();
+        co_await closed;
+    });
+    journey::EndPeer(peer);
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(refusal.contains(QStringLiteral("Tabulku sdílených souborů právě edituje jiný uživatel!")))
+        << refusal.toStdString();
+    EXPECT_EQ(listed, QStringList({QStringLiteral("Vodstvo")}));
+    EXPECT_EQ(shown, QStringList({QStringLiteral("Vodstvo")}));
 }
 
 INSTANTIATE_TEST_SUITE_P(SharingFaultsJourney, SharingFaultsJourneyOf, testing::ValuesIn(cDamages),
