@@ -13,6 +13,12 @@
 // mask it had; the whole file imports without a word. The designer and
 // the dialogs are left without saving, and the program ends.
 //
+// A sharing file from elsewhere whose counts are far beyond what it holds
+// (a file damaged, or made to harm): "Import ..." in the list takes it as
+// the sharing "Cizi", the list is confirmed and the layer takes it; its
+// definition opened with "Editovat ..." lists what the file holds, nothing
+// more, and the program ends.
+//
 // Two programs on one data folder: an administrator's program stores the
 // sharing "Vodstvo", opens the list of sharings again and adds "Silnice
 // kraje" there without confirming it. Meanwhile the other program's
@@ -256,6 +262,75 @@ TEST_P(SharingFaultsJourneyOf, AMaskFileDamagedOnItsWayIsRefusedAndTheDesignerKe
         EXPECT_TRUE(refusal.contains(QFileInfo(damaged).fileName())) << refusal.toStdString();
         EXPECT_TRUE(refusal.contains(QStringLiteral("beze změny"))) << refusal.toStdString();
     }
+}
+
+TEST(SharingFaultsJourney, ASharingFileCountingFarBeyondWhatItHoldsImportsAsWhatItHolds)
+{
+    TJourney j;
+    const QString file = j.File(QStringLiteral("Cizi.sgf"));
+    {
+        QFile sgf(file);
+        ASSERT_TRUE(sgf.open(QIODevice::WriteOnly));
+        sgf.write("[Grf]\nCount=2000000000\nDatabaseName0=KARBOLINEXGRF\nTableName0=Voda\n"
+                  "\n[Dat]\nCount=2000000000\nTableName0=Nehody_Uzel\n");
+    }
+    QStringList layerNames, files, bindings;
+    const int code = j.Run([&](TJourney& J) -> TScript {
+        auto noticeShown = J.Message(QStringLiteral("KARBOLINEX_ADMIN_PASSWORD"));
+        QWidget* notice = co_await noticeShown;
+        J.Click(notice, QStringLiteral("Ok"));
+        auto loggedIn = J.LogIn(TJourney::FirstPassword);
+        co_await loggedIn;
+        QWidget* list = nullptr;
+        auto opened = sharingsteps::OpenSharings(J, 0, list);
+        co_await opened;
+        J.Click(list, QStringLiteral("btnImport"));
+        auto named = NameFile(J, file);
+        co_await named;
+        auto asked = J.Window(QStringLiteral("Import definice sdílení"));
+        QWidget* ask = co_await asked;
+        J.Click(ask, QStringLiteral("OkBtn"));
+        auto done = J.Message(QStringLiteral("Import definice sdílení úspěšně dokončen."));
+        QWidget* message = co_await done;
+        J.Key(message, Qt::Key_Return);
+        auto listed = J.UntilTrue(QStringLiteral("the imported sharing listed"),
+                                  [list] { return sharingsteps::ListedSharings(list).size() == 1; });
+        co_await listed;
+        J.Click(list, QStringLiteral("btnOk"));
+        auto listGone = J.Gone(QStringLiteral("Správa sdílených souborů"));
+        co_await listGone;
+        auto layerTook = J.UntilTrue(QStringLiteral("the layer with the imported sharing"), [] {
+            return sharingsteps::SharingLayer() && sharingsteps::SharingLayer()->GetInfoCount() == 1;
+        });
+        co_await layerTook;
+        layerNames << sharingsteps::SharingLayer()->GetInfoName(0);
+
+        auto again = sharingsteps::OpenSharings(J, 1, list);
+        co_await again;
+        J.Click(list, QStringLiteral("btnEdit"));
+        auto editShown = J.Window(QStringLiteral("Nastavení sdílení"));
+        QWidget* edit = co_await editShown;
+        for (const char* name : {"GrfTree", "trvDat"}) {
+            const auto* tree = edit->findChild<QTreeWidget*>(QLatin1String(name));
+            QStringList& rows = name[0] == 'G' ? files : bindings;
+            for (int i = 0; tree && i < tree->topLevelItemCount(); ++i)
+                rows << tree->topLevelItem(i)->text(0) + u'|' + tree->topLevelItem(i)->text(1);
+        }
+        J.Click(edit, QStringLiteral("btnCancel"));
+        auto editGone = J.Gone(QStringLiteral("Nastavení sdílení"));
+        co_await editGone;
+        J.Click(list, QStringLiteral("btnCancel"));
+        auto againGone = J.Gone(QStringLiteral("Správa sdílených souborů"));
+        co_await againGone;
+        auto closed = J.CloseProgram();
+        co_await closed;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(layerNames, QStringList({QStringLiteral("Cizi")}));
+    // The one file and the one binding the file holds.
+    EXPECT_EQ(files, QStringList({QStringLiteral("KARBOLINEXGRF -> Voda|")}));
+    EXPECT_EQ(bindings.size(), 1) << bindings.join(u' ').toStdString();
+    EXPECT_TRUE(bindings.value(0).endsWith(QStringLiteral("|Nehody_Uzel"))) << bindings.join(u' ').toStdString();
 }
 
 constexpr const char* cHoldingTest = "SharingFaultsJourney.DISABLED_TheOtherProgramHoldsTheListWhenKilled";

@@ -232,7 +232,7 @@ void TSharingTableDlg::DeleteClick()
     if (ShowOptionalQuestion(DeleteMasksQuestionId, QStringLiteral("Chcete odstranit přidružené databázové masky?"),
                              false))
         if (ITemplateMgr* mgr = templates()) {
-            const int count = node->Definition->ReadInteger(Sgf::DatSection, Sgf::CountKey, 1);
+            const int count = Sgf::EntryCount(*node->Definition, Sgf::DatSection, 1);
             for (int i = 0; i < count; ++i) {
                 const QString mask =
                     node->Definition->ReadString(Sgf::DatSection, Sgf::MaskNameKey + QString::number(i), QString());
