@@ -243,14 +243,8 @@ TEST_P(SharingFaultsJourneyOf, AMaskFileDamagedOnItsWayIsRefusedAndTheDesignerKe
             J.Click(ask, QStringLiteral("Ne"));
         auto designerGone = J.Gone(QStringLiteral("Vytváření nové šablony"));
         co_await designerGone;
-        J.Click(edit, QStringLiteral("btnCancel"));
-        auto editGone = J.Gone(QStringLiteral("Nastavení sdílení"));
-        co_await editGone;
-        J.Click(list, QStringLiteral("btnCancel"));
-        auto listGone = J.Gone(QStringLiteral("Správa sdílených souborů"));
-        co_await listGone;
-        auto closed = J.CloseProgram();
-        co_await closed;
+        auto left = sharingsteps::LeaveAndEnd(J, edit, list);
+        co_await left;
     });
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(exportedWhole);
@@ -296,14 +290,8 @@ TEST(SharingFaultsJourney, ASharingFileCountingFarBeyondWhatItHoldsImportsAsWhat
         auto listed = J.UntilTrue(QStringLiteral("the imported sharing listed"),
                                   [list] { return sharingsteps::ListedSharings(list).size() == 1; });
         co_await listed;
-        J.Click(list, QStringLiteral("btnOk"));
-        auto listGone = J.Gone(QStringLiteral("Správa sdílených souborů"));
-        co_await listGone;
-        auto layerTook = J.UntilTrue(QStringLiteral("the layer with the imported sharing"), [] {
-            return sharingsteps::SharingLayer() && sharingsteps::SharingLayer()->GetInfoCount() == 1;
-        });
-        co_await layerTook;
-        layerNames << sharingsteps::SharingLayer()->GetInfoName(0);
+        auto confirmed = sharingsteps::ConfirmSharings(J, list, 1, layerNames);
+        co_await confirmed;
 
         auto again = sharingsteps::OpenSharings(J, 1, list);
         co_await again;
@@ -316,14 +304,8 @@ TEST(SharingFaultsJourney, ASharingFileCountingFarBeyondWhatItHoldsImportsAsWhat
             for (int i = 0; tree && i < tree->topLevelItemCount(); ++i)
                 rows << tree->topLevelItem(i)->text(0) + u'|' + tree->topLevelItem(i)->text(1);
         }
-        J.Click(edit, QStringLiteral("btnCancel"));
-        auto editGone = J.Gone(QStringLiteral("Nastavení sdílení"));
-        co_await editGone;
-        J.Click(list, QStringLiteral("btnCancel"));
-        auto againGone = J.Gone(QStringLiteral("Správa sdílených souborů"));
-        co_await againGone;
-        auto closed = J.CloseProgram();
-        co_await closed;
+        auto left = sharingsteps::LeaveAndEnd(J, edit, list);
+        co_await left;
     });
     EXPECT_EQ(code, 0);
     EXPECT_EQ(layerNames, QStringList({QStringLiteral("Cizi")}));
@@ -404,14 +386,8 @@ TEST(SharingFaultsJourney, TheListHeldByAProgramKilledOnAnotherMachineIsFreeAtOn
         auto again = sharingsteps::OpenSharings(J, 1, list);
         co_await again;
         listed = sharingsteps::ListedSharings(list);
-        J.Click(list, QStringLiteral("btnOk"));
-        auto againGone = J.Gone(QStringLiteral("Správa sdílených souborů"));
-        co_await againGone;
-        auto layerTook = J.UntilTrue(QStringLiteral("the layer with the stored sharing"), [] {
-            return sharingsteps::SharingLayer() && sharingsteps::SharingLayer()->GetInfoCount() == 1;
-        });
-        co_await layerTook;
-        shown << sharingsteps::SharingLayer()->GetInfoName(0);
+        auto confirmed = sharingsteps::ConfirmSharings(J, list, 1, shown);
+        co_await confirmed;
         auto closed = J.CloseProgram();
         co_await closed;
     });

@@ -109,6 +109,30 @@ TScript OpenSharings(TJourney& J, int Listed, QWidget*& List)
     List = list;
 }
 
+TScript ConfirmSharings(TJourney& J, QWidget* List, int Taken, QStringList& Names)
+{
+    J.Click(List, QStringLiteral("btnOk"));
+    auto listGone = J.Gone(QStringLiteral("Správa sdílených souborů"));
+    co_await listGone;
+    auto layerTook = J.UntilTrue(QStringLiteral("the layer to take the sharings"),
+                                 [Taken] { return SharingLayer() && SharingLayer()->GetInfoCount() == Taken; });
+    co_await layerTook;
+    for (int i = 0; i < Taken; ++i)
+        Names << SharingLayer()->GetInfoName(i);
+}
+
+TScript LeaveAndEnd(TJourney& J, QWidget* Edit, QWidget* List)
+{
+    J.Click(Edit, QStringLiteral("btnCancel"));
+    auto editGone = J.Gone(QStringLiteral("Nastavení sdílení"));
+    co_await editGone;
+    J.Click(List, QStringLiteral("btnCancel"));
+    auto listGone = J.Gone(QStringLiteral("Správa sdílených souborů"));
+    co_await listGone;
+    auto closed = J.CloseProgram();
+    co_await closed;
+}
+
 QStringList ListedSharings(const QWidget* List)
 {
     QStringList names;

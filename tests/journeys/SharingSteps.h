@@ -22,6 +22,14 @@ journey::TScript AddSharing(journey::TJourney& J, QWidget* List, QString Name, i
 // and holds Listed sharings; List gets it.
 journey::TScript OpenSharings(journey::TJourney& J, int Listed, QWidget*& List);
 
+// "OK" in the list of sharings List; ends when the layer has taken Taken
+// sharings in use, whose names Names gets.
+journey::TScript ConfirmSharings(journey::TJourney& J, QWidget* List, int Taken, QStringList& Names);
+
+// "Návrat" in the sharing's definition Edit and in the list of sharings
+// List, then the program ended; ends when it has ended.
+journey::TScript LeaveAndEnd(journey::TJourney& J, QWidget* Edit, QWidget* List);
+
 // The names the list of sharings shows, from the top.
 QStringList ListedSharings(const QWidget* List);
 
