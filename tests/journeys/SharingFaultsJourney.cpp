@@ -19,6 +19,12 @@
 // definition opened with "Editovat ..." lists what the file holds, nothing
 // more, and the program ends.
 //
+// A full disk: the administrator's data lie on a small disk; "Vodstvo" is
+// stored, the list is opened again and "Silnice kraje" added, and while he
+// works another file takes the disk to its last byte. His "OK" is refused
+// in a message that says the disk is full and what stays stored, the list
+// stays open with his work; the other file deleted, "OK" stores both.
+//
 // Two programs on one data folder: an administrator's program stores the
 // sharing "Vodstvo", opens the list of sharings again and adds "Silnice
 // kraje" there without confirming it. Meanwhile the other program's
@@ -27,6 +33,7 @@
 // list opens to the other administrator at once, with the stored sharing
 // alone, he confirms it, and the program ends.
 #include "journeys/Journey.h"
+#include "journeys/DiskFullSteps.h"
 #include "journeys/PgTwoPrograms.h"
 #include "journeys/SharingSteps.h"
 
@@ -313,6 +320,71 @@ TEST(SharingFaultsJourney, ASharingFileCountingFarBeyondWhatItHoldsImportsAsWhat
     EXPECT_EQ(files, QStringList({QStringLiteral("KARBOLINEXGRF -> Voda|")}));
     EXPECT_EQ(bindings.size(), 1) << bindings.join(u' ').toStdString();
     EXPECT_TRUE(bindings.value(0).endsWith(QStringLiteral("|Nehody_Uzel"))) << bindings.join(u' ').toStdString();
+}
+
+constexpr const char* cFullDiskTest = "SharingFaultsJourney.DISABLED_TheSharingsConfirmedOntoAFullDisk";
+
+TEST(SharingFaultsJourney, DISABLED_TheSharingsConfirmedOntoAFullDisk)
+{
+    TJourney j;
+    const QString disk = journey::DataOnASmallDisk(j, QStringLiteral("size=128m,mode=0700"));
+    ASSERT_FALSE(disk.isEmpty()) << "the small disk could not be mounted (the case runs in a namespace that "
+                                 << journey::cDiskVariable << " names)";
+    j.ExpectInLog(QStringLiteral("disk je plný"));
+    QString said;
+    QStringList listedAfterFull, taken;
+    bool filled = false;
+    const int code = j.Run([&](TJourney& J) -> TScript {
+        auto loggedIn = journey::FirstLogIn(J, QStringLiteral("Spravce-Heslo-2026"));
+        co_await loggedIn;
+        QWidget* list = nullptr;
+        auto opened = sharingsteps::OpenSharings(J, 0, list);
+        co_await opened;
+        auto stored = sharingsteps::AddSharing(J, list, QStringLiteral("Vodstvo"), 1, nullptr);
+        co_await stored;
+        QStringList first;
+        auto confirmed = sharingsteps::ConfirmSharings(J, list, 1, first);
+        co_await confirmed;
+        auto again = sharingsteps::OpenSharings(J, 1, list);
+        co_await again;
+        auto added = sharingsteps::AddSharing(J, list, QStringLiteral("Silnice kraje"), 2, nullptr);
+        co_await added;
+        // The other file takes the disk to its last byte, and once more
+        // after the stores gave back their logs' room.
+        filled = journey::FillDiskToTheLastByte(disk);
+        auto working = J.Pause(1500);
+        co_await working;
+        filled = journey::FillDiskToTheLastByte(disk) && filled;
+        J.Click(list, QStringLiteral("btnOk"));
+        auto refused = J.Until(QStringLiteral("the refusal"), [] {
+            QWidget* front = QApplication::activeModalWidget();
+            return front && !TJourney::MessageText(front).isEmpty() ? front : nullptr;
+        });
+        QWidget* message = co_await refused;
+        said = TJourney::MessageText(message);
+        J.Key(message, Qt::Key_Return);
+        auto read = J.UntilTrue(QStringLiteral("the refusal read"), [list] {
+            return QApplication::activeModalWidget() == list->window();
+        });
+        co_await read;
+        listedAfterFull = sharingsteps::ListedSharings(list);
+        QFile::remove(disk + QStringLiteral("/zaloha-fotografii.bin"));
+        auto confirmedAgain = sharingsteps::ConfirmSharings(J, list, 2, taken);
+        co_await confirmedAgain;
+        auto closed = journey::EndThroughTheMenu(J);
+        co_await closed;
+    });
+    EXPECT_EQ(code, 0);
+    ASSERT_TRUE(filled) << "the disk could not be filled to its last byte";
+    EXPECT_TRUE(said.contains(QStringLiteral("disk je plný"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("zůstal"))) << said.toStdString();
+    EXPECT_EQ(listedAfterFull, QStringList({QStringLiteral("Silnice kraje"), QStringLiteral("Vodstvo")}));
+    EXPECT_EQ(taken, QStringList({QStringLiteral("Silnice kraje"), QStringLiteral("Vodstvo")}));
+}
+
+TEST(SharingFaultsJourney, TheSharingsConfirmedOntoAFullDiskAreRefusedKeptInTheListAndWithRoomStored)
+{
+    journey::RunOnASmallDisk(cFullDiskTest);
 }
 
 constexpr const char* cHoldingTest = "SharingFaultsJourney.DISABLED_TheOtherProgramHoldsTheListWhenKilled";

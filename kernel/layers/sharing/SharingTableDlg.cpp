@@ -313,7 +313,9 @@ bool TSharingTableDlg::OkClick()
     if (!FTable)
         return false;
     if (!FTable->WriteAll(Rows())) {
-        MessageErrorFmt(QStringLiteral("Tabulku sdílených souborů nelze zapsat: %s"), {FTable->WriteErrorText()});
+        MessageErrorFmt(QStringLiteral("Tabulku sdílených souborů nelze zapsat: %s<br>"
+                                       "Uložená sdílení zůstala beze změny, úpravy zůstávají v seznamu."),
+                        {FTable->WriteErrorText()});
         return false;
     }
     return true;
