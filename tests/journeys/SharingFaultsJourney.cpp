@@ -25,6 +25,11 @@
 // in a message that says the disk is full and what stays stored, the list
 // stays open with his work; the other file deleted, "OK" stores both.
 //
+// The same full disk under the mask designer: the standard mask of the
+// nodes' table laid out, the disk filled, "OK" names the mask "Uzly" and is
+// refused with its cause while the designer stays open with the mask; the
+// other file deleted, "OK" stores it and the binding names it.
+//
 // Two programs on one data folder: an administrator's program stores the
 // sharing "Vodstvo", opens the list of sharings again and adds "Silnice
 // kraje" there without confirming it. Meanwhile the other program's
@@ -47,6 +52,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
@@ -131,6 +137,55 @@ TScript NameFile(TJourney& J, QString File)
     co_await named;
 }
 
+// "Nástroje" → "Správa sdílených souborů ...", "Přidat ..." of the sharing
+// "Vodstvo" (Edit gets its definition), the table of the network's nodes
+// bound to it on the page "Databázové soubory" and "Maska ..." on that
+// binding; ends when the designer (Designer) is shown.
+TScript DesignTheNodesMask(TJourney& J, QWidget*& List, QWidget*& Edit, TfrmMaskWizard*& Designer)
+{
+    J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Správa sdílených souborů ...")});
+    auto listShown = J.Window(QStringLiteral("Správa sdílených souborů"));
+    QWidget* list = co_await listShown;
+    List = list;
+    J.Click(list, QStringLiteral("btnAdd"));
+    auto editShown = J.Window(QStringLiteral("Nastavení sdílení"));
+    QWidget* edit = co_await editShown;
+    Edit = edit;
+    J.Type(edit, QStringLiteral("edtName"), QStringLiteral("Vodstvo"));
+    auto* pages = edit->findChild<QTabWidget*>(QStringLiteral("PageControl"));
+    J.Key(pages, Qt::Key_Tab, Qt::ControlModifier);
+    auto paged = J.UntilTrue(QStringLiteral("the page of the bindings"),
+                             [pages] { return pages->currentIndex() == 1; });
+    co_await paged;
+    J.Click(edit, QStringLiteral("btnDatAdd"));
+    auto chooserShown = J.Window(QStringLiteral("Výběr databází a tabulek"));
+    QWidget* chooser = co_await chooserShown;
+    auto nodesChosen = journey::ClickTreeRow(J, chooser->findChild<TcrTreeView*>(QStringLiteral("Tree")),
+                                             {QStringLiteral("KARBOLINEXGRF"), QStringLiteral("Nehody_Uzel")}, 0);
+    co_await nodesChosen;
+    J.Click(chooser, QStringLiteral("OkBtn"));
+    auto chooserGone = J.Gone(QStringLiteral("Výběr databází a tabulek"));
+    co_await chooserGone;
+    auto* bindings = edit->findChild<QTreeWidget*>(QStringLiteral("trvDat"));
+    auto bound = J.UntilTrue(QStringLiteral("the binding listed"),
+                             [bindings] { return bindings->topLevelItemCount() == 1; });
+    co_await bound;
+    QPointer<QTreeWidget> rows(bindings);
+    QTimer::singleShot(0, qApp, [rows] {
+        if (rows)
+            QTest::mouseClick(rows->viewport(), Qt::LeftButton, {},
+                              rows->visualItemRect(rows->topLevelItem(0)).center());
+    });
+    auto maskReady = J.UntilTrue(QStringLiteral("\"Maska ...\" enabled"), [edit] {
+        QWidget* mask = TJourney::Control(edit, QStringLiteral("btnDatMask"));
+        return mask && mask->isEnabled();
+    });
+    co_await maskReady;
+    J.Click(edit, QStringLiteral("btnDatMask"));
+    auto designerShown = J.Window(QStringLiteral("Vytváření nové šablony"));
+    Designer = qobject_cast<TfrmMaskWizard*>(co_await designerShown);
+}
+
 class SharingFaultsJourneyOf : public testing::TestWithParam<TDamage>
 {
 };
@@ -156,45 +211,11 @@ TEST_P(SharingFaultsJourneyOf, AMaskFileDamagedOnItsWayIsRefusedAndTheDesignerKe
         auto loggedIn = J.LogIn(TJourney::FirstPassword);
         co_await loggedIn;
 
-        J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Správa sdílených souborů ...")});
-        auto listShown = J.Window(QStringLiteral("Správa sdílených souborů"));
-        QWidget* list = co_await listShown;
-        J.Click(list, QStringLiteral("btnAdd"));
-        auto editShown = J.Window(QStringLiteral("Nastavení sdílení"));
-        QWidget* edit = co_await editShown;
-        J.Type(edit, QStringLiteral("edtName"), QStringLiteral("Vodstvo"));
-        auto* pages = edit->findChild<QTabWidget*>(QStringLiteral("PageControl"));
-        J.Key(pages, Qt::Key_Tab, Qt::ControlModifier);
-        auto paged = J.UntilTrue(QStringLiteral("the page of the bindings"),
-                                 [pages] { return pages->currentIndex() == 1; });
-        co_await paged;
-        J.Click(edit, QStringLiteral("btnDatAdd"));
-        auto chooserShown = J.Window(QStringLiteral("Výběr databází a tabulek"));
-        QWidget* chooser = co_await chooserShown;
-        auto nodesChosen = journey::ClickTreeRow(J, chooser->findChild<TcrTreeView*>(QStringLiteral("Tree")),
-                                                 {QStringLiteral("KARBOLINEXGRF"), QStringLiteral("Nehody_Uzel")}, 0);
-        co_await nodesChosen;
-        J.Click(chooser, QStringLiteral("OkBtn"));
-        auto chooserGone = J.Gone(QStringLiteral("Výběr databází a tabulek"));
-        co_await chooserGone;
-        auto* bindings = edit->findChild<QTreeWidget*>(QStringLiteral("trvDat"));
-        auto bound = J.UntilTrue(QStringLiteral("the binding listed"),
-                                 [bindings] { return bindings->topLevelItemCount() == 1; });
-        co_await bound;
-        QPointer<QTreeWidget> rows(bindings);
-        QTimer::singleShot(0, qApp, [rows] {
-            if (rows)
-                QTest::mouseClick(rows->viewport(), Qt::LeftButton, {},
-                                  rows->visualItemRect(rows->topLevelItem(0)).center());
-        });
-        auto maskReady = J.UntilTrue(QStringLiteral("\"Maska ...\" enabled"), [edit] {
-            QWidget* mask = TJourney::Control(edit, QStringLiteral("btnDatMask"));
-            return mask && mask->isEnabled();
-        });
-        co_await maskReady;
-        J.Click(edit, QStringLiteral("btnDatMask"));
-        auto designerShown = J.Window(QStringLiteral("Vytváření nové šablony"));
-        auto* designer = qobject_cast<TfrmMaskWizard*>(co_await designerShown);
+        QWidget* list = nullptr;
+        QWidget* edit = nullptr;
+        TfrmMaskWizard* designer = nullptr;
+        auto designing = DesignTheNodesMask(J, list, edit, designer);
+        co_await designing;
 
         J.ChooseWindowMenu(designer, {QStringLiteral("Šablona"), QStringLiteral("Standardní")});
         auto laidOut = J.UntilTrue(QStringLiteral("the standard mask laid out"), [designer] {
@@ -380,6 +401,90 @@ TEST(SharingFaultsJourney, DISABLED_TheSharingsConfirmedOntoAFullDisk)
     EXPECT_TRUE(said.contains(QStringLiteral("zůstal"))) << said.toStdString();
     EXPECT_EQ(listedAfterFull, QStringList({QStringLiteral("Silnice kraje"), QStringLiteral("Vodstvo")}));
     EXPECT_EQ(taken, QStringList({QStringLiteral("Silnice kraje"), QStringLiteral("Vodstvo")}));
+}
+
+// Names the mask in the question of the designer's "OK" (the template's
+// name) and confirms it.
+TScript NameTheMask(TJourney& J, QString Name)
+{
+    auto asked = J.Window(QStringLiteral("šablonu jako"));
+    QWidget* ask = co_await asked;
+    if (auto* edit = ask->findChild<QLineEdit*>())
+        edit->setText(Name);
+    J.Click(ask, QStringLiteral("OkBtn"));
+    auto answered = J.Gone(QStringLiteral("šablonu jako"));
+    co_await answered;
+}
+
+constexpr const char* cFullDiskMaskTest = "SharingFaultsJourney.DISABLED_TheMaskSavedOntoAFullDisk";
+
+TEST(SharingFaultsJourney, DISABLED_TheMaskSavedOntoAFullDisk)
+{
+    TJourney j;
+    const QString disk = journey::DataOnASmallDisk(j, QStringLiteral("size=128m,mode=0700"));
+    ASSERT_FALSE(disk.isEmpty()) << "the small disk could not be mounted (the case runs in a namespace that "
+                                 << journey::cDiskVariable << " names)";
+    j.ExpectInLog(QStringLiteral("disk je plný"));
+    QString said, bound;
+    QList<int> before, afterFull;
+    bool filled = false, stillOpen = false;
+    const int code = j.Run([&](TJourney& J) -> TScript {
+        auto loggedIn = journey::FirstLogIn(J, QStringLiteral("Spravce-Heslo-2026"));
+        co_await loggedIn;
+        QWidget* list = nullptr;
+        QWidget* edit = nullptr;
+        TfrmMaskWizard* designer = nullptr;
+        auto designing = DesignTheNodesMask(J, list, edit, designer);
+        co_await designing;
+        J.ChooseWindowMenu(designer, {QStringLiteral("Šablona"), QStringLiteral("Standardní")});
+        auto laidOut = J.UntilTrue(QStringLiteral("the standard mask laid out"), [designer] {
+            const QList<int> laid = Laid(designer);
+            return !laid.isEmpty() && laid.first() > 0;
+        });
+        co_await laidOut;
+        before = Laid(designer);
+        filled = journey::FillDiskToTheLastByte(disk);
+        auto working = J.Pause(1500);
+        co_await working;
+        filled = journey::FillDiskToTheLastByte(disk) && filled;
+        J.Click(designer, QStringLiteral("btnOK"));
+        auto named = NameTheMask(J, QStringLiteral("Uzly"));
+        co_await named;
+        auto refused = J.Until(QStringLiteral("the refusal"), [] {
+            QWidget* front = QApplication::activeModalWidget();
+            return front && !TJourney::MessageText(front).isEmpty() ? front : nullptr;
+        });
+        QWidget* message = co_await refused;
+        said = TJourney::MessageText(message);
+        J.Key(message, Qt::Key_Return);
+        auto read = J.UntilTrue(QStringLiteral("the refusal read"),
+                                [designer] { return QApplication::activeModalWidget() == designer; });
+        co_await read;
+        stillOpen = TJourney::ShownWindow(QStringLiteral("Vytváření nové šablony")) != nullptr;
+        afterFull = Laid(designer);
+        QFile::remove(disk + QStringLiteral("/zaloha-fotografii.bin"));
+        J.Click(designer, QStringLiteral("btnOK"));
+        auto namedAgain = NameTheMask(J, QStringLiteral("Uzly"));
+        co_await namedAgain;
+        auto designerGone = J.Gone(QStringLiteral("Vytváření nové šablony"));
+        co_await designerGone;
+        const auto* bindings = edit->findChild<QTreeWidget*>(QStringLiteral("trvDat"));
+        bound = bindings && bindings->topLevelItemCount() == 1 ? bindings->topLevelItem(0)->text(3) : QString();
+        auto left = sharingsteps::LeaveAndEnd(J, edit, list);
+        co_await left;
+    });
+    EXPECT_EQ(code, 0);
+    ASSERT_TRUE(filled) << "the disk could not be filled to its last byte";
+    EXPECT_TRUE(said.contains(QStringLiteral("Uzly"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("disk je plný"))) << said.toStdString();
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(afterFull, before);
+    EXPECT_EQ(bound, QStringLiteral("Uzly"));
+}
+
+TEST(SharingFaultsJourney, TheMaskSavedOntoAFullDiskIsRefusedWithItsCauseAndWithRoomStored)
+{
+    journey::RunOnASmallDisk(cFullDiskMaskTest);
 }
 
 TEST(SharingFaultsJourney, TheSharingsConfirmedOntoAFullDiskAreRefusedKeptInTheListAndWithRoomStored)

@@ -728,7 +728,10 @@ bool TfrmMaskWizard::SaveTemplate(TTemplateAccess aAccess, const QString& aName)
         }
     }
     if (!mgr->Write(tmDbMask, FGroupName, aAccess, name, data, false)) {
-        MessageErrorFmt(QStringLiteral("Záznam šablony %s nelze zapsat!"), {name});
+        const QString why = mgr->WriteFailure();
+        MessageErrorFmt(QStringLiteral("Záznam šablony %s nelze zapsat!%s<br>Maska zůstává v návrháři neuložena, "
+                                       "uložená šablona beze změny."),
+                        {name, why.isEmpty() ? QString() : QStringLiteral(" (") + why + u')'});
         FMaskWizard->SetChanged(wasChanged);
         return false;
     }
