@@ -186,6 +186,46 @@ TScript DesignTheNodesMask(TJourney& J, QWidget*& List, QWidget*& Edit, TfrmMask
     Designer = qobject_cast<TfrmMaskWizard*>(co_await designerShown);
 }
 
+// "Šablona" → "Standardní" in the designer; ends when the standard mask of
+// the table is laid out.
+TScript LayOutTheStandardMask(TJourney& J, TfrmMaskWizard* Designer)
+{
+    J.ChooseWindowMenu(Designer, {QStringLiteral("Šablona"), QStringLiteral("Standardní")});
+    auto laidOut = J.UntilTrue(QStringLiteral("the standard mask laid out"), [Designer] {
+        const QList<int> laid = Laid(Designer);
+        return !laid.isEmpty() && laid.first() > 0;
+    });
+    co_await laidOut;
+}
+
+// The message in front read (Said gets it) and confirmed; ends when Back
+// is the window in front again.
+TScript ReadRefusal(TJourney& J, QWidget* Back, QString& Said)
+{
+    auto refused = J.Until(QStringLiteral("the refusal"), [] {
+        QWidget* front = QApplication::activeModalWidget();
+        return front && !TJourney::MessageText(front).isEmpty() ? front : nullptr;
+    });
+    QWidget* message = co_await refused;
+    Said = TJourney::MessageText(message);
+    J.Key(message, Qt::Key_Return);
+    const QPointer<QWidget> back(Back);
+    auto read = J.UntilTrue(QStringLiteral("the refusal read"),
+                            [back] { return QApplication::activeModalWidget() == back.data(); });
+    co_await read;
+}
+
+// Another file takes the small Disk to its last byte while the user works,
+// and once more after the stores gave back their logs' room; Filled says
+// whether it did.
+TScript FillTheDisk(TJourney& J, QString Disk, bool& Filled)
+{
+    Filled = journey::FillDiskToTheLastByte(Disk);
+    auto working = J.Pause(1500);
+    co_await working;
+    Filled = journey::FillDiskToTheLastByte(Disk) && Filled;
+}
+
 class SharingFaultsJourneyOf : public testing::TestWithParam<TDamage>
 {
 };
@@ -217,11 +257,7 @@ TEST_P(SharingFaultsJourneyOf, AMaskFileDamagedOnItsWayIsRefusedAndTheDesignerKe
         auto designing = DesignTheNodesMask(J, list, edit, designer);
         co_await designing;
 
-        J.ChooseWindowMenu(designer, {QStringLiteral("Šablona"), QStringLiteral("Standardní")});
-        auto laidOut = J.UntilTrue(QStringLiteral("the standard mask laid out"), [designer] {
-            const QList<int> laid = Laid(designer);
-            return !laid.isEmpty() && laid.first() > 0;
-        });
+        auto laidOut = LayOutTheStandardMask(J, designer);
         co_await laidOut;
         before = Laid(designer);
         J.ChooseWindowMenu(designer, {QStringLiteral("Šablona"), QStringLiteral("Exportovat ...")});
@@ -242,16 +278,7 @@ TEST_P(SharingFaultsJourneyOf, AMaskFileDamagedOnItsWayIsRefusedAndTheDesignerKe
         auto importNamed = NameFile(J, damaged);
         co_await importNamed;
         if (damage.Refused) {
-            auto refused = J.Until(QStringLiteral("the refusal"), [] {
-                QWidget* front = QApplication::activeModalWidget();
-                return front && !TJourney::MessageText(front).isEmpty() ? front : nullptr;
-            });
-            QWidget* message = co_await refused;
-            refusal = TJourney::MessageText(message);
-            J.Key(message, Qt::Key_Return);
-            auto read = J.UntilTrue(QStringLiteral("the refusal read"),
-                                    [] { return QApplication::activeModalWidget() &&
-                                                qobject_cast<TfrmMaskWizard*>(QApplication::activeModalWidget()); });
+            auto read = ReadRefusal(J, designer, refusal);
             co_await read;
         } else {
             auto settled = J.Pause(300);
@@ -370,23 +397,10 @@ TEST(SharingFaultsJourney, DISABLED_TheSharingsConfirmedOntoAFullDisk)
         co_await again;
         auto added = sharingsteps::AddSharing(J, list, QStringLiteral("Silnice kraje"), 2, nullptr);
         co_await added;
-        // The other file takes the disk to its last byte, and once more
-        // after the stores gave back their logs' room.
-        filled = journey::FillDiskToTheLastByte(disk);
-        auto working = J.Pause(1500);
-        co_await working;
-        filled = journey::FillDiskToTheLastByte(disk) && filled;
+        auto full = FillTheDisk(J, disk, filled);
+        co_await full;
         J.Click(list, QStringLiteral("btnOk"));
-        auto refused = J.Until(QStringLiteral("the refusal"), [] {
-            QWidget* front = QApplication::activeModalWidget();
-            return front && !TJourney::MessageText(front).isEmpty() ? front : nullptr;
-        });
-        QWidget* message = co_await refused;
-        said = TJourney::MessageText(message);
-        J.Key(message, Qt::Key_Return);
-        auto read = J.UntilTrue(QStringLiteral("the refusal read"), [list] {
-            return QApplication::activeModalWidget() == list->window();
-        });
+        auto read = ReadRefusal(J, list->window(), said);
         co_await read;
         listedAfterFull = sharingsteps::ListedSharings(list);
         QFile::remove(disk + QStringLiteral("/zaloha-fotografii.bin"));
@@ -436,29 +450,15 @@ TEST(SharingFaultsJourney, DISABLED_TheMaskSavedOntoAFullDisk)
         TfrmMaskWizard* designer = nullptr;
         auto designing = DesignTheNodesMask(J, list, edit, designer);
         co_await designing;
-        J.ChooseWindowMenu(designer, {QStringLiteral("Šablona"), QStringLiteral("Standardní")});
-        auto laidOut = J.UntilTrue(QStringLiteral("the standard mask laid out"), [designer] {
-            const QList<int> laid = Laid(designer);
-            return !laid.isEmpty() && laid.first() > 0;
-        });
+        auto laidOut = LayOutTheStandardMask(J, designer);
         co_await laidOut;
         before = Laid(designer);
-        filled = journey::FillDiskToTheLastByte(disk);
-        auto working = J.Pause(1500);
-        co_await working;
-        filled = journey::FillDiskToTheLastByte(disk) && filled;
+        auto full = FillTheDisk(J, disk, filled);
+        co_await full;
         J.Click(designer, QStringLiteral("btnOK"));
         auto named = NameTheMask(J, QStringLiteral("Uzly"));
         co_await named;
-        auto refused = J.Until(QStringLiteral("the refusal"), [] {
-            QWidget* front = QApplication::activeModalWidget();
-            return front && !TJourney::MessageText(front).isEmpty() ? front : nullptr;
-        });
-        QWidget* message = co_await refused;
-        said = TJourney::MessageText(message);
-        J.Key(message, Qt::Key_Return);
-        auto read = J.UntilTrue(QStringLiteral("the refusal read"),
-                                [designer] { return QApplication::activeModalWidget() == designer; });
+        auto read = ReadRefusal(J, designer, said);
         co_await read;
         stillOpen = TJourney::ShownWindow(QStringLiteral("Vytváření nové šablony")) != nullptr;
         afterFull = Laid(designer);
