@@ -140,8 +140,10 @@ TScript NameFile(TJourney& J, QString File)
 // "Nástroje" → "Správa sdílených souborů ...", "Přidat ..." of the sharing
 // "Vodstvo" (Edit gets its definition), the table of the network's nodes
 // bound to it on the page "Databázové soubory" and "Maska ..." on that
-// binding; ends when the designer (Designer) is shown.
-TScript DesignTheNodesMask(TJourney& J, QWidget*& List, QWidget*& Edit, TfrmMaskWizard*& Designer)
+// binding, and in the designer (Designer) "Šablona" → "Standardní"; ends
+// when the standard mask of the table is laid out, LaidOut gets it.
+TScript DesignTheNodesMask(TJourney& J, QWidget*& List, QWidget*& Edit, TfrmMaskWizard*& Designer,
+                           QList<int>& LaidOut)
 {
     J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Správa sdílených souborů ...")});
     auto listShown = J.Window(QStringLiteral("Správa sdílených souborů"));
@@ -183,19 +185,15 @@ TScript DesignTheNodesMask(TJourney& J, QWidget*& List, QWidget*& Edit, TfrmMask
     co_await maskReady;
     J.Click(edit, QStringLiteral("btnDatMask"));
     auto designerShown = J.Window(QStringLiteral("Vytváření nové šablony"));
-    Designer = qobject_cast<TfrmMaskWizard*>(co_await designerShown);
-}
-
-// "Šablona" → "Standardní" in the designer; ends when the standard mask of
-// the table is laid out.
-TScript LayOutTheStandardMask(TJourney& J, TfrmMaskWizard* Designer)
-{
-    J.ChooseWindowMenu(Designer, {QStringLiteral("Šablona"), QStringLiteral("Standardní")});
-    auto laidOut = J.UntilTrue(QStringLiteral("the standard mask laid out"), [Designer] {
-        const QList<int> laid = Laid(Designer);
+    auto* designer = qobject_cast<TfrmMaskWizard*>(co_await designerShown);
+    Designer = designer;
+    J.ChooseWindowMenu(designer, {QStringLiteral("Šablona"), QStringLiteral("Standardní")});
+    auto laidOut = J.UntilTrue(QStringLiteral("the standard mask laid out"), [designer] {
+        const QList<int> laid = Laid(designer);
         return !laid.isEmpty() && laid.first() > 0;
     });
     co_await laidOut;
+    LaidOut = Laid(designer);
 }
 
 // The message in front read (Said gets it) and confirmed; ends when Back
@@ -254,12 +252,8 @@ TEST_P(SharingFaultsJourneyOf, AMaskFileDamagedOnItsWayIsRefusedAndTheDesignerKe
         QWidget* list = nullptr;
         QWidget* edit = nullptr;
         TfrmMaskWizard* designer = nullptr;
-        auto designing = DesignTheNodesMask(J, list, edit, designer);
+        auto designing = DesignTheNodesMask(J, list, edit, designer, before);
         co_await designing;
-
-        auto laidOut = LayOutTheStandardMask(J, designer);
-        co_await laidOut;
-        before = Laid(designer);
         J.ChooseWindowMenu(designer, {QStringLiteral("Šablona"), QStringLiteral("Exportovat ...")});
         auto exportNamed = NameFile(J, exported);
         co_await exportNamed;
@@ -448,11 +442,8 @@ TEST(SharingFaultsJourney, DISABLED_TheMaskSavedOntoAFullDisk)
         QWidget* list = nullptr;
         QWidget* edit = nullptr;
         TfrmMaskWizard* designer = nullptr;
-        auto designing = DesignTheNodesMask(J, list, edit, designer);
+        auto designing = DesignTheNodesMask(J, list, edit, designer, before);
         co_await designing;
-        auto laidOut = LayOutTheStandardMask(J, designer);
-        co_await laidOut;
-        before = Laid(designer);
         auto full = FillTheDisk(J, disk, filled);
         co_await full;
         J.Click(designer, QStringLiteral("btnOK"));
