@@ -364,15 +364,28 @@ TEST(SharingFaultsJourney, ASharingFileCountingFarBeyondWhatItHoldsImportsAsWhat
     EXPECT_TRUE(bindings.value(0).endsWith(QStringLiteral("|Nehody_Uzel"))) << bindings.join(u' ').toStdString();
 }
 
-constexpr const char* cFullDiskTest = "SharingFaultsJourney.DISABLED_TheSharingsConfirmedOntoAFullDisk";
-
-TEST(SharingFaultsJourney, DISABLED_TheSharingsConfirmedOntoAFullDisk)
+// The program whose data lie on a small disk of its own, which a file of
+// somebody else's fills; the full disk is the one fault it strikes.
+class SharingFaultsOnASmallDisk : public testing::Test
 {
-    TJourney j;
-    const QString disk = journey::DataOnASmallDisk(j, QStringLiteral("size=128m,mode=0700"));
-    ASSERT_FALSE(disk.isEmpty()) << "the small disk could not be mounted (the case runs in a namespace that "
-                                 << journey::cDiskVariable << " names)";
-    j.ExpectInLog(QStringLiteral("disk je plný"));
+protected:
+    void SetUp() override
+    {
+        Disk = journey::DataOnASmallDisk(Journey, QStringLiteral("size=128m,mode=0700"));
+        ASSERT_FALSE(Disk.isEmpty()) << "the small disk could not be mounted (the case runs in a namespace that "
+                                     << journey::cDiskVariable << " names)";
+        Journey.ExpectInLog(QStringLiteral("disk je plný"));
+    }
+    TJourney Journey;
+    QString Disk;
+};
+
+constexpr const char* cFullDiskTest = "SharingFaultsOnASmallDisk.DISABLED_TheSharingsConfirmedOntoAFullDisk";
+
+TEST_F(SharingFaultsOnASmallDisk, DISABLED_TheSharingsConfirmedOntoAFullDisk)
+{
+    TJourney& j = Journey;
+    const QString& disk = Disk;
     QString said;
     QStringList listedAfterFull, taken;
     bool filled = false;
@@ -424,15 +437,12 @@ TScript NameTheMask(TJourney& J, QString Name)
     co_await answered;
 }
 
-constexpr const char* cFullDiskMaskTest = "SharingFaultsJourney.DISABLED_TheMaskSavedOntoAFullDisk";
+constexpr const char* cFullDiskMaskTest = "SharingFaultsOnASmallDisk.DISABLED_TheMaskSavedOntoAFullDisk";
 
-TEST(SharingFaultsJourney, DISABLED_TheMaskSavedOntoAFullDisk)
+TEST_F(SharingFaultsOnASmallDisk, DISABLED_TheMaskSavedOntoAFullDisk)
 {
-    TJourney j;
-    const QString disk = journey::DataOnASmallDisk(j, QStringLiteral("size=128m,mode=0700"));
-    ASSERT_FALSE(disk.isEmpty()) << "the small disk could not be mounted (the case runs in a namespace that "
-                                 << journey::cDiskVariable << " names)";
-    j.ExpectInLog(QStringLiteral("disk je plný"));
+    TJourney& j = Journey;
+    const QString& disk = Disk;
     QString said, bound;
     QList<int> before, afterFull;
     bool filled = false, stillOpen = false;
