@@ -243,10 +243,7 @@ TEST_P(SharingFaultsJourneyOf, AMaskFileDamagedOnItsWayIsRefusedAndTheDesignerKe
             j.ExpectInLog(QString::fromLatin1(damage.AlsoLogged));
     }
     const int code = j.Run([&](TJourney& J) -> TScript {
-        auto noticeShown = J.Message(QStringLiteral("KARBOLINEX_ADMIN_PASSWORD"));
-        QWidget* notice = co_await noticeShown;
-        J.Click(notice, QStringLiteral("Ok"));
-        auto loggedIn = J.LogIn(TJourney::FirstPassword);
+        auto loggedIn = sharingsteps::AdministratorsFirstLogIn(J);
         co_await loggedIn;
 
         QWidget* list = nullptr;
@@ -319,10 +316,7 @@ TEST(SharingFaultsJourney, ASharingFileCountingFarBeyondWhatItHoldsImportsAsWhat
     }
     QStringList layerNames, files, bindings;
     const int code = j.Run([&](TJourney& J) -> TScript {
-        auto noticeShown = J.Message(QStringLiteral("KARBOLINEX_ADMIN_PASSWORD"));
-        QWidget* notice = co_await noticeShown;
-        J.Click(notice, QStringLiteral("Ok"));
-        auto loggedIn = J.LogIn(TJourney::FirstPassword);
+        auto loggedIn = sharingsteps::AdministratorsFirstLogIn(J);
         co_await loggedIn;
         QWidget* list = nullptr;
         auto opened = sharingsteps::OpenSharings(J, 0, list);

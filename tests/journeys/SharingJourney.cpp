@@ -44,10 +44,7 @@ TEST(SharingJourney, AnAdministratorAddsASharingThatTheLayerTakesAtOnce)
     QStringList layerNames;
     int listedAgain = -1;
     const int code = j.Run([&](TJourney& J) -> TScript {
-        auto noticeShown = J.Message(QStringLiteral("KARBOLINEX_ADMIN_PASSWORD"));
-        QWidget* notice = co_await noticeShown;
-        J.Click(notice, QStringLiteral("Ok"));
-        auto loggedIn = J.LogIn(TJourney::FirstPassword);
+        auto loggedIn = sharingsteps::AdministratorsFirstLogIn(J);
         co_await loggedIn;
         auto layerThere = J.UntilTrue(QStringLiteral("the sharing layer"), [] { return SharingLayer() != nullptr; });
         co_await layerThere;

@@ -15,6 +15,15 @@ namespace sharingsteps {
 using journey::TJourney;
 using journey::TScript;
 
+TScript AdministratorsFirstLogIn(TJourney& J)
+{
+    auto noticeShown = J.Message(QStringLiteral("KARBOLINEX_ADMIN_PASSWORD"));
+    QWidget* notice = co_await noticeShown;
+    J.Click(notice, QStringLiteral("Ok"));
+    auto loggedIn = J.LogIn(TJourney::FirstPassword);
+    co_await loggedIn;
+}
+
 std::shared_ptr<TLayerSgf> SharingLayer()
 {
     const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;

@@ -9,6 +9,10 @@ class TLayerSgf;
 
 namespace sharingsteps {
 
+// The administrator's notice of his first password confirmed and his
+// login with it on a fresh installation; ends when the main window is up.
+journey::TScript AdministratorsFirstLogIn(journey::TJourney& J);
+
 // The sharing layer of the running program; null before the login.
 std::shared_ptr<TLayerSgf> SharingLayer();
 
