@@ -168,5 +168,8 @@ public:
     // Why the last Read that failed found no template ("" when it said
     // nothing more than that there is none).
     virtual QString ReadFailure() const { return QString(); }
+    // Why the last Write that failed wrote nothing (the store's own words;
+    // "" when it said nothing more).
+    virtual QString WriteFailure() const { return QString(); }
 };
 using ITemplateMgrPtr = std::shared_ptr<ITemplateMgr>;

@@ -186,11 +186,19 @@ bool TTemplate::Read(TTemplateMode Mode, const QString& GroupName, TTemplateCfg&
 bool TTemplate::Write(TTemplateMode Mode, const QString& GroupName, TTemplateAccess Access, const QString& Name,
                       const QString& TemplateData, bool Default)
 {
+    FWriteFailure.clear();
     if (Access == tacFactory)
         return true;
     uint32_t user = 0;
     const ITemplateFilePtr file = File(Access, user);
-    return file && file->Write(Mode, GroupName, user, Name, TemplateData, Default);
+    if (!file) {
+        FWriteFailure = QStringLiteral("tabulka šablon není otevřena");
+        return false;
+    }
+    if (file->Write(Mode, GroupName, user, Name, TemplateData, Default))
+        return true;
+    FWriteFailure = file->WriteFailure();
+    return false;
 }
 
 bool TTemplate::Delete(TTemplateMode Mode, const QString& GroupName, TTemplateAccess Access, const QString& Name)

@@ -38,6 +38,7 @@ public:
     void RegisterTemplate(TTemplateMode Mode, const QString& GroupName, const QString& Name, const QString& ResName,
                           bool Default) override;
     QString ReadFailure() const override { return FReadFailure; }
+    QString WriteFailure() const override { return FWriteFailure; }
 
     // For tests: the attached tables and the factory list.
     ITemplateFilePtr PrivateFile() const { return FPrivate; }
@@ -58,5 +59,6 @@ private:
     ITemplateFilePtr FPublic;
     TFactoryTemplates FFactoryTemplate;
     QString FReadFailure;
+    QString FWriteFailure;
     std::array<std::array<TRightCache, 2>, TemplateModeCount> FRightCache;
 };

@@ -198,19 +198,25 @@ bool TTemplateFile::Write(TTemplateMode Mode, const QString& GroupName, uint32_t
         return false;
     }
 
+    FWriteFailure.clear();
     const auto work = Work([this] {
         if (FTable)
             FTable->ActivatePrimaryIndex();
     });
     if (!FTable)
         return false;
+    // The store's words on what kept the template out.
+    const auto failed = [this](const QString& Why) {
+        FWriteFailure = Why;
+        return false;
+    };
     TArchiveBlock archive(Archived(), QStringLiteral("Uložit šablonu"), FDatabaseName);
 
     // Clearing the old default and writing the template are one change: a
     // failure of either leaves the group as it was, with one default.
     TWriteTransaction transaction(FTable);
     if (!transaction.Started())
-        return false;
+        return failed(FTable->GetDatabase() ? FTable->GetDatabase()->GetLastErrorText() : QString());
 
     TidaRecordBuffer oldDefault(FTable);
     TidaRecordBuffer newDefault(FTable);
@@ -227,10 +233,10 @@ bool TTemplateFile::Write(TTemplateMode Mode, const QString& GroupName, uint32_t
                 // Found again by the primary key, so that the modification
                 // rewrites exactly that record.
                 if (!FTable->RecordFindF(TemplateKey(Mode, GroupName, User, oldName), newDefault.Data(), true))
-                    return false;
+                    return failed(FTable->GetLastErrorText());
                 newDefault.Set(FieldDefault, false);
                 if (!FTable->RecordModify(newDefault.Data(), true))
-                    return false;
+                    return failed(FTable->GetLastErrorText());
                 defaultCleared = true;
             }
         }
@@ -245,8 +251,10 @@ bool TTemplateFile::Write(TTemplateMode Mode, const QString& GroupName, uint32_t
     rec.Set(FieldTemplateName, Name);
     rec.Set(FieldDefault, Default);
     rec.Set(FieldData, Template);
-    if (!PutRecord(exists ? old.Data() : nullptr, rec.Data()) || !transaction.Commit())
-        return false;
+    if (!PutRecord(exists ? old.Data() : nullptr, rec.Data()))
+        return failed(FTable->GetLastErrorText());
+    if (QString why; !transaction.Commit(&why))
+        return failed(why);
 
     // The archive hears of the changes once they are made for good.
     if (defaultCleared)

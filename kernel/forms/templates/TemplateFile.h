@@ -31,6 +31,8 @@ public:
     virtual int Count(TTemplateMode Mode, const QString& GroupName, uint32_t User) = 0;
     // The name of the group's default template; empty when none.
     virtual QString Default(TTemplateMode Mode, const QString& GroupName, uint32_t User) = 0;
+    // Why the last Write that failed wrote nothing, in the store's words.
+    virtual QString WriteFailure() const { return QString(); }
 };
 using ITemplateFilePtr = std::shared_ptr<ITemplateFile>;
 
@@ -74,6 +76,7 @@ public:
               QString& Template) override;
     bool Write(TTemplateMode Mode, const QString& GroupName, uint32_t User, const QString& Name,
                const QString& Template, bool Default) override;
+    QString WriteFailure() const override { return FWriteFailure; }
     bool Delete(TTemplateMode Mode, const QString& GroupName, uint32_t User, const QString& Name) override;
     void ListNames(TTemplateMode Mode, const QString& GroupName, uint32_t User, QStringList& Names) override;
     int Count(TTemplateMode Mode, const QString& GroupName, uint32_t User) override;
@@ -85,6 +88,7 @@ protected:
     virtual bool PutRecord(const void* OldRec, const void* Rec);
 
 private:
+    QString FWriteFailure;
     static TidaTableOpenOptions OpenOptions();
     static IidaSessionPtr AttachSession(const QString& DatabaseName, const QString& TableName);
     static void AttachFailed(const QString& DatabaseName, const QString& TableName, const TIdaError& Error);

@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
+
 namespace Sgf {
 
 namespace {
@@ -56,9 +58,23 @@ uint32_t SharingKey(const QString& SharingName)
     return ElfHash(AnsiEncode(SharingName));
 }
 
+int EntryCount(const ICfgReadOnlyStorage& Def, const QString& Section, int Default)
+{
+    const int stated = Def.ReadInteger(Section, CountKey, Default);
+    if (stated <= Default)
+        return std::max(0, stated);
+    // The entries beyond the last one with a key of its own are not held;
+    // none lies beyond the definition's keys, which bounds the search.
+    for (int i = std::min(stated, Def.GetCount()) - 1; i >= Default; --i)
+        for (const QString& key : {DatabaseKey, TableKey, StoredPasswordKey, LevelKey, MaskNameKey})
+            if (Def.KeyExists(Section, indexed(key, i)))
+                return i + 1;
+    return Default;
+}
+
 int GraphicFileCount(const ICfgReadOnlyStorage& Def)
 {
-    return std::max(0, Def.ReadInteger(GrfSection, CountKey, 0));
+    return EntryCount(Def, GrfSection, 0);
 }
 
 TSgfTableRef GraphicFile(const ICfgReadOnlyStorage& Def, int Index)
@@ -101,7 +117,7 @@ void WriteSupportTable(ICfgStorage& Def, TSgfSupportKind Kind, const TSgfTableRe
 
 TSgfBinding FindBinding(const ICfgReadOnlyStorage& Def, uint16_t Level)
 {
-    const int count = Def.ReadInteger(DatSection, CountKey, 1);
+    const int count = EntryCount(Def, DatSection, 1);
     for (int i = 0; i < count; ++i) {
         const uint16_t level = Def.ReadWord(DatSection, indexed(LevelKey, i), 0);
         if (level == 0 || level == Level)
@@ -149,7 +165,7 @@ QStringList ExportLines(const IMapCfgStoragePtr& Def, ITemplateMgr* Templates)
     if (!Templates)
         return lines;
     const auto masks = TMapCfgStorage::Create();
-    const int count = Def->ReadInteger(DatSection, CountKey, 0);
+    const int count = EntryCount(*Def, DatSection, 0);
     for (int i = 0; i < count; ++i) {
         const QString name = Def->ReadString(DatSection, indexed(MaskNameKey, i), QString());
         if (name.isEmpty())
@@ -195,7 +211,7 @@ IMapCfgStoragePtr ImportLines(const QStringList& Lines, ITemplateMgr* Templates,
     if (!Templates)
         return def;
     QStringList kept = Lines;
-    const int count = def->ReadInteger(DatSection, CountKey, 1);
+    const int count = EntryCount(*def, DatSection, 1);
     for (int i = 0; i < count; ++i) {
         const QString key = indexed(MaskKey, i);
         const QString value = def->ReadString(MaskSection, key, QString());

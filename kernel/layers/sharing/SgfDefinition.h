@@ -79,6 +79,11 @@ QString DecipherPassword(const QString& TableName, const QString& Stored);
 uint32_t SharingKey(const QString& SharingName);
 
 // ---- reading a definition -----------------------------------------------------------
+// The number of entries (files, bindings) of Section, as its "Count" states
+// it, Default when it states none. A definition from elsewhere may state far
+// more than it holds: every entry it holds has a key of its own, so no count
+// goes beyond the definition's keys.
+int EntryCount(const ICfgReadOnlyStorage& Def, const QString& Section, int Default);
 int GraphicFileCount(const ICfgReadOnlyStorage& Def);
 // Graphic file Index with its password deciphered.
 TSgfTableRef GraphicFile(const ICfgReadOnlyStorage& Def, int Index);

@@ -81,7 +81,8 @@ bool TSgfInfoFile::WriteAll(const TSgfInfoArray& Rows)
     // leave the application without its sharings.
     TWriteTransaction transaction(FTable);
     if (!transaction.Started()) {
-        FLastErrorText = FTable->GetLastErrorText();
+        // The database answers for its transaction, not the table.
+        FLastErrorText = FTable->GetDatabase() ? FTable->GetDatabase()->GetLastErrorText() : QString();
         return false;
     }
     if (!FTable->Clear()) {
@@ -101,10 +102,8 @@ bool TSgfInfoFile::WriteAll(const TSgfInfoArray& Rows)
             return false;
         }
     }
-    if (!transaction.Commit()) {
-        FLastErrorText = FTable->GetLastErrorText();
+    if (!transaction.Commit(&FLastErrorText))
         return false;
-    }
     return true;
 }
 

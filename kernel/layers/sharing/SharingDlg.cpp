@@ -399,7 +399,7 @@ void TSharingDlg::Load(const QString& aTitle, const IMapCfgStoragePtr& aDefiniti
     const int files = Sgf::GraphicFileCount(*Definition);
     for (int i = 0; i < files; ++i)
         AddFileNode(Sgf::GraphicFile(*Definition, i), Definition, i);
-    const int bindings = std::max(0, Definition->ReadInteger(Sgf::DatSection, Sgf::CountKey, 0));
+    const int bindings = Sgf::EntryCount(*Definition, Sgf::DatSection, 0);
     for (int i = 0; i < bindings; ++i) {
         const QString n = QString::number(i);
         AddDatNode(TSgfDatNode{Definition->ReadString(Sgf::DatSection, Sgf::DatabaseKey + n, QString()),

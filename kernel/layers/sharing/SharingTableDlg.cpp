@@ -232,7 +232,7 @@ void TSharingTableDlg::DeleteClick()
     if (ShowOptionalQuestion(DeleteMasksQuestionId, QStringLiteral("Chcete odstranit přidružené databázové masky?"),
                              false))
         if (ITemplateMgr* mgr = templates()) {
-            const int count = node->Definition->ReadInteger(Sgf::DatSection, Sgf::CountKey, 1);
+            const int count = Sgf::EntryCount(*node->Definition, Sgf::DatSection, 1);
             for (int i = 0; i < count; ++i) {
                 const QString mask =
                     node->Definition->ReadString(Sgf::DatSection, Sgf::MaskNameKey + QString::number(i), QString());
@@ -313,7 +313,9 @@ bool TSharingTableDlg::OkClick()
     if (!FTable)
         return false;
     if (!FTable->WriteAll(Rows())) {
-        MessageErrorFmt(QStringLiteral("Tabulku sdílených souborů nelze zapsat: %s"), {FTable->WriteErrorText()});
+        MessageErrorFmt(QStringLiteral("Tabulku sdílených souborů nelze zapsat: %s<br>"
+                                       "Uložená sdílení zůstala beze změny, úpravy zůstávají v seznamu."),
+                        {FTable->WriteErrorText()});
         return false;
     }
     return true;

@@ -728,7 +728,10 @@ bool TfrmMaskWizard::SaveTemplate(TTemplateAccess aAccess, const QString& aName)
         }
     }
     if (!mgr->Write(tmDbMask, FGroupName, aAccess, name, data, false)) {
-        MessageErrorFmt(QStringLiteral("Záznam šablony %s nelze zapsat!"), {name});
+        const QString why = mgr->WriteFailure();
+        MessageErrorFmt(QStringLiteral("Záznam šablony %s nelze zapsat!%s<br>Maska zůstává v návrháři neuložena, "
+                                       "uložená šablona beze změny."),
+                        {name, why.isEmpty() ? QString() : QStringLiteral(" (") + why + u')'});
         FMaskWizard->SetChanged(wasChanged);
         return false;
     }
@@ -782,10 +785,28 @@ bool TfrmMaskWizard::ImportTemplate()
     dialog.SetDefaultExt(QStringLiteral("mask"));
     if (!dialog.Execute())
         return false;
+    // Reading a mask clears the pages before it knows the file is sound: a
+    // file that is no mask must leave the designer with the mask it had.
+    const bool changed = FMaskWizard->Changed();
+    QByteArray kept = FMaskWizard->SaveToBytes();
+    QString problem;
     try {
         FMaskWizard->LoadFromFile(dialog.FileName());
+        // A version the designer does not know reads as nothing at all.
+        if (FMaskWizard->PageCount() == 0)
+            problem = QStringLiteral("neobsahuje žádnou stránku masky, kterou návrhář zná");
     } catch (const Exception& e) {
-        MessageErrorFmt(QStringLiteral("%s"), {e.Message()});
+        problem = e.Message();
+    }
+    if (!problem.isEmpty()) {
+        QBuffer buffer(&kept);
+        buffer.open(QIODevice::ReadOnly);
+        FMaskWizard->LoadFromStream(buffer);
+        FMaskWizard->SetChanged(changed);
+        Refresh();
+        MessageErrorFmt(QStringLiteral("Soubor %s nelze importovat jako databázovou masku: %s<br>"
+                                       "Maska v návrháři zůstala beze změny."),
+                        {dialog.FileName(), problem});
         return false;
     }
     Refresh();

@@ -81,6 +81,51 @@ TEST(SgfDefinition, SupportTableTakesThePlainPasswordElseTheEncipheredOne)
     EXPECT_EQ(Sgf::SupportTable(*def, Sgf::skCodeBook).Password, u("plain"));
 }
 
+struct TCountCase
+{
+    const char* Name;
+    QStringList Lines;
+    int Files;
+    int Bindings;
+};
+
+void PrintTo(const TCountCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class SgfEntryCount : public testing::TestWithParam<TCountCase>
+{
+};
+
+// A definition from elsewhere states its counts: as many entries are read
+// as it states, but never more than it holds.
+TEST_P(SgfEntryCount, ReadsWhatTheDefinitionStatesUpToWhatItHolds)
+{
+    const TCountCase& c = GetParam();
+    const IMapCfgStoragePtr def = FromLines(c.Lines);
+    EXPECT_EQ(Sgf::GraphicFileCount(*def), c.Files);
+    EXPECT_EQ(Sgf::EntryCount(*def, Sgf::DatSection, 1), c.Bindings);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SgfEntryCount,
+    testing::Values(
+        TCountCase{"NoCounts", {u("[Style]"), u("TableName=S")}, 0, 1},
+        TCountCase{"AsStated",
+                   {u("[Grf]"), u("Count=2"), u("TableName0=A"), u("TableName1=B"), u("[Dat]"), u("Count=0")}, 2, 0},
+        TCountCase{"StatedButEmptyEntriesKept",
+                   {u("[Grf]"), u("Count=3"), u("TableName0=A"), u("DatabaseName2=D"), u("[Dat]"), u("Count=2"),
+                    u("TableName0=T"), u("TableName1=")},
+                   3, 2},
+        TCountCase{"FarBeyondWhatItHolds",
+                   {u("[Grf]"), u("Count=2000000000"), u("TableName0=A"), u("[Dat]"), u("Count=2147483647"),
+                    u("TableName0=T")},
+                   1, 1},
+        TCountCase{"FarBeyondAndNothingHeld", {u("[Grf]"), u("Count=99999"), u("[Dat]"), u("Count=99999")}, 0, 1},
+        TCountCase{"Negative", {u("[Grf]"), u("Count=-5"), u("[Dat]"), u("Count=-1")}, 0, 0}),
+    [](const testing::TestParamInfo<TCountCase>& i) { return std::string(i.param.Name); });
+
 struct TBindingCase
 {
     const char* Name;
