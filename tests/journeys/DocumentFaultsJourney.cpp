@@ -23,14 +23,12 @@
 #include <QApplication>
 #include <QDir>
 #include <cstdio>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
 #include <QPointer>
 #include <QTest>
-#include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -412,11 +410,7 @@ TEST(DocumentFaultsJourney, DISABLED_TheProgramKilledInTheMiddleOfTheImport)
         auto struck = J.UntilTrue(QStringLiteral("the middle of the large picture"), [&] {
             if (!InTheLargePicture())
                 return false;
-            journey::MarkReached(folder, QStringLiteral("running"));
-            QElapsedTimer held;
-            held.start();
-            while (held.elapsed() < 120000)
-                QThread::msleep(20);
+            journey::MarkReachedAndHold(folder, QStringLiteral("running"));
             return true;
         }, 300000);
         co_await struck;

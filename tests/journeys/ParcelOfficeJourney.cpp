@@ -36,7 +36,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
-#include <QThread>
 #include <algorithm>
 #include <sys/resource.h>
 
@@ -915,11 +914,7 @@ TEST(ParcelOfficeJourney, DISABLED_TheProgramKilledInTheMiddleOfAParcelCommand)
                 runSeen = runSeen || journey::RunningProgress();
                 return runSeen && !journey::RunningProgress();
             }
-            journey::MarkReached(folder, QStringLiteral("running"));
-            QElapsedTimer held;
-            held.start();
-            while (held.elapsed() < 120000)
-                QThread::msleep(20);
+            journey::MarkReachedAndHold(folder, QStringLiteral("running"));
             return true;
         }, 60000);
         co_await struck;
