@@ -521,6 +521,8 @@ const QString cNoRoom = QStringLiteral("disk je plný");
 struct TDiskSeen
 {
     QStringList Full, Again, Cross, Offered, FirstExport, Export;
+    // The configuration's stores the full disk refused (each said so).
+    QStringList ConfigRefused;
     int RowsAfterExport = -1;
     QString SaveTitle, SaveSaid;
     // The files the save left on the disk, with their sizes.
@@ -547,7 +549,23 @@ TEST(DocumentFaultsJourney, DISABLED_TheDiskFullUnderTheImportAndTheSave)
     // The store's read into the file that refused its bytes.
     j.ExpectInLog(QStringLiteral("Stream write failed"));
     TDiskSeen seen;
+    // The program stores its configuration shortly after a change (a folder
+    // chosen, a window moved); on the full disk that store is refused with
+    // a message of its own, whenever it falls: read and confirmed.
+    QTimer configRefusals;
+    configRefusals.setInterval(50);
     const int code = j.Run([&](TJourney& J) -> TScript {
+        QObject::connect(&configRefusals, &QTimer::timeout, [&J, &seen] {
+            QWidget* front = QApplication::activeModalWidget();
+            const QString text = front ? TJourney::MessageText(front) : QString();
+            if (!text.contains(QStringLiteral("Chyba při zápisu záznamu konfigurace")) ||
+                front->property("karboConfirmed").toBool())
+                return;
+            front->setProperty("karboConfirmed", true);
+            seen.ConfigRefused << text;
+            J.Key(front, Qt::Key_Return);
+        });
+        configRefusals.start();
         QWidget* shown = nullptr;
         auto opened = documentsteps::OpenFileDocumentation(J, shown);
         co_await opened;
@@ -595,9 +613,13 @@ TEST(DocumentFaultsJourney, DISABLED_TheDiskFullUnderTheImportAndTheSave)
         auto ended = documentsteps::CloseBrowserAndProgram(J, shown, browserClosed);
         co_await ended;
     });
+    configRefusals.stop();
     EXPECT_EQ(code, 0);
     ASSERT_TRUE(seen.Filled) << "the disk could not be filled";
     EXPECT_TRUE(seen.Refilled);
+    for (const QString& said : seen.ConfigRefused)
+        EXPECT_TRUE(said.contains(cNoRoom) && said.contains(QStringLiteral("Nastavení uložené dříve zůstává beze změny.")))
+            << said.toStdString();
     EXPECT_TRUE(seen.Focused);
     // The large picture does not go onto the full disk: said with the cause,
     // and every photograph before it kept.
