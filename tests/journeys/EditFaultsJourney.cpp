@@ -55,7 +55,6 @@
 #include <QProcess>
 #include <QSet>
 #include <QSettings>
-#include <QThread>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -800,24 +799,10 @@ TEST(EditFaultsJourney, DISABLED_TheProgramKilledWithAMoveOfManyLines)
         }
         auto endMode = journey::EndModeOnceItCan(J);
         co_await endMode;
-        bool runSeen = false;
-        auto struck = J.UntilTrue(QStringLiteral("the middle of the save"), [&] {
-            // Past its first groups, which are stored by then.
-            if (!journey::InTheMiddle(QStringLiteral("Transformuji objekty"), 0.75)) {
-                // A save that ended before its middle was seen ends the wait.
-                runSeen = runSeen || journey::RunningProgress();
-                return runSeen && !journey::RunningProgress();
-            }
-            journey::MarkReached(folder, QStringLiteral("struck"));
-            // Held here, inside the save, until the kill comes.
-            QElapsedTimer held;
-            held.start();
-            while (held.elapsed() < 120000)
-                QThread::msleep(20);
-            return true;
-        }, cLongRunMs);
+        // Past its first groups, which are stored by then.
+        auto struck = journey::HoldInTheMiddle(J, folder, QStringLiteral("Transformuji objekty"), 0.75,
+                                               QStringLiteral("struck"), cLongRunMs);
         co_await struck;
-        journey::MarkReached(folder, QStringLiteral("ended"));
     });
     ADD_FAILURE() << "the program was not killed";
 }

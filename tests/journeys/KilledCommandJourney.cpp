@@ -362,19 +362,8 @@ TEST(KilledCommandJourney, DISABLED_TheProgramKilledInTheMiddleOfACommand)
         journey::MarkReached(folder, QStringLiteral("filled"), Archived(folder + QStringLiteral("/data/grf")));
         auto started = command->Start(J);
         co_await started;
-        bool runSeen = false;
-        auto struck = J.UntilTrue(QStringLiteral("the middle of the run"), [&] {
-            if (!journey::InTheMiddle(command->RunCaption)) {
-                // A run that ended before its middle was seen ends the wait.
-                runSeen = runSeen || journey::RunningProgress();
-                return runSeen && !journey::RunningProgress();
-            }
-            // Held here, inside the run, until the kill comes.
-            journey::MarkReachedAndHold(folder, QStringLiteral("running"));
-            return true;
-        }, 60000);
+        auto struck = journey::HoldInTheMiddle(J, folder, command->RunCaption, 0, QStringLiteral("running"), 60000);
         co_await struck;
-        journey::MarkReached(folder, QStringLiteral("ended"));
     });
     ADD_FAILURE() << "the program was not killed";
 }

@@ -908,17 +908,8 @@ TEST(ParcelOfficeJourney, DISABLED_TheProgramKilledInTheMiddleOfAParcelCommand)
         journey::MarkReached(folder, QStringLiteral("filled"));
         auto started = StartKilledCommand(J, *command, folder);
         co_await started;
-        bool runSeen = false;
-        auto struck = J.UntilTrue(QStringLiteral("the middle of the run"), [&] {
-            if (!journey::InTheMiddle(command->RunCaption, 0.2)) {
-                runSeen = runSeen || journey::RunningProgress();
-                return runSeen && !journey::RunningProgress();
-            }
-            journey::MarkReachedAndHold(folder, QStringLiteral("running"));
-            return true;
-        }, 60000);
+        auto struck = journey::HoldInTheMiddle(J, folder, command->RunCaption, 0.2, QStringLiteral("running"), 60000);
         co_await struck;
-        journey::MarkReached(folder, QStringLiteral("ended"));
     });
     ADD_FAILURE() << "the program was not killed";
 }

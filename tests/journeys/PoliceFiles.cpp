@@ -164,6 +164,21 @@ TMultiProgressDlg* RunningProgress()
     return nullptr;
 }
 
+TScript HoldInTheMiddle(TJourney& J, QString Folder, QString Caption, double From, QString Step, int TimeoutMs)
+{
+    bool runSeen = false;
+    auto struck = J.UntilTrue(QStringLiteral("the middle of the run"), [&] {
+        if (!InTheMiddle(Caption, From)) {
+            runSeen = runSeen || RunningProgress();
+            return runSeen && !RunningProgress();
+        }
+        MarkReachedAndHold(Folder, Step);
+        return true;
+    }, TimeoutMs);
+    co_await struck;
+    MarkReached(Folder, QStringLiteral("ended"));
+}
+
 bool InTheMiddle(const QString& Caption, double From)
 {
     const TMultiProgressDlg* progress = RunningProgress();

@@ -79,6 +79,11 @@ TMultiProgressDlg* RunningProgress();
 // done (at least the part From of its steps) and more to come: the middle
 // of the run.
 bool InTheMiddle(const QString& Caption, double From = 0);
+// A killed program's wait for the middle of its run (InTheMiddle of Caption
+// past From): there Step is marked in Folder and the program held, inside
+// the run, until the journey kills it. A run that ended before its middle
+// was seen ends the wait, and "ended" is marked.
+TScript HoldInTheMiddle(TJourney& J, QString Folder, QString Caption, double From, QString Step, int TimeoutMs);
 
 // The police import through its dialog: the format chosen (Zefu), the files
 // typed, "Další" until the wizard finishes, the report read and closed. A
