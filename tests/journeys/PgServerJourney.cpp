@@ -1160,8 +1160,10 @@ namespace pgserverjourney {
 
 const char* const cImportPeerTest = "PgServerJourney.DISABLED_AProgramImportingWhenItsServerGoesAway";
 const char* const cImportSource = "KARBO_JOURNEY_PEER_IMPORT";
-constexpr int cImportedPoints = 2000;
-constexpr int cImportedLines = 3000;
+// Enough that the import's transaction runs well over a second on the
+// server, on a fast machine too, so that the strike falls inside it.
+constexpr int cImportedPoints = 8000;
+constexpr int cImportedLines = 8000;
 const QString cImportFile = QStringLiteral("HROMADNY");
 
 // The log's problems apart, as one may hold lines of its own.
