@@ -905,6 +905,11 @@ TEST(ParcelOfficeJourney, DISABLED_TheProgramKilledInTheMiddleOfAParcelCommand)
             auto saved = SaveTheSelection(J, cSaved);
             co_await saved;
         }
+        // The program stores what the login attached (the application's
+        // file) shortly after; a kill before that asks for it again at the
+        // next start (noted, not this journey's fault to strike).
+        auto stored = J.Pause(1500);
+        co_await stored;
         journey::MarkReached(folder, QStringLiteral("filled"));
         auto started = StartKilledCommand(J, *command, folder);
         co_await started;
